@@ -1,0 +1,58 @@
+#pragma once
+// The POSIX file operations the preset store relies on, each with the guarantee it is used for.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kinova::presets {
+
+// Owns an open file descriptor and closes it; -1 when nothing is open.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
+// Creates the folder and any missing parents; true when it exists as a folder afterwards.
+// On failure the folders this call created are removed again, so nothing is left behind.
+bool createFolders(const std::string& path);
+
+// Writes a new file that did not exist (never opens an existing one), fully and flushed to
+// disk. On failure a file this call created is removed; an existing file is left untouched.
+bool writeNewFile(const std::string& path, std::string_view bytes);
+
+// Renames from to to, failing rather than replacing an existing to. Uses the kernel's
+// no-replace rename and falls back to linkWithoutReplacing where the file system refuses it.
+bool renameWithoutReplacing(const std::string& from, const std::string& to);
+
+// The fallback publication: a hard link (which fails when to exists), then from is unlinked.
+bool linkWithoutReplacing(const std::string& from, const std::string& to);
+
+// The folder opened for listing and reading, so its entries are read relative to it; invalid
+// when it is missing or unreadable.
+FileDescriptor openFolder(const std::string& path);
+
+// The entry names of an open folder, without "." and "..", in no particular order.
+std::vector<std::string> entryNames(const FileDescriptor& folder);
+
+// The bytes of a regular file of the folder, never following a symbolic link, never blocking
+// on a FIFO and never taking more than limit bytes: none when the entry is anything else, is
+// larger than limit (by its size or by what a read returns), or cannot be read.
+std::optional<std::string> readRegularFile(const FileDescriptor& folder, const std::string& name, size_t limit);
+
+}  // namespace kinova::presets

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "presets/PresetFormat.h"
+#include "presets/PresetStore.h"
+#include "presets/Validation.h"
+#include "tests/presets/TempFolder.h"
+
+namespace kinova::presets {
+namespace {
+
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+constexpr int kThreads = 16;
+constexpr int kProcesses = 16;
+constexpr int kSavesEach = 8;
+
+std::string nameOf(int saver, int k) { return "saver " + std::to_string(saver) + " #" + std::to_string(k); }
+
+// Values that differ for every save, so a mixed-up or torn file shows.
+Snapshot snapshotOf(int saver, int k)
+{
+    return Snapshot{"", nameOf(saver, k),
+                    {{"startX", saver * 1000.0 + k},
+                     {"arrival", 0.05 + 0.01 * saver + 0.5 * k},
+                     {"usage", static_cast<double>((saver + k) % 4)},
+                     {"fade", static_cast<double>(k % 2)},
+                     {"shockX", -3.25 * saver * k}}};
+}
+
+bool saveAll(int saver, const std::string& folder)
+{
+    try {
+        for (int k = 0; k < kSavesEach; ++k) save(snapshotOf(saver, k), folder);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Every published file is complete: read each one raw, as a reader racing the savers would.
+bool everyPublishedFileIsWhole(const std::string& folder)
+{
+    std::error_code error;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, error)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() != ".kvpreset") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!decodePreset(bytes.str(), name)) return false;
+    }
+    return true;
+}
+
+TEST(PresetConcurrency, SimultaneousSaversLoseNothingAndLeaveNoPendingFile)
+{
+    TempFolder root;
+    const std::string folder = root / "not/yet/there";  // the savers also race to create it
+
+    // Processes are forked before any thread exists, then wait on a pipe for the start.
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(start[1]);
+            char byte;
+            while (::read(start[0], &byte, 1) < 0) {
+            }
+            ::_exit(saveAll(kThreads + p, folder) ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    ::close(start[0]);
+
+    std::atomic<bool> go{false};
+    std::atomic<int> running{kThreads};
+    std::atomic<int> failedSavers{0};
+    std::atomic<int> tornReads{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go.load()) std::this_thread::yield();
+            if (!saveAll(t, folder)) ++failedSavers;
+            --running;
+        });
+    }
+    std::thread reader([&] {
+        while (!go.load()) std::this_thread::yield();
+        while (running.load() > 0) {
+            for (const Snapshot& s : list(folder)) {
+                const Snapshot expected = validate(snapshotOf(std::stoi(s.name.substr(6)), std::stoi(s.name.substr(s.name.find('#') + 1))));
+                if (s.values != expected.values) ++tornReads;
+            }
+            if (!everyPublishedFileIsWhole(folder)) ++tornReads;
+        }
+    });
+
+    go = true;
+    ::close(start[1]);
+    for (std::thread& t : threads) t.join();
+    reader.join();
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a saving process failed";
+    }
+    EXPECT_EQ(failedSavers.load(), 0);
+    EXPECT_EQ(tornReads.load(), 0);
+
+    std::map<std::string, int> seen;
+    for (const Snapshot& s : list(folder)) {
+        ++seen[s.name];
+        const int saver = std::stoi(s.name.substr(6));
+        const int k = std::stoi(s.name.substr(s.name.find('#') + 1));
+        EXPECT_EQ(s.values, validate(snapshotOf(saver, k)).values) << s.name;
+    }
+    for (int saver = 0; saver < kThreads + kProcesses; ++saver) {
+        for (int k = 0; k < kSavesEach; ++k) EXPECT_EQ(seen[nameOf(saver, k)], 1) << nameOf(saver, k);
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>((kThreads + kProcesses) * kSavesEach));
+
+    size_t files = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        EXPECT_EQ(e.path().extension(), ".kvpreset") << "left behind: " << e.path();
+        ++files;
+    }
+    EXPECT_EQ(files, seen.size());
+}
+
+}  // namespace
+}  // namespace kinova::presets

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "presets/Defaults.h"
+#include "presets/PresetFormat.h"
+#include "presets/PresetStore.h"
+#include "presets/Validation.h"
+#include "tests/presets/TempFolder.h"
+
+namespace kinova::presets {
+namespace {
+
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+const char* const kBelowHome = "/Library/Application Support/Ardentis/MovaraVadeV2Engine/Presets";
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> entries(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::vector<std::string> ids(const std::vector<Snapshot>& list)
+{
+    std::vector<std::string> out;
+    for (const Snapshot& s : list) out.push_back(s.id);
+    return out;
+}
+
+std::string validFile(const std::string& name, double endX)
+{
+    return encodePreset(validate(Snapshot{"", name, {{"endX", endX}}})).value();
+}
+
+void expectSaveFails(Snapshot s, const std::string& folder, const std::string& message)
+{
+    try {
+        save(std::move(s), folder);
+        ADD_FAILURE() << "saved, expected: " << message;
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), message);
+    }
+}
+
+// Points HOME somewhere for one test and puts it back afterwards.
+class HomeGuard {
+public:
+    HomeGuard()
+    {
+        const char* home = std::getenv("HOME");
+        if (home != nullptr) saved_ = home;
+    }
+    ~HomeGuard()
+    {
+        if (saved_) ::setenv("HOME", saved_->c_str(), 1);
+        else ::unsetenv("HOME");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST(PresetStore, FolderIsBelowHomeOrTheAccountsHome)
+{
+    HomeGuard guard;
+    TempFolder home;
+    ::setenv("HOME", home.path().c_str(), 1);
+    EXPECT_EQ(directory(), home.path() + kBelowHome);
+
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    ::unsetenv("HOME");
+    EXPECT_EQ(directory(), std::string(account->pw_dir) + kBelowHome);
+    ::setenv("HOME", "", 1);
+    EXPECT_EQ(directory(), std::string(account->pw_dir) + kBelowHome);
+}
+
+TEST(PresetStore, FirstSaveCreatesTheFolderAndOneUuidNamedFile)
+{
+    HomeGuard guard;
+    TempFolder home;
+    ::setenv("HOME", home.path().c_str(), 1);
+    const std::string folder = directory();
+    ASSERT_FALSE(fs::exists(home / "Library"));
+
+    Snapshot s = defaults();
+    s.name = "Mon preset";
+    s.values["endX"] = 100;
+    const Snapshot stored = save(s, folder);
+
+    EXPECT_TRUE(std::regex_match(stored.id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.kvpreset")))
+        << stored.id;
+    EXPECT_EQ(entries(folder), std::set<std::string>{stored.id});
+    EXPECT_EQ(stored.name, "Mon preset");
+    EXPECT_EQ(stored.values, validate(s).values);
+
+    const nlohmann::json file = nlohmann::json::parse(readText(folder + "/" + stored.id));
+    EXPECT_EQ(file.size(), 4u);
+    EXPECT_EQ(file.at("format"), "MovaraVadeV2EnginePreset");
+    EXPECT_EQ(file.at("version"), 1);
+    EXPECT_TRUE(file.at("version").is_number_integer());
+    EXPECT_EQ(file.at("name"), "Mon preset");
+    EXPECT_EQ(file.at("values").size(), defaults().values.size());
+    EXPECT_EQ(file.at("values").at("endX"), 100.0);
+
+    const std::vector<Snapshot> listed = list(folder);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].id, stored.id);
+    EXPECT_EQ(listed[0].name, stored.name);
+    EXPECT_EQ(listed[0].values, stored.values);
+}
+
+TEST(PresetStore, SavingTwiceUnderOneNameGivesTwoPresets)
+{
+    TempFolder folder;
+    const Snapshot first = save(Snapshot{"", "Doublon", {}}, folder.path());
+    const Snapshot second = save(Snapshot{"", "Doublon", {}}, folder.path());
+    EXPECT_NE(first.id, second.id);
+    std::vector<std::string> expected = {first.id, second.id};
+    std::sort(expected.begin(), expected.end());
+    const std::vector<Snapshot> listed = list(folder.path());
+    EXPECT_EQ(ids(listed), expected);
+    for (const Snapshot& s : listed) EXPECT_EQ(s.name, "Doublon");
+}
+
+TEST(PresetStore, RefusedSavesLeaveNothingBehind)
+{
+    TempFolder root;
+    writeText(root / "file", "");
+    const struct {
+        const char* what;
+        Snapshot snapshot;
+        std::string folder;
+        const char* message;
+    } cases[] = {
+        {"invalid snapshot", Snapshot{"", "", {}}, root / "new/Presets", "Nom requis (240 octets maximum)."},
+        {"out-of-range value", Snapshot{"", "p", {{"usage", 9}}}, root / "new/Presets",
+         "Valeur hors limites dans le preset."},
+        {"folder below a file", Snapshot{"", "p", {}}, root / "file/Presets",
+         "Impossible de creer le dossier de presets."},
+        {"folder fails after making parents", Snapshot{"", "p", {}}, root / ("new/a/" + std::string(300, 'n') + "/Presets"),
+         "Impossible de creer le dossier de presets."},
+        {"no folder at all", Snapshot{"", "p", {}}, "", "Impossible de creer le dossier de presets."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectSaveFails(c.snapshot, c.folder, c.message);
+        EXPECT_EQ(entries(root.path()), std::set<std::string>{"file"});
+    }
+}
+
+TEST(PresetStore, NameThatCannotBeEncodedStoresNothing)
+{
+    TempFolder folder;
+    expectSaveFails(Snapshot{"", "caf\xE9", {}}, folder.path(), "Impossible de memoriser le preset.");
+    EXPECT_TRUE(entries(folder.path()).empty());
+}
+
+#if defined(__linux__)
+TEST(PresetStore, FolderThatCannotBeWrittenStoresNothing)
+{
+    // Even root cannot create files in a process folder of the kernel.
+    expectSaveFails(Snapshot{"", "p", {}}, "/proc/self", "Impossible de memoriser le preset.");
+}
+#endif
+
+TEST(PresetStore, PublicationNeverReplacesAnExistingFile)
+{
+    TempFolder folder;
+    writeText(folder / "TAKEN.kvpreset", "someone else's preset");
+    try {
+        saveAs(Snapshot{"", "p", {}}, folder.path(), "TAKEN.kvpreset");
+        ADD_FAILURE() << "published over an existing file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Impossible de publier le preset.");
+    }
+    EXPECT_EQ(readText(folder / "TAKEN.kvpreset"), "someone else's preset");
+    EXPECT_EQ(entries(folder.path()), std::set<std::string>{"TAKEN.kvpreset"});
+}
+
+TEST(PresetStore, PendingFileOfAnotherSaveIsLeftAlone)
+{
+    TempFolder folder;
+    writeText(folder / ".BUSY.kvpreset.pending", "another save in progress");
+    try {
+        saveAs(Snapshot{"", "p", {}}, folder.path(), "BUSY.kvpreset");
+        ADD_FAILURE() << "wrote over another save's pending file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Impossible de memoriser le preset.");
+    }
+    EXPECT_EQ(readText(folder / ".BUSY.kvpreset.pending"), "another save in progress");
+    EXPECT_EQ(entries(folder.path()), std::set<std::string>{".BUSY.kvpreset.pending"});
+}
+
+TEST(PresetStore, MissingFolderListsNothing)
+{
+    TempFolder root;
+    EXPECT_TRUE(list(root / "absent").empty());
+    EXPECT_TRUE(list("").empty());
+}
+
+TEST(PresetStore, ListsOnlyRegularPresetFilesWithinTheSizeLimit)
+{
+    TempFolder folder;
+    const std::string valid = validFile("ok", 100);
+    std::string big = valid;
+    big.append(65536 - big.size(), ' ');
+    const std::string tooBig = big + " ";
+    const std::string outside = folder.path() + "-outside.kvpreset";
+    writeText(outside, valid);
+
+    writeText(folder / "B.kvpreset", valid);
+    ASSERT_EQ(::symlink((folder / "B.kvpreset").c_str(), (folder / "A.kvpreset").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (folder / "A2.kvpreset").c_str()), 0);
+    ASSERT_EQ(::mkdir((folder / "C.kvpreset").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((folder / "D.kvpreset").c_str(), 0644), 0);  // must not block the reader
+    writeText(folder / ".E.kvpreset.pending", valid);
+    writeText(folder / "F.json", valid);
+    writeText(folder / "G.kvpreset", tooBig);
+    writeText(folder / "H.kvpreset", big);
+    writeText(folder / "I.kvpreset", validFile("ok", 100).replace(valid.find("\"version\": 1"), 12, "\"version\": 2"));
+    writeText(folder / "J.kvpreset", "{\"format\":\"MovaraVadeV2EnginePreset\",\"version\":1,\"name\":\"partial\",\"values\":{\"endX\":5}}");
+    writeText(folder / "kvpreset", valid);
+
+    const std::vector<Snapshot> listed = list(folder.path());
+    std::remove(outside.c_str());
+    EXPECT_EQ(ids(listed), (std::vector<std::string>{"B.kvpreset", "H.kvpreset", "J.kvpreset"}));
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[2].values, validate(Snapshot{"", "partial", {{"endX", 5}}}).values);
+}
+
+TEST(PresetStore, ListsTheFirst257ValidPresetsInNameOrder)
+{
+    TempFolder folder;
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "P%03d.kvpreset", i);
+        names.push_back(name);
+    }
+    // Invalid files sort among the valid ones and must not use up the 257 places.
+    std::vector<std::string> creation = names;
+    for (int i = 0; i < 300; i += 15) creation.push_back("P" + std::to_string(100 + i) + "-bad.kvpreset");
+    std::shuffle(creation.begin(), creation.end(), std::mt19937(7));
+    for (const std::string& name : creation) {
+        const bool bad = name.find("-bad") != std::string::npos;
+        writeText(folder / name, bad ? std::string("{}") : validFile(name, 1));
+    }
+
+    const std::vector<Snapshot> listed = list(folder.path());
+    EXPECT_EQ(ids(listed), std::vector<std::string>(names.begin(), names.begin() + 257));
+    for (const Snapshot& s : listed) EXPECT_EQ(s.name, s.id);
+}
+
+}  // namespace
+}  // namespace kinova::presets
