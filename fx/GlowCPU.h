@@ -1,0 +1,16 @@
+#pragma once
+// The glow on the CPU, in place over a contiguous float RGBA frame.
+
+#include "fx/Glow.h"
+#include "fx/RowExecutor.h"
+
+namespace kinova::fx {
+
+// Extracts the bright zones at reduced resolution, blurs them and composites the halo back into the
+// width x height RGBA floats stored row after row. Does nothing for a null buffer, a size below 1, a
+// glow that is off or an opacity that is not positive. Allocates the three zero-filled reduced images:
+// an allocation failure leaves as std::bad_alloc, the frame untouched.
+void glowCPU(float* pixels, int width, int height, const Glow& glow);
+void glowCPU(float* pixels, int width, int height, const Glow& glow, const RowExecutor& rows);
+
+}  // namespace kinova::fx

@@ -1,0 +1,221 @@
+#include "fx/GlowStages.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "fx/GlowMath.h"
+
+namespace kinova::fx {
+namespace {
+
+constexpr long long kPixelsPerBand = 4096;
+
+// Softness floor: a NaN takes it too.
+float softnessOf(const GlowUniforms& u) { return u.softness > 0.1f ? u.softness : 0.1f; }
+
+// pow(max(v, 0), e) in the range where an exact zero weight times it is still an exact zero.
+constexpr float kTameColour = 1000.0f;
+
+float selectionLevel(int channel, float r, float g, float b, float a) {
+    switch (channel) {
+        case 1: return r;
+        case 2: return g;
+        case 3: return b;
+        case 4: return a;
+        default: return luminance709(r, g, b);
+    }
+}
+
+void extractRows(const float* frame, float* seed, const GlowUniforms& u, int begin, int end) {
+    const long long w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
+    const float inv = 1.0f / softnessOf(u);
+    const bool linear = inv == 1.0f;  // pow(v, 1) is v exactly
+    const float range = std::max(1e-6f, u.high - u.low);
+    for (int sy = begin; sy < end; ++sy) {
+        const long long y0 = sy * h / sh, y1 = (sy + 1) * h / sh;
+        for (long long sx = 0; sx < sw; ++sx) {
+            const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
+            float acc[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            int count = 0;
+            for (long long y = y0; y < y1; ++y) {
+                const float* p = frame + (y * w + x0) * 4;
+                for (long long x = x0; x < x1; ++x, p += 4, ++count) {
+                    const float a = clamp01f(p[3]);
+                    float rgb[3] = {0.0f, 0.0f, 0.0f};
+                    if (a > 1e-6f) {
+                        rgb[0] = p[0] / a;
+                        rgb[1] = p[1] / a;
+                        rgb[2] = p[2] / a;
+                    }
+                    const float level = selectionLevel(u.channel, rgb[0], rgb[1], rgb[2], a);
+                    const float m = smoothstepf(clamp01f((level - u.low) / range));
+                    const float am = a * m;
+                    acc[3] += am;
+                    // A pixel outside the selection adds an exact zero: skip its powers.
+                    if (am == 0.0f && std::fabs(rgb[0]) <= kTameColour && std::fabs(rgb[1]) <= kTameColour &&
+                        std::fabs(rgb[2]) <= kTameColour)
+                        continue;
+                    for (int c = 0; c < 3; ++c) {
+                        const float v = std::max(rgb[c], 0.0f);
+                        acc[c] += (linear ? v : std::pow(v, inv)) * a * m;
+                    }
+                }
+            }
+            const float n = static_cast<float>(count > 1 ? count : 1);
+            float* out = seed + (static_cast<long long>(sy) * sw + sx) * 4;
+            for (int c = 0; c < 4; ++c) out[c] = acc[c] / n;
+        }
+    }
+}
+
+struct Kernel {
+    int radius = 0;
+    float weight[257] = {};  // weight of offset i at index i + radius
+    float total = 0.0f;
+};
+
+Kernel gaussian(const GlowUniforms& u) {
+    Kernel k;
+    const float s = glowBlurSigma(u.sigma);
+    k.radius = glowBlurRadius(u.sigma);
+    for (int i = -k.radius; i <= k.radius; ++i) {
+        k.weight[i + k.radius] = std::exp(-0.5f * static_cast<float>(i * i) / (s * s));
+        k.total += k.weight[i + k.radius];
+    }
+    return k;
+}
+
+// Both passes accumulate each pixel over offsets -r .. r in increasing order, whole rows at a time.
+void blurRows(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical, int begin,
+              int end) {
+    const int sw = u.smallWidth, sh = u.smallHeight, r = k.radius;
+    const std::ptrdiff_t rowFloats = static_cast<std::ptrdiff_t>(sw) * 4;
+    for (int y = begin; y < end; ++y) {
+        float* acc = out + y * rowFloats;
+        for (std::ptrdiff_t f = 0; f < rowFloats; ++f) acc[f] = 0.0f;
+        for (int i = -r; i <= r; ++i) {
+            const float w = k.weight[i + r];
+            if (vertical) {
+                if (y + i < 0 || y + i >= sh) continue;
+                const float* src = in + (y + i) * rowFloats;
+                for (std::ptrdiff_t f = 0; f < rowFloats; ++f) acc[f] += w * src[f];
+            } else {
+                const int lo = i < 0 ? -i : 0, hi = i > 0 ? sw - i : sw;
+                if (lo >= hi) continue;
+                const float* src = in + y * rowFloats + static_cast<std::ptrdiff_t>(i) * 4;
+                for (std::ptrdiff_t f = lo * 4; f < static_cast<std::ptrdiff_t>(hi) * 4; ++f) acc[f] += w * src[f];
+            }
+        }
+        for (std::ptrdiff_t f = 0; f < rowFloats; ++f) acc[f] = acc[f] / k.total;
+    }
+}
+
+// Four neighbours around floor(pos) weighted by the fractional parts; outside ones add nothing.
+struct Footprint {
+    int x0 = 0, y0 = 0;
+    float w00 = 0.0f, w10 = 0.0f, w01 = 0.0f, w11 = 0.0f;
+};
+
+void sampleSmall(const float* img, int sw, int sh, const Footprint& f, float out[4]) {
+    out[0] = out[1] = out[2] = out[3] = 0.0f;
+    const int xs[2] = {f.x0, f.x0 + 1}, ys[2] = {f.y0, f.y0 + 1};
+    const float ws[2][2] = {{f.w00, f.w10}, {f.w01, f.w11}};
+    for (int j = 0; j < 2; ++j) {
+        if (ys[j] < 0 || ys[j] >= sh) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (xs[i] < 0 || xs[i] >= sw) continue;
+            const float* p = img + (static_cast<std::ptrdiff_t>(ys[j]) * sw + xs[i]) * 4;
+            for (int c = 0; c < 4; ++c) out[c] += ws[j][i] * p[c];
+        }
+    }
+}
+
+// Undo the extract's compression of the colour.
+void expand(float v[4], float soft, bool linear) {
+    if (v[3] > 1e-6f) {
+        for (int c = 0; c < 3; ++c) {
+            const float x = std::max(v[c] / v[3], 0.0f);
+            v[c] = (linear ? x : std::pow(x, soft)) * v[3];
+        }
+    } else {
+        v[0] = v[1] = v[2] = 0.0f;
+    }
+}
+
+void compositeRows(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
+                   int begin, int end) {
+    const int w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
+    const float soft = softnessOf(u);
+    const bool linear = soft == 1.0f;
+    const float tint[3] = {u.red * u.gain, u.green * u.gain, u.blue * u.gain};
+    const float process[3] = {u.processRed, u.processGreen, u.processBlue};
+    for (int y = begin; y < end; ++y) {
+        const float posY = (static_cast<float>(y) + 0.5f) * static_cast<float>(sh) / static_cast<float>(h) - 0.5f;
+        const float floorY = std::floor(posY);
+        const float fy = posY - floorY;
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            const float posX = (static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
+            const float floorX = std::floor(posX);
+            const float fx = posX - floorX;
+            Footprint f;
+            f.x0 = static_cast<int>(floorX);
+            f.y0 = static_cast<int>(floorY);
+            f.w00 = (1.0f - fx) * (1.0f - fy);
+            f.w10 = fx * (1.0f - fy);
+            f.w01 = (1.0f - fx) * fy;
+            f.w11 = fx * fy;
+            float A[4], B[4];
+            sampleSmall(seed, sw, sh, f, A);
+            sampleSmall(blurred, sw, sh, f, B);
+            expand(A, soft, linear);
+            expand(B, soft, linear);
+            // A quarter of the sharp core, three quarters of the diffuse halo.
+            float halo[4];
+            for (int c = 0; c < 4; ++c) halo[c] = blendGlow(0.25f * A[c], 0.75f * B[c], u.glowMode) * u.exposure;
+            const float L = luminance709(halo[0], halo[1], halo[2]);
+            for (int c = 0; c < 3; ++c) halo[c] = std::max(0.0f, L + (halo[c] - L) * u.saturation);
+            if (u.tint)
+                for (int c = 0; c < 3; ++c) halo[c] = (u.tintMode == 1 ? L : halo[c]) * tint[c];
+            for (int c = 0; c < 3; ++c) halo[c] *= process[c];
+            const float coverage = clamp01f(
+                std::max(std::max(halo[0], halo[1]), std::max(halo[2], u.processAlpha ? halo[3] : 0.0f)));
+            const float* base = image + row + static_cast<std::ptrdiff_t>(x) * 4;
+            float result[4];
+            for (int c = 0; c < 3; ++c) result[c] = u.only ? halo[c] : blendGlow(base[c], halo[c], u.compositeMode);
+            // The alpha grows where the halo spreads over transparency.
+            result[3] = u.only ? coverage : screenBlend(base[3], coverage);
+            float* dst = out + row + static_cast<std::ptrdiff_t>(x) * 4;
+            for (int c = 0; c < 4; ++c) result[c] = base[c] + (result[c] - base[c]) * u.opacity;
+            dst[0] = result[0];
+            dst[1] = result[1];
+            dst[2] = result[2];
+            dst[3] = clamp01f(result[3]);
+        }
+    }
+}
+
+}  // namespace
+
+void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows) {
+    if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
+    const int bands = bandsFor(static_cast<long long>(u.width) * u.height, 4 * kPixelsPerBand);
+    rows.forRows(u.smallHeight, bands, [&](int begin, int end) { extractRows(frame, seed, u, begin, end); });
+}
+
+void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows) {
+    if (u.smallWidth <= 0 || u.smallHeight <= 0) return;
+    const Kernel k = gaussian(u);
+    const long long work = static_cast<long long>(u.smallWidth) * u.smallHeight * (2 * k.radius + 1);
+    rows.forRows(u.smallHeight, bandsFor(work, 16 * kPixelsPerBand),
+                 [&](int begin, int end) { blurRows(in, out, u, k, vertical, begin, end); });
+}
+
+void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
+                   const RowExecutor& rows) {
+    if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
+    rows.forRows(u.height, bandsFor(static_cast<long long>(u.width) * u.height, kPixelsPerBand),
+                 [&](int begin, int end) { compositeRows(image, out, seed, blurred, u, begin, end); });
+}
+
+}  // namespace kinova::fx

@@ -1,0 +1,25 @@
+#pragma once
+// The three glow stages on the CPU: extract the seed, blur it (one axis per call), composite the halo.
+
+#include "fx/GlowUniforms.h"
+#include "fx/RowExecutor.h"
+
+namespace kinova::fx {
+
+// Images are float RGBA stored row after row: the frame is width x height, the seed and the blur
+// images smallWidth x smallHeight, all taken from the uniforms.
+
+// Seed: per reduced pixel, the mean over its source block of the un-premultiplied colour compressed by
+// the power 1/softness, premultiplied by the alpha times the soft selection on the chosen channel.
+void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows);
+
+// One axis of the separable Gaussian. Neighbours outside the reduced image add nothing while their
+// weights still count, so the halo fades toward the border.
+void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows);
+
+// Halo over the frame: reads `image`, writes `out` (which may be `image` itself: each pixel reads
+// only its own base value).
+void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
+                   const RowExecutor& rows);
+
+}  // namespace kinova::fx

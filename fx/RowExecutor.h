@@ -1,0 +1,44 @@
+#pragma once
+// Runs a row loop in bands, on the calling thread or on worker threads; the host may supply its own.
+
+#include <functional>
+
+namespace kinova::fx {
+
+// Body of a band: processes rows [begin, end). Bands never overlap, so a body that writes only its own
+// rows gives the same result however the rows are split.
+using RowBody = std::function<void(int begin, int end)>;
+
+class RowExecutor {
+public:
+    virtual ~RowExecutor() = default;
+    // Splits [0, rows) into at most `maxBands` consecutive bands, runs `body` on each and returns when
+    // all are done. An exception thrown by a body is rethrown here after every band has finished.
+    virtual void forRows(int rows, int maxBands, const RowBody& body) const = 0;
+};
+
+// Everything on the calling thread, in one band.
+class SerialRows final : public RowExecutor {
+public:
+    void forRows(int rows, int maxBands, const RowBody& body) const override;
+};
+
+// One std::thread per band beyond the first, which runs on the calling thread. `threads` 0 means one
+// per hardware thread. A thread that cannot be started has its band run on the calling thread.
+class ThreadedRows final : public RowExecutor {
+public:
+    explicit ThreadedRows(int threads = 0);
+    void forRows(int rows, int maxBands, const RowBody& body) const override;
+    int threads() const { return threads_; }
+
+private:
+    int threads_;
+};
+
+// The executor the effects use when the caller passes none: all hardware threads.
+const RowExecutor& defaultRows();
+
+// Bands worth making for `pixels` pixels of work when a band should hold at least `pixelsPerBand`.
+int bandsFor(long long pixels, long long pixelsPerBand);
+
+}  // namespace kinova::fx

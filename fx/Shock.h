@@ -1,0 +1,23 @@
+#pragma once
+// The shockwave controls of one frame, each field read from the parameter of the same name.
+
+#include <cstdint>
+
+namespace kinova::fx {
+
+struct Shock {
+    bool shockEnabled = false;
+    int32_t shockTarget = 0;  // 0 whole image, 1 transparent text or object
+    double shockDuration = 2.2;
+    double shockForce = 100.0;
+    double shockWave = 100.0;
+    double shockSpeed = 1.0;
+    double shockCamera = 55.0;
+    double shockTremor = 30.0;
+    double shockX = 0.0;
+    double shockY = 0.0;
+    double shockWaveDuration = 0.0;
+    double shockTail = 0.0;
+};
+
+}  // namespace kinova::fx

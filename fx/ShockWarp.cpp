@@ -1,0 +1,45 @@
+#include "fx/ShockWarp.h"
+
+#include <limits>
+
+namespace kinova::fx {
+namespace {
+
+// exp(-q) is exactly 0 in float32 from q = 104 on; a packet skipped beyond 11 widths from its front
+// has q > 120, a wide margin over any rounding of band and width.
+constexpr float kReachWidths = 11.0f;
+// Fronts and widths in these ranges keep band * 5 / width finite for every radius up to the limit.
+constexpr float kFrontLimit = 1e30f;
+constexpr float kMinWidth = 1e-6f;
+
+bool finiteIn(float v, float limit) { return std::fabs(v) <= limit; }
+
+}  // namespace
+
+PreparedShock prepareShock(const ShockTap& s) {
+    PreparedShock p;
+    p.tap = s;
+    p.active = !(s.active < 0.5f);
+    if (!p.active) return p;
+    p.cs = std::cos(s.rotation);
+    p.sn = std::sin(s.rotation);
+    const float fronts[5] = {s.front, s.front2, s.front3, s.front4, s.front5};
+    const float waves[5] = {s.wave, s.wave2, s.wave3, s.wave4, s.wave5};
+    const float inf = std::numeric_limits<float>::infinity();
+    for (int j = 0; j < 5; ++j) {
+        const float width = detail::kReplicaWidth[j] * s.width;
+        // A packet can be dropped, or skipped far from its front, only when its sine stays finite
+        // (so that multiplying by an exact zero gives zero) and its amplitude is finite.
+        const bool tame = finiteIn(fronts[j], kFrontLimit) && width >= kMinWidth && width <= kFrontLimit &&
+                          finiteIn(waves[j], std::numeric_limits<float>::max());
+        if (tame && waves[j] == 0.0f) continue;
+        p.front[p.packets] = fronts[j];
+        p.wave[p.packets] = waves[j];
+        p.width[p.packets] = width;
+        p.reach[p.packets] = tame ? kReachWidths * width : inf;
+        ++p.packets;
+    }
+    return p;
+}
+
+}  // namespace kinova::fx

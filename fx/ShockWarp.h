@@ -1,0 +1,89 @@
+#pragma once
+// The shockwave displacement of one normalised coordinate (float32), plain and with per-tap constants hoisted.
+
+#include <algorithm>
+#include <cmath>
+
+#include "fx/ShockTap.h"
+
+namespace kinova::fx {
+
+// One damped sine ring centred on the front: the coordinate is pushed out or pulled in near it.
+inline float shockPacket(float radius, float front, float amplitude, float width) {
+    const float band = radius - front;
+    return amplitude * std::sin(band * 5.0f / width) * std::exp(-(band * band) / (width * width));
+}
+
+namespace detail {
+
+// The replicas are narrower rings than the main wave.
+constexpr float kReplicaWidth[5] = {1.0f, 0.78f, 0.72f, 0.68f, 0.64f};
+
+// Pull toward or push away from the centre by the summed packets; never beyond [0.25, 1.75].
+inline ShockPoint shockRadialMove(const ShockTap& s, float a, float b, float radius, float displacement) {
+    const float relative = displacement / (radius + 0.65f * s.width);
+    const float factor = 1.0f - std::min(0.75f, std::max(-0.75f, relative));
+    return ShockPoint{s.centerX + a * factor / s.aspect, s.centerY + b * factor};
+}
+
+}  // namespace detail
+
+// Moves (x, y) into the shaken, rolled and zoomed camera frame around the impact centre, then along
+// its radius by the five ring packets. An inactive record leaves the point where it is.
+inline ShockPoint shockWarp(float x, float y, const ShockTap& s) {
+    if (s.active < 0.5f) return ShockPoint{x, y};
+    const float px = (x - s.centerX) * s.aspect - s.shakeX;
+    const float py = y - s.centerY - s.shakeY;
+    const float cs = std::cos(s.rotation), sn = std::sin(s.rotation);
+    const float a = (cs * px + sn * py) / s.zoom;
+    const float b = (-sn * px + cs * py) / s.zoom;
+    const float radius = std::sqrt(a * a + b * b);
+    const float displacement = shockPacket(radius, s.front, s.wave, detail::kReplicaWidth[0] * s.width) +
+                               shockPacket(radius, s.front2, s.wave2, detail::kReplicaWidth[1] * s.width) +
+                               shockPacket(radius, s.front3, s.wave3, detail::kReplicaWidth[2] * s.width) +
+                               shockPacket(radius, s.front4, s.wave4, detail::kReplicaWidth[3] * s.width) +
+                               shockPacket(radius, s.front5, s.wave5, detail::kReplicaWidth[4] * s.width);
+    return detail::shockRadialMove(s, a, b, radius, displacement);
+}
+
+// A ShockTap with its per-tap constants computed once: the roll's cosine and sine, the packet widths,
+// and only the packets that can move anything. Warping with it gives bit for bit the plain result.
+struct PreparedShock {
+    ShockTap tap;
+    bool active = false;
+    float cs = 1.0f;
+    float sn = 0.0f;
+    int packets = 0;
+    float front[5] = {};
+    float wave[5] = {};
+    float width[5] = {};
+    // Beyond this distance from its front a packet's exponential is exactly 0 in float32 and its sine
+    // finite, so it adds nothing; infinite when that cannot be guaranteed.
+    float reach[5] = {};
+};
+
+PreparedShock prepareShock(const ShockTap& s);
+
+// Radii beyond this fall back to the plain warp, so that every skipped packet provably adds zero.
+constexpr float kPreparedRadiusLimit = 1e30f;
+
+inline ShockPoint shockWarp(float x, float y, const PreparedShock& p) {
+    if (!p.active) return ShockPoint{x, y};
+    const ShockTap& s = p.tap;
+    const float px = (x - s.centerX) * s.aspect - s.shakeX;
+    const float py = y - s.centerY - s.shakeY;
+    const float a = (p.cs * px + p.sn * py) / s.zoom;
+    const float b = (-p.sn * px + p.cs * py) / s.zoom;
+    const float radius = std::sqrt(a * a + b * b);
+    if (!(radius <= kPreparedRadiusLimit)) return shockWarp(x, y, s);
+    // Adding a packet that is exactly zero changes the sum at most in the sign of a zero total,
+    // which leaves the factor at exactly 1 either way.
+    float displacement = 0.0f;
+    for (int j = 0; j < p.packets; ++j) {
+        if (std::fabs(radius - p.front[j]) > p.reach[j]) continue;
+        displacement += shockPacket(radius, p.front[j], p.wave[j], p.width[j]);
+    }
+    return detail::shockRadialMove(s, a, b, radius, displacement);
+}
+
+}  // namespace kinova::fx
