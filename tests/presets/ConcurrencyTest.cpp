@@ -2,6 +2,9 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/inotify.h>
+#endif
 
 #include <atomic>
 #include <filesystem>
@@ -65,10 +68,53 @@ bool everyPublishedFileIsWhole(const std::string& folder)
     return true;
 }
 
+#if defined(__linux__)
+// Watches the folder for writes to a file under its published name: a preset must be written
+// under its pending name and only then appear under its own.
+class InPlaceWriteWatch {
+public:
+    explicit InPlaceWriteWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
+    }
+    ~InPlaceWriteWatch()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool active() const { return fd_ >= 0; }
+
+    // Names of published files that were written to, and "overflow" when events were lost.
+    std::vector<std::string> drain()
+    {
+        std::vector<std::string> written;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t got;
+        while ((got = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->mask & IN_Q_OVERFLOW) written.push_back("overflow");
+                const std::string name = event->len > 0 ? event->name : "";
+                if (fs::path(name).extension() == ".kvpreset") written.push_back(name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return written;
+    }
+
+private:
+    int fd_;
+};
+#endif
+
 TEST(PresetConcurrency, SimultaneousSaversLoseNothingAndLeaveNoPendingFile)
 {
     TempFolder root;
-    const std::string folder = root / "not/yet/there";  // the savers also race to create it
+    const std::string folder = root / "store";
+    ASSERT_TRUE(fs::create_directory(folder));
+#if defined(__linux__)
+    InPlaceWriteWatch watch(folder);
+    ASSERT_TRUE(watch.active());
+#endif
 
     // Processes are forked before any thread exists, then wait on a pipe for the start.
     int start[2];
@@ -122,6 +168,9 @@ TEST(PresetConcurrency, SimultaneousSaversLoseNothingAndLeaveNoPendingFile)
     }
     EXPECT_EQ(failedSavers.load(), 0);
     EXPECT_EQ(tornReads.load(), 0);
+#if defined(__linux__)
+    EXPECT_EQ(watch.drain(), std::vector<std::string>{}) << "files written under their published name";
+#endif
 
     std::map<std::string, int> seen;
     for (const Snapshot& s : list(folder)) {
