@@ -1,0 +1,134 @@
+#include "fx/PhysicalCPU.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "TestImages.h"
+#include "fx/EdgeSampler.h"
+#include "fx/PhysicalUniforms.h"
+
+namespace kinova::fx {
+namespace {
+
+using testing::noiseImage;
+using testing::pixelAt;
+using testing::rampImage;
+using testing::uniformImage;
+
+constexpr int W = 41, H = 31;
+
+Physical centred(float radial, float chromatic) {
+    // Centre on the middle pixel's centre, so that pixel is exactly at delta 0.
+    return Physical{20.5f / W, 15.5f / H, radial, chromatic};
+}
+
+TEST(PhysicalCPU, OffOrInvalidLeavesTheFrameBitIdentical) {
+    const std::vector<float> original = noiseImage(W, H);
+    std::vector<float> img = original;
+    physicalCPU(img.data(), W, H, centred(0.0f, 0.0f), edgeExtend);
+    physicalCPU(img.data(), W, H, centred(-0.2f, -0.1f), edgeExtend);
+    physicalCPU(img.data(), 0, H, centred(0.45f, 0.1f), edgeExtend);
+    physicalCPU(img.data(), W, -3, centred(0.45f, 0.1f), edgeExtend);
+    physicalCPU(nullptr, W, H, centred(0.45f, 0.1f), edgeExtend);
+    EXPECT_EQ(std::memcmp(img.data(), original.data(), img.size() * sizeof(float)), 0);
+}
+
+TEST(PhysicalCPU, UniformsFollowTheRecord) {
+    const PhysicalUniforms u = physicalUniforms(1920, 1080, Physical{0.4f, 0.6f, 0.3f, 0.05f}, edgeMirror);
+    EXPECT_EQ(u.samples, 16);
+    EXPECT_EQ(u.edgeMode, edgeMirror);
+    EXPECT_EQ(u.centerY, 0.6f);
+    EXPECT_EQ(physicalUniforms(8, 8, Physical{0.5f, 0.5f, 0.0f, 0.05f}, 0).samples, 1);
+}
+
+// On the ramp (r = pixel x, g = pixel y, b = x + 1000 y) a read names the point it was taken at.
+TEST(PhysicalCPU, ChromaticReadsRedNearerAndBlueFartherFromTheCentre) {
+    const Physical p = centred(0.0f, 0.1f);
+    const std::vector<float> original = rampImage(W, H);
+    std::vector<float> img = original;
+    physicalCPU(img.data(), W, H, p, edgeExtend);
+    // The centre pixel is unchanged.
+    EXPECT_EQ(std::memcmp(pixelAt(img, W, 20, 15), pixelAt(original, W, 20, 15), 16), 0);
+    const int probes[][2] = {{30, 15}, {5, 27}, {36, 3}, {12, 9}};
+    for (const auto& q : probes) {
+        const int px = q[0], py = q[1];
+        SCOPED_TRACE(px * 100 + py);
+        const float* out = pixelAt(img, W, px, py);
+        const double dx = px - 20.0, dy = py - 15.0;  // offsets from the centre, in pixels
+        EXPECT_NEAR(out[0], 20.0 + 0.9 * dx, 1e-4);                     // red: 10 % nearer
+        EXPECT_NEAR(out[1], py, 1e-4);                                  // green: the pixel itself
+        EXPECT_NEAR(out[2], (20.0 + 1.1 * dx) + 1000.0 * (15.0 + 1.1 * dy), 0.02);  // blue: 10 % farther
+        EXPECT_EQ(out[3], 1.0f);
+    }
+}
+
+TEST(PhysicalCPU, RadialBlurAveragesSixteenWeightedSamplesTowardTheCentre) {
+    // Scales 1 .. 0.55 with weights 1 .. 0.25 average to a mean scale of 1 - 0.45 * 3.8667 / 10 = 0.826
+    // on a linear ramp; eight samples, or equal weights, would land elsewhere (0.833, 0.775).
+    const std::vector<float> original = rampImage(W, H);
+    std::vector<float> img = original;
+    physicalCPU(img.data(), W, H, centred(0.45f, 0.0f), edgeExtend);
+    const double meanScale = 1.0 - 0.45 * (8.0 - 0.75 * 1240.0 / 225.0) / 10.0;
+    for (const auto& q : {std::pair<int, int>{40, 15}, {0, 0}, {33, 29}, {7, 4}}) {
+        const float* out = pixelAt(img, W, q.first, q.second);
+        EXPECT_NEAR(out[0], 20.0 + meanScale * (q.first - 20.0), 2e-4);
+        EXPECT_NEAR(out[1], 15.0 + meanScale * (q.second - 15.0), 2e-4);
+        EXPECT_NEAR(out[3], 1.0f, 1e-6);
+    }
+}
+
+TEST(PhysicalCPU, TransparentEdgesDarkenWhereExtendRepeatsTheBorder) {
+    const Physical p = centred(0.45f, 0.12f);
+    std::vector<float> extend = uniformImage(W, H, 1.0f, 1.0f, 1.0f, 1.0f), transparent = extend, mirror = extend;
+    physicalCPU(extend.data(), W, H, p, edgeExtend);
+    physicalCPU(mirror.data(), W, H, p, edgeMirror);
+    physicalCPU(transparent.data(), W, H, p, edgeTransparent);
+    // Blue is read farther out: in the corner part of its reads fall outside the frame.
+    const float* corner = pixelAt(transparent, W, 0, 0);
+    EXPECT_LT(corner[2], 0.95f);
+    EXPECT_FLOAT_EQ(corner[0], 1.0f);  // red and green stay inside
+    EXPECT_FLOAT_EQ(corner[3], 1.0f);  // alpha keeps the most opaque of the three
+    for (int i = 0; i < W * H * 4; ++i) {
+        ASSERT_FLOAT_EQ(extend[i], 1.0f);
+        ASSERT_FLOAT_EQ(mirror[i], 1.0f);
+    }
+    // A centre beyond the right edge drags the radial reads of the right border out of the frame.
+    std::vector<float> off = uniformImage(W, H, 1.0f, 1.0f, 1.0f, 1.0f);
+    physicalCPU(off.data(), W, H, Physical{1.8f, 0.5f, 0.45f, 0.0f}, edgeTransparent);
+    EXPECT_LT(pixelAt(off, W, 40, 15)[3], 0.9f);
+    EXPECT_FLOAT_EQ(pixelAt(off, W, 2, 15)[3], 1.0f);
+}
+
+TEST(PhysicalCPU, ThreadedBandsMatchASingleThreadBitForBit) {
+    const int w = 97, h = 83;  // rows that do not split evenly
+    const std::vector<float> original = noiseImage(w, h, 7u);
+    for (int mode : {edgeTransparent, edgeExtend, edgeMirror}) {
+        for (const Physical& p : {Physical{0.3f, 0.7f, 0.45f, 0.1f}, Physical{0.5f, 0.5f, 0.0f, 0.15f}}) {
+            std::vector<float> serial = original, threaded = original;
+            physicalCPU(serial.data(), w, h, p, mode, SerialRows());
+            physicalCPU(threaded.data(), w, h, p, mode, ThreadedRows(7));
+            ASSERT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(float)), 0) << mode;
+            ASSERT_NE(std::memcmp(serial.data(), original.data(), serial.size() * sizeof(float)), 0);
+        }
+    }
+}
+
+TEST(PhysicalCPU, ApplyReadsAHostImageDirectly) {
+    // Bounds from the origin keep the pixel arithmetic identical; rows stored top down with padding.
+    const int w = 33, h = 21;
+    const std::vector<float> frame = noiseImage(w, h, 3u);
+    const std::ptrdiff_t stride = w * 4 + 8;
+    std::vector<float> host(static_cast<size_t>(stride) * h);
+    for (int y = 0; y < h; ++y) std::memcpy(&host[(h - 1 - y) * stride], &frame[y * w * 4], w * 16);
+    const Physical p{0.4f, 0.45f, 0.3f, 0.08f};
+    std::vector<float> expected = frame, out(frame.size());
+    physicalCPU(expected.data(), w, h, p, edgeMirror, SerialRows());
+    const ImageView view = hostView(&host[(h - 1) * stride], 0, 0, w, h, -stride * 4);
+    physicalApply(view, out.data(), p, edgeMirror, ThreadedRows(3));
+    EXPECT_EQ(std::memcmp(expected.data(), out.data(), out.size() * sizeof(float)), 0);
+}
+
+}  // namespace
+}  // namespace kinova::fx

@@ -1,0 +1,183 @@
+#include "fx/ShockWarp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "fx/ShockAt.h"
+
+namespace kinova::fx {
+namespace {
+
+// A still camera over a square project: only the packets move points.
+ShockTap stillCamera() {
+    ShockTap s;
+    s.centerX = 0.5f;
+    s.centerY = 0.5f;
+    s.zoom = 1.0f;
+    s.aspect = 1.0f;
+    s.width = 0.2f;
+    s.active = 1.0f;
+    return s;
+}
+
+TEST(ShockWarp, InactiveRecordsLeaveThePointWhereItIs) {
+    ShockTap s;  // all zero: its zoom of 0 must never be divided by
+    const ShockPoint p = shockWarp(0.3f, 0.7f, s);
+    EXPECT_EQ(p.x, 0.3f);
+    EXPECT_EQ(p.y, 0.7f);
+    s = stillCamera();
+    s.wave = 0.1f;
+    s.active = 0.49f;
+    const ShockPoint q = shockWarp(0.3f, 0.7f, prepareShock(s));
+    EXPECT_EQ(q.x, 0.3f);
+    EXPECT_EQ(q.y, 0.7f);
+}
+
+TEST(ShockWarp, PacketIsADampedSineRingOnTheFront) {
+    const float kHalfPi = 1.57079633f;
+    struct Case {
+        float radius, front, amplitude, width, expected;
+    } cases[] = {
+        {0.5f, 0.5f, 0.1f, 0.2f, 0.0f},                                           // on the front
+        {0.5f + 0.2f * kHalfPi / 5, 0.5f, 0.1f, 0.2f, 0.1f * std::exp(-0.098696044f)},  // sine at its peak
+        {0.5f - 0.2f * kHalfPi / 5, 0.5f, 0.1f, 0.2f, -0.1f * std::exp(-0.098696044f)},
+        {0.9f, 0.5f, 0.1f, 0.2f, 0.1f * std::sin(10.0f) * std::exp(-4.0f)},       // two widths out
+        {0.7f, 0.5f, 0.0f, 0.2f, 0.0f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(shockPacket(c.radius, c.front, c.amplitude, c.width), c.expected, 1e-6);
+}
+
+TEST(ShockWarp, CameraShakesRollsAndZoomsAroundTheCentre) {
+    struct Case {
+        const char* name;
+        float shakeX, shakeY, zoom, rotation, aspect;
+        float x, y, ex, ey;
+    } cases[] = {
+        {"zoom 2 halves offsets", 0.0f, 0.0f, 2.0f, 0.0f, 1.0f, 0.7f, 0.4f, 0.6f, 0.45f},
+        {"shake shifts against the camera", 0.05f, -0.1f, 1.0f, 0.0f, 1.0f, 0.5f, 0.5f, 0.45f, 0.6f},
+        {"x is measured in heights", 0.1f, 0.0f, 1.0f, 0.0f, 2.0f, 0.6f, 0.5f, 0.55f, 0.5f},
+        {"a quarter turn", 0.0f, 0.0f, 1.0f, 1.57079633f, 1.0f, 0.6f, 0.5f, 0.5f, 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShockTap s = stillCamera();
+        s.shakeX = c.shakeX;
+        s.shakeY = c.shakeY;
+        s.zoom = c.zoom;
+        s.rotation = c.rotation;
+        s.aspect = c.aspect;
+        const ShockPoint p = shockWarp(c.x, c.y, s);
+        EXPECT_NEAR(p.x, c.ex, 1e-6);
+        EXPECT_NEAR(p.y, c.ey, 1e-6);
+    }
+}
+
+TEST(ShockWarp, RingsMoveAlongTheRadiusWithinAQuarterAndSevenQuarters) {
+    ShockTap s = stillCamera();
+    s.front = 0.2f;
+    // Just beyond the front the sine is positive: a strong wave pulls in, a strong negative one pushes out.
+    for (float wave : {1000.0f, -1000.0f, 0.05f}) {
+        s.wave = wave;
+        const ShockPoint p = shockWarp(0.5f + 0.25f, 0.5f, s);
+        const float factor = (p.x - 0.5f) / 0.25f;
+        EXPECT_EQ(p.y, 0.5f);
+        if (wave > 100.0f) {
+            EXPECT_FLOAT_EQ(factor, 0.25f);
+        } else if (wave < -100.0f) {
+            EXPECT_FLOAT_EQ(factor, 1.75f);
+        } else {
+            const float displacement = shockPacket(0.25f, 0.2f, wave, 0.2f);
+            EXPECT_FLOAT_EQ(factor, 1.0f - displacement / (0.25f + 0.65f * 0.2f));
+        }
+    }
+}
+
+TEST(ShockWarp, TheExponentialUnderflowsWhereThePreparedFormSkipsPackets) {
+    // The skip beyond 11 widths relies on exp(-q) being exactly zero in float32 from q = 104 on.
+    EXPECT_EQ(std::exp(-104.0f), 0.0f);
+    EXPECT_EQ(std::exp(-121.0f * (1.0f - 1e-6f)), 0.0f);
+    EXPECT_GT(std::exp(-103.0f), 0.0f);
+}
+
+bool sameBits(float a, float b) {
+    if (std::isnan(a) && std::isnan(b)) return true;
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void expectPreparedMatchesPlain(const ShockTap& tap, const std::vector<ShockPoint>& points) {
+    const PreparedShock prepared = prepareShock(tap);
+    for (const ShockPoint& q : points) {
+        const ShockPoint a = shockWarp(q.x, q.y, tap), b = shockWarp(q.x, q.y, prepared);
+        ASSERT_TRUE(sameBits(a.x, b.x) && sameBits(a.y, b.y))
+            << "at (" << q.x << ", " << q.y << "): " << a.x << ", " << a.y << " vs " << b.x << ", " << b.y;
+    }
+}
+
+std::vector<ShockPoint> probePoints() {
+    std::vector<ShockPoint> points;
+    uint32_t state = 99u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 4000; ++i) points.push_back({next() * 1.6f - 0.3f, next() * 1.6f - 0.3f});
+    for (int i = 0; i <= 64; ++i) points.push_back({i / 64.0f, 0.5f});  // a scan through the centre
+    const float big = 1e20f, inf = std::numeric_limits<float>::infinity();
+    points.push_back({big, 0.5f});
+    points.push_back({0.5f, -big});
+    points.push_back({inf, 0.5f});
+    points.push_back({std::numeric_limits<float>::quiet_NaN(), 0.5f});
+    return points;
+}
+
+TEST(ShockWarp, PreparedFormGivesThePlainResultBitForBit) {
+    const std::vector<ShockPoint> points = probePoints();
+    Shock shock;
+    shock.shockEnabled = true;
+    for (int target : {0, 1})
+        for (double tail : {0.0, 1.5})
+            for (double waveDuration : {0.0, 4.0})
+                for (double tau = 0.002; tau < 6.0; tau += 0.173) {
+                    shock.shockTarget = target;
+                    shock.shockTail = tail;
+                    shock.shockWaveDuration = waveDuration;
+                    shock.shockCamera = target ? 0.0 : 120.0;
+                    const ShockTap tap = shockAt(10.0 + tau, 10.0, 0.3, 0.65, 1920, 1080, shock);
+                    SCOPED_TRACE(tau);
+                    expectPreparedMatchesPlain(tap, points);
+                }
+    // Records no sample produces: silent packets with absurd fronts, widths or amplitudes.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    ShockTap odd = stillCamera();
+    odd.front = inf;
+    odd.front2 = 3e30f;
+    odd.wave3 = inf;
+    odd.front4 = 0.4f;
+    odd.wave4 = 0.01f;
+    odd.wave5 = nan;
+    expectPreparedMatchesPlain(odd, points);
+    odd = stillCamera();
+    odd.width = 1e-9f;
+    odd.wave = 0.0f;
+    odd.wave2 = 0.02f;
+    expectPreparedMatchesPlain(odd, points);
+    odd.width = 0.0f;
+    expectPreparedMatchesPlain(odd, points);
+}
+
+TEST(ShockWarp, PreparedFormDropsSilentPackets) {
+    ShockTap s = stillCamera();
+    s.wave = 0.05f;
+    s.wave3 = 0.01f;
+    const PreparedShock p = prepareShock(s);
+    ASSERT_EQ(p.packets, 2);
+    EXPECT_EQ(p.wave[1], 0.01f);
+    EXPECT_FLOAT_EQ(p.width[1], 0.72f * 0.2f);
+}
+
+}  // namespace
+}  // namespace kinova::fx
