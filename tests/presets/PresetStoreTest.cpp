@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -68,6 +67,19 @@ void expectSaveFails(Snapshot s, const std::string& folder, const std::string& m
     }
 }
 
+// The canonical upper-case text of a UUID, then ".kvpreset".
+bool isUuidFileName(const std::string& name)
+{
+    const std::string uuid = name.substr(0, 36);
+    if (name.size() != 36 + 9 || name.compare(36, 9, ".kvpreset") != 0) return false;
+    for (size_t i = 0; i < uuid.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = uuid[i];
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
 // Points HOME somewhere for one test and puts it back afterwards.
 class HomeGuard {
 public:
@@ -114,8 +126,7 @@ TEST(PresetStore, FirstSaveCreatesTheFolderAndOneUuidNamedFile)
     s.values["endX"] = 100;
     const Snapshot stored = save(s, folder);
 
-    EXPECT_TRUE(std::regex_match(stored.id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.kvpreset")))
-        << stored.id;
+    EXPECT_TRUE(isUuidFileName(stored.id)) << stored.id;
     EXPECT_EQ(entries(folder), std::set<std::string>{stored.id});
     EXPECT_EQ(stored.name, "Mon preset");
     EXPECT_EQ(stored.values, validate(s).values);
