@@ -1,0 +1,119 @@
+#include "render/DiagnosticLog.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "TempFolder.h"
+#include "render/FirstRenderLog.h"
+
+namespace kinova::render {
+namespace {
+
+using test::TempFolder;
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+TEST(DiagnosticLog, AppendsOneLinePerCallToAnOwnerOnlyFile)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string log = dir.file("engine.log");
+    appendLogLine(log.c_str(), "settings");
+    appendLogLine(log.c_str(), "map::at:  key not found");
+    EXPECT_EQ(contents(log), "settings\nmap::at:  key not found\n");
+    struct stat st;
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    writeFile(dir.file("kept.log"), "earlier\n");  // an existing log of ours is appended to
+    appendLogLine(dir.file("kept.log").c_str(), "later");
+    EXPECT_EQ(contents(dir.file("kept.log")), "earlier\nlater\n");
+}
+
+TEST(DiagnosticLog, DropsTheLineWhenThePathIsNotOurRegularFile)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+
+    // A planted link must not redirect the write to its target.
+    const std::string target = dir.file("victim");
+    writeFile(target, "precious\n");
+    const std::string link = dir.file("link.log");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    appendLogLine(link.c_str(), "line");
+    EXPECT_EQ(contents(target), "precious\n");
+
+    // A FIFO without a reader must neither block the render nor receive the line.
+    const std::string fifo = dir.file("fifo.log");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    appendLogLine(fifo.c_str(), "line");
+
+    // A folder, or a path whose folder does not exist.
+    appendLogLine(dir.file("").c_str(), "line");
+    appendLogLine(dir.file("missing/engine.log").c_str(), "line");
+    appendLogLine(nullptr, "line");
+    appendLogLine(dir.file("null.log").c_str(), nullptr);
+
+    if (::geteuid() == 0) {
+        // Someone else's file: only a superuser can plant one here.
+        const std::string foreign = dir.file("foreign.log");
+        writeFile(foreign, "theirs\n");
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        appendLogLine(foreign.c_str(), "line");
+        EXPECT_EQ(contents(foreign), "theirs\n");
+    }
+}
+
+TEST(FirstRenderLog, FormatsTheRenderLine)
+{
+    char line[kFirstRenderLineMax + 1];
+    formatFirstRenderLine(line, false, 1920, 1080);
+    EXPECT_STREQ(line, "V3 3.2.5 render: Metal=0 size=1920x1080");
+    formatFirstRenderLine(line, true, -2147483647 - 1, 7);
+    EXPECT_STREQ(line, "V3 3.2.5 render: Metal=1 size=-2147483648x7");
+}
+
+TEST(FirstRenderLog, EachInstanceLogsItsFirstRenderOnce)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string log = dir.file("engine.log");
+    std::atomic<bool> first{false}, second{false};
+    EXPECT_TRUE(logFirstRender(first, log.c_str(), false, 64, 32));
+    EXPECT_FALSE(logFirstRender(first, log.c_str(), false, 64, 32));
+    EXPECT_TRUE(logFirstRender(second, log.c_str(), true, 8, 4));
+    EXPECT_EQ(contents(log), "V3 3.2.5 render: Metal=0 size=64x32\nV3 3.2.5 render: Metal=1 size=8x4\n");
+}
+
+TEST(FirstRenderLog, ConcurrentFirstRendersLogOneLine)
+{
+    TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string log = dir.file("engine.log");
+    std::atomic<bool> logged{false};
+    std::atomic<int> winners{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] { winners += logFirstRender(logged, log.c_str(), false, 16, 9) ? 1 : 0; });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(winners.load(), 1);
+    EXPECT_EQ(contents(log), "V3 3.2.5 render: Metal=0 size=16x9\n");
+}
+
+}  // namespace
+}  // namespace kinova::render

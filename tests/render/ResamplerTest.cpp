@@ -1,0 +1,286 @@
+#include "render/Resampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BlockMoments.h"
+#include "Images.h"
+#include "fx/EdgeSampler.h"
+#include "fx/ShockAt.h"
+
+namespace kinova::render {
+namespace {
+
+using test::Image;
+using test::rampImage;
+
+TapPose restPose()
+{
+    TapPose p;
+    p.x = 0.5;
+    p.y = 0.5;
+    p.scale = 1.0;
+    p.opacity = 1.0;
+    return p;
+}
+
+RenderSettings settingsWith(std::initializer_list<TapPose> poses, int edgeMode = 0)
+{
+    RenderSettings s;
+    s.tapsExplicit = true;
+    s.edgeMode = edgeMode;
+    s.samples = static_cast<int32_t>(poses.size());
+    int i = 0;
+    for (const TapPose& p : poses) s.poses[i++] = p;
+    return s;
+}
+
+Image render(const RenderSettings& s, const Image& src, int w, int h, int ox = 0, int oy = 0)
+{
+    Image out(w, h, ox, oy, -7.0f);
+    const OutputImage o = out.output();
+    const ResampleFrame f = prepareResample(s, w, h);
+    resampleWindow(f, src.view(), o, {o.x1, o.y1, o.x2, o.y2}, [] { return false; });
+    return out;
+}
+
+// The resampling written out plainly: one pixel, one tap at a time, the warp without hoisting.
+Image reference(const RenderSettings& s, const Image& src, int w, int h)
+{
+    Image out(w, h);
+    const RenderTaps taps = buildRenderTaps(s, w, h);
+    const int n = clampedSamples(s.samples);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const double u = (px + 0.5) / w, v = (py + 0.5) / h;
+            float sum[4] = {0, 0, 0, 0};
+            for (int i = 0; i < n; ++i) {
+                const RenderTap& T = taps[static_cast<size_t>(i)];
+                const fx::ShockTap& S = s.shocks[i];
+                double x = u, y = v;
+                if (S.sourceSpace < 0.5f && S.active >= 0.5f) {
+                    const fx::ShockPoint p = fx::shockWarp(static_cast<float>(x), static_cast<float>(y), S);
+                    x = p.x, y = p.y;
+                }
+                const double dx = x - T.centerX, dy = y - T.centerY;
+                double qx = 0.5 + T.m00 * dx + T.m01 * dy;
+                double qy = 0.5 + T.m10 * dx + T.m11 * dy;
+                if (S.sourceSpace > 0.5f) {
+                    const fx::ShockPoint p = fx::shockWarp(static_cast<float>(qx), static_cast<float>(qy), S);
+                    qx = p.x, qy = p.y;
+                }
+                const fx::Rgba c = fx::bilinearAt(src.view(), qx, qy, s.edgeMode);
+                sum[0] += c.r * T.opacity;
+                sum[1] += c.g * T.opacity;
+                sum[2] += c.b * T.opacity;
+                sum[3] += c.a * T.opacity;
+            }
+            for (int c = 0; c < 4; ++c) out.at(px, py)[c] = sum[c] / static_cast<float>(n);
+        }
+    return out;
+}
+
+void expectSame(const Image& a, const Image& b, float tolerance = 0.0f)
+{
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    int bad = 0;
+    for (size_t i = 0; i < a.pixels.size() && bad < 5; ++i) {
+        if (!(std::fabs(a.pixels[i] - b.pixels[i]) <= tolerance)) {
+            ADD_FAILURE() << "float " << i << " (pixel " << i / 4 << "): " << a.pixels[i] << " vs " << b.pixels[i];
+            ++bad;
+        }
+    }
+}
+
+TEST(Resampler, RestPoseReproducesTheSourceExactly)
+{
+    struct Case {
+        int w, h, ox, oy;
+    } cases[] = {{17, 9, 0, 0}, {64, 36, 5, -3}, {1, 1, 0, 0}, {40, 90, -20, 7}};
+    for (const Case& c : cases)
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " mode " << mode);
+            const Image src = rampImage(c.w, c.h, c.ox, c.oy);
+            expectSame(render(settingsWith({restPose()}, mode), src, c.w, c.h, c.ox, c.oy), src);
+        }
+}
+
+TEST(Resampler, EdgeModesFillWhatLiesOutsideTheSource)
+{
+    const int W = 24, H = 10;
+    const Image src = rampImage(W, H);
+
+    TapPose gone = restPose();
+    gone.x = 2.5;  // the block two frame widths to the right: nothing of it lands in the frame
+    const Image transparent = render(settingsWith({gone}, fx::edgeTransparent), src, W, H);
+    for (float v : transparent.pixels) ASSERT_EQ(v, 0.0f);
+
+    const Image extend = render(settingsWith({gone}, fx::edgeExtend), src, W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 4; ++c) ASSERT_EQ(extend.at(x, y)[c], src.at(0, y)[c]) << x << "," << y;
+
+    TapPose once = restPose();
+    once.x = 1.5;  // one width to the right: the mirror image of the source
+    const Image mirror = render(settingsWith({once}, fx::edgeMirror), src, W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 4; ++c) ASSERT_NEAR(mirror.at(x, y)[c], src.at(W - 1 - x, y)[c], 2e-3) << x << "," << y;
+
+    TapPose twice = restPose();
+    twice.x = 2.5;
+    twice.y = -1.5;  // two widths across, two heights down: the mirror repeats the source itself
+    expectSame(render(settingsWith({twice}, fx::edgeMirror), src, W, H), src, 2e-3f);
+}
+
+TEST(Resampler, OpacityScalesAllFourChannels)
+{
+    const Image src = rampImage(12, 8);
+    TapPose half = restPose();
+    half.opacity = 0.5;
+    const Image out = render(settingsWith({half}), src, 12, 8);
+    for (size_t i = 0; i < src.pixels.size(); ++i) ASSERT_EQ(out.pixels[i], src.pixels[i] * 0.5f) << i;
+}
+
+TEST(Resampler, AveragesOverTheClampedTapCount)
+{
+    const Image src = rampImage(10, 6);
+    RenderSettings s;
+    s.tapsExplicit = true;
+    for (int i = 0; i < kMaxTaps; ++i) {
+        s.poses[i] = restPose();
+        s.poses[i].opacity = (i + 1) / 16.0;  // sums to 78/16 over twelve taps
+    }
+    struct Case {
+        int samples;
+        float weight;
+    } cases[] = {{0, 1.0f / 16}, {-5, 1.0f / 16}, {3, 6.0f / 16 / 3}, {12, 78.0f / 16 / 12}, {20, 78.0f / 16 / 12}};
+    for (const Case& c : cases) {
+        s.samples = c.samples;
+        const Image out = render(s, src, 10, 6);
+        for (size_t i = 0; i < src.pixels.size(); ++i)
+            ASSERT_NEAR(out.pixels[i], src.pixels[i] * c.weight, 1e-6 * (1 + src.pixels[i])) << "samples " << c.samples;
+    }
+}
+
+TEST(Resampler, BlurredFrameIsTheAverageOfItsSingleTapFrames)
+{
+    const int W = 48, H = 27;
+    const Image src = test::blockImage(W, H, 20, 9);
+    RenderSettings blurred = settingsWith({}, fx::edgeExtend);
+    blurred.samples = 5;
+    for (int i = 0; i < 5; ++i) {
+        TapPose p = restPose();
+        p.x = 0.42 + 0.03 * i;
+        p.y = 0.55 - 0.01 * i;
+        p.scale = 0.8 + 0.05 * i;
+        p.angle = 4.0 * i;
+        p.strain = {0.02 * i, -0.01 * i};
+        p.opacity = 1.0 - 0.1 * i;
+        blurred.poses[i] = p;
+    }
+    const Image all = render(blurred, src, W, H);
+    Image average(W, H);
+    for (int i = 0; i < 5; ++i) {
+        const Image one = render(settingsWith({blurred.poses[i]}, fx::edgeExtend), src, W, H);
+        for (size_t k = 0; k < one.pixels.size(); ++k) average.pixels[k] += one.pixels[k];
+    }
+    for (float& v : average.pixels) v /= 5.0f;
+    expectSame(all, average, 1e-6f);
+}
+
+TEST(Resampler, RendersTheBlockAtItsPose)
+{
+    const int W = 320, H = 180;
+    const Image src = test::blockImage(W, H, 120, 40);
+    struct Case {
+        double x, y, scale, angle;
+    } cases[] = {{0.5, 0.5, 1.0, 0.0}, {0.62, 0.4, 0.5, 30.0}, {0.3, 0.66, 0.75, -70.0}, {0.55, 0.5, 1.2, 135.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " scale " << c.scale << " angle " << c.angle);
+        TapPose p = restPose();
+        p.x = c.x, p.y = c.y, p.scale = c.scale, p.angle = c.angle;
+        const test::BlockMoments m = test::blockMoments(render(settingsWith({p}), src, W, H));
+        EXPECT_NEAR(m.centerX, c.x * W, 0.05);
+        EXPECT_NEAR(m.centerY, c.y * H, 0.05);
+        EXPECT_NEAR(m.area, 120.0 * 40.0 * c.scale * c.scale, 120.0 * 40.0 * 0.01);
+        EXPECT_NEAR(test::angleDifference(m.angle, c.angle), 0.0, 0.5);
+    }
+}
+
+TEST(Resampler, AbortLeavesTheRemainingRowsAsTheyWere)
+{
+    const Image src = rampImage(16, 10);
+    Image out(16, 10, 0, 0, -7.0f);
+    const OutputImage o = out.output();
+    const ResampleFrame f = prepareResample(settingsWith({restPose()}), 16, 10);
+    int asked = 0;
+    EXPECT_FALSE(resampleWindow(f, src.view(), o, {0, 0, 16, 10}, [&] { return ++asked > 4; }));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (int c = 0; c < 4; ++c) ASSERT_EQ(out.at(x, y)[c], y < 4 ? src.at(x, y)[c] : -7.0f) << x << "," << y;
+}
+
+TEST(Resampler, RendersOnlyTheWindow)
+{
+    const Image src = rampImage(16, 10);
+    Image out(16, 10, 0, 0, -7.0f);
+    const OutputImage o = out.output();
+    const ResampleFrame f = prepareResample(settingsWith({restPose()}), 16, 10);
+    EXPECT_TRUE(resampleWindow(f, src.view(), o, {3, 2, 11, 7}, [] { return false; }));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 3 && x < 11 && y >= 2 && y < 7;
+            ASSERT_EQ(out.at(x, y)[0], inside ? src.at(x, y)[0] : -7.0f) << x << "," << y;
+        }
+}
+
+TEST(Resampler, SamplesASourceOverItsOwnBounds)
+{
+    const Image src = rampImage(20, 10, 3, 4);
+    // Same size, other origin: output pixel (i, j) reads source pixel (3 + i, 4 + j).
+    const Image same = render(settingsWith({restPose()}), src, 20, 10);
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 20; ++i)
+            for (int c = 0; c < 4; ++c) ASSERT_EQ(same.at(i, j)[c], src.at(3 + i, 4 + j)[c]) << i << "," << j;
+    // Three times larger: output pixel (3i + 1, 3j + 1) lands on the centre of source pixel (3 + i, 4 + j).
+    const Image large = render(settingsWith({restPose()}), src, 60, 30);
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 20; ++i)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(large.at(3 * i + 1, 3 * j + 1)[c], src.at(3 + i, 4 + j)[c]) << i << "," << j;
+}
+
+TEST(Resampler, MatchesThePlainComputationWithShockwaves)
+{
+    const int W = 96, H = 54;
+    const Image src = rampImage(W, H);
+    fx::Shock shock;
+    shock.shockEnabled = true;
+    shock.shockTail = 0.5;
+    for (int target : {0, 1})
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "target " << target << " mode " << mode);
+            shock.shockTarget = target;
+            RenderSettings s = settingsWith({}, mode);
+            s.samples = 4;
+            for (int i = 0; i < 4; ++i) {
+                TapPose p = restPose();
+                p.x = 0.5 + 0.02 * i;
+                p.angle = 3.0 * i;
+                p.scale = 0.9;
+                p.strain = {0.1, 0.05 * i};
+                p.pivot = {0.01, -0.02};
+                p.opacity = 0.7 + 0.1 * i;
+                s.poses[i] = p;
+                s.shocks[i] = fx::shockAt(0.3 + 0.01 * i, 0.0, 0.55, 0.45, W, H, shock);
+            }
+            s.shocks[2] = fx::ShockTap{};  // one tap past the impact's life
+            ASSERT_GE(s.shocks[0].active, 0.5f);
+            expectSame(render(s, src, W, H), reference(s, src, W, H));
+        }
+}
+
+}  // namespace
+}  // namespace kinova::render
