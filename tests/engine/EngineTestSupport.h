@@ -1,0 +1,96 @@
+#pragma once
+// Helpers shared by the engine tests: plans from presets and poses at times in seconds.
+
+#include <cmath>
+
+#include "engine/Controls.h"
+#include "engine/Evaluate.h"
+#include "engine/State.h"
+#include "engine/creative/Controls.h"
+#include "engine/creative/PresetStyle.h"
+#include "engine/creative/Resolve.h"
+
+namespace kinova::test {
+
+constexpr double kWidth = 1920.0;
+constexpr double kHeight = 1080.0;
+
+// Default creative controls with a built-in preset's style values applied.
+inline creative::Controls presetControls(int index)
+{
+    creative::Controls c;
+    creative::applyPresetStyle(c, index);
+    return c;
+}
+
+inline creative::Plan planOf(const creative::Controls& c, double duration, double fps = 25.0)
+{
+    return creative::resolve(c, duration, fps, kWidth, kHeight);
+}
+
+// The pose t seconds into a clip of the given duration, as the renderer's time line gives it.
+inline State poseAt(const Controls& k, double t, double duration, double fps = 25.0)
+{
+    return evaluate(t * fps, 0.0, duration * fps, fps, k);
+}
+
+// The same controls without soft body: the rigid pose the renderer caches.
+inline Controls rigid(Controls k)
+{
+    k.deformation = false;
+    k.gelContinuous = false;
+    return k;
+}
+
+inline bool allFinite(const State& s)
+{
+    const double v[] = {s.x, s.y, s.scale, s.angle, s.opacity, s.progress, s.strain.a, s.strain.b,
+                        s.pivot.x, s.pivot.y, s.exitStrain.a, s.exitStrain.b, s.gelStrain.a, s.gelStrain.b,
+                        s.exitProgress};
+    for (double x : v)
+        if (!std::isfinite(x)) return false;
+    return true;
+}
+
+inline double length(const Strain& s)
+{
+    return std::hypot(s.a, s.b);
+}
+
+// Jumps of a function at a joint J: value across +-1e-9, velocity and acceleration from
+// second-order one-sided differences of step h on each side.
+struct JoinJumps {
+    double value;
+    double velocity;
+    double acceleration;
+    double velocityScale;      // larger one-sided velocity
+    double accelerationScale;  // larger one-sided acceleration
+};
+
+template <class F>
+JoinJumps joinJumps(F&& f, double J, double h)
+{
+    const double f0 = f(J);
+    const double l1 = f(J - h), l2 = f(J - 2.0 * h), l3 = f(J - 3.0 * h);
+    const double r1 = f(J + h), r2 = f(J + 2.0 * h), r3 = f(J + 3.0 * h);
+    const double vl = (3.0 * f0 - 4.0 * l1 + l2) / (2.0 * h);
+    const double vr = (-3.0 * f0 + 4.0 * r1 - r2) / (2.0 * h);
+    const double al = (2.0 * f0 - 5.0 * l1 + 4.0 * l2 - l3) / (h * h);
+    const double ar = (2.0 * f0 - 5.0 * r1 + 4.0 * r2 - r3) / (h * h);
+    return {f(J + 1e-9) - f(J - 1e-9), vr - vl, ar - al, std::max(std::fabs(vl), std::fabs(vr)),
+            std::max(std::fabs(al), std::fabs(ar))};
+}
+
+// Expects value, velocity and acceleration continuous at J; floor is the channel's absolute
+// tolerance on the velocity (the acceleration gets 100 times it).
+template <class F>
+void expectSmoothJoin(F&& f, double J, double floor)
+{
+    const JoinJumps j = joinJumps(f, J, 5e-5);
+    EXPECT_LE(std::fabs(j.value), 3e-9 * (1.0 + j.velocityScale) + 1e-12) << "value jumps at " << J;
+    EXPECT_LE(std::fabs(j.velocity), floor + 1e-4 * j.velocityScale) << "velocity jumps at " << J;
+    EXPECT_LE(std::fabs(j.acceleration), 100.0 * floor + 1e-2 * j.accelerationScale)
+        << "acceleration jumps at " << J;
+}
+
+}  // namespace kinova::test
