@@ -2,6 +2,7 @@
 // Bilinear read of a float RGBA image with the three edge modes, shared by the resampler and the radial pass.
 
 #include <cmath>
+#include <cstring>
 
 #include "fx/ImageView.h"
 #include "fx/Rgba.h"
@@ -33,18 +34,23 @@ inline int floorToInt(double v) {
 
 inline int clampIndex(int i, int lo, int hi) { return i < lo ? lo : (i > hi ? hi : i); }
 
+// Four floats handled as one value: the same IEEE operations per channel, a quarter of the instructions.
+typedef float Float4 __attribute__((vector_size(16)));
+
+inline Float4 load4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// lerp(lerp(p00, p10, tx), lerp(p01, p11, tx), ty) per channel, lerp(a, b, t) = a + (b - a) t.
 inline void mix(const float* p00, const float* p10, const float* p01, const float* p11, float tx, float ty,
                 Rgba& out) {
-    float top[4], bottom[4], res[4];
-    for (int c = 0; c < 4; ++c) {
-        top[c] = p00[c] + (p10[c] - p00[c]) * tx;
-        bottom[c] = p01[c] + (p11[c] - p01[c]) * tx;
-        res[c] = top[c] + (bottom[c] - top[c]) * ty;
-    }
-    out.r = res[0];
-    out.g = res[1];
-    out.b = res[2];
-    out.a = res[3];
+    const Float4 a = load4(p00), b = load4(p10), c = load4(p01), d = load4(p11);
+    const Float4 top = a + (b - a) * tx;
+    const Float4 bottom = c + (d - c) * tx;
+    const Float4 res = top + (bottom - top) * ty;
+    out = Rgba{res[0], res[1], res[2], res[3]};
 }
 
 }  // namespace detail
@@ -92,6 +98,73 @@ inline Rgba bilinearAt(const ImageView& src, double qx, double qy) {
     const float* p01 = inX0 && inY1 ? src.pixel(x0, y0 + 1) : zero;
     const float* p11 = inX1 && inY1 ? src.pixel(x0 + 1, y0 + 1) : zero;
     detail::mix(p00, p10, p01, p11, tx, ty, out);
+    return out;
+}
+
+// The same read split in two for callers that take many reads at one vertical coordinate: the vertical
+// half (fold, rows, fraction) is computed once, then each read only does the horizontal half. Gives
+// bilinearAt's result bit for bit.
+struct EdgeRow {
+    const float* top = nullptr;     // row y0, or null when it reads as transparent
+    const float* bottom = nullptr;  // row y0 + 1, likewise
+    float ty = 0.0f;
+    bool empty = true;  // every read of this row is (0, 0, 0, 0)
+};
+
+template <int Mode>
+inline EdgeRow edgeRowAt(const ImageView& src, double qy) {
+    EdgeRow row;
+    if (src.x2 <= src.x1 || src.y2 <= src.y1) return row;
+    if (Mode == edgeExtend) {
+        qy = detail::clampUnit(qy);
+    } else if (Mode == edgeMirror) {
+        qy = detail::mirrorUnit(qy);
+    } else if (!(qy >= 0.0 && qy <= 1.0)) {
+        return row;
+    }
+    const double fy = src.y1 + qy * (src.y2 - src.y1) - 0.5;
+    const int y0 = detail::floorToInt(fy);
+    row.ty = static_cast<float>(fy - y0);
+    row.empty = false;
+    if (Mode == edgeExtend || Mode == edgeMirror) {
+        row.top = src.pixel(src.x1, detail::clampIndex(y0, src.y1, src.y2 - 1));
+        row.bottom = src.pixel(src.x1, detail::clampIndex(y0 + 1, src.y1, src.y2 - 1));
+    } else {
+        row.top = y0 >= src.y1 ? src.pixel(src.x1, y0) : nullptr;
+        row.bottom = y0 + 1 < src.y2 ? src.pixel(src.x1, y0 + 1) : nullptr;
+    }
+    return row;
+}
+
+template <int Mode>
+inline Rgba bilinearAt(const ImageView& src, const EdgeRow& row, double qx) {
+    Rgba out;
+    if (row.empty) return out;
+    if (Mode == edgeExtend) {
+        qx = detail::clampUnit(qx);
+    } else if (Mode == edgeMirror) {
+        qx = detail::mirrorUnit(qx);
+    } else if (!(qx >= 0.0 && qx <= 1.0)) {
+        return out;
+    }
+    const double fx = src.x1 + qx * (src.x2 - src.x1) - 0.5;
+    const int x0 = detail::floorToInt(fx);
+    const float tx = static_cast<float>(fx - x0);
+    const int w = src.x2 - src.x1;
+    if (Mode == edgeExtend || Mode == edgeMirror) {
+        const int xa = detail::clampIndex(x0 - src.x1, 0, w - 1) * 4;
+        const int xb = detail::clampIndex(x0 + 1 - src.x1, 0, w - 1) * 4;
+        detail::mix(row.top + xa, row.top + xb, row.bottom + xa, row.bottom + xb, tx, row.ty, out);
+        return out;
+    }
+    static const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const int ia = x0 - src.x1, ib = ia + 1;
+    const bool inA = ia >= 0, inB = ib < w;
+    const float* p00 = row.top && inA ? row.top + ia * 4 : zero;
+    const float* p10 = row.top && inB ? row.top + ib * 4 : zero;
+    const float* p01 = row.bottom && inA ? row.bottom + ia * 4 : zero;
+    const float* p11 = row.bottom && inB ? row.bottom + ib * 4 : zero;
+    detail::mix(p00, p10, p01, p11, tx, row.ty, out);
     return out;
 }
 

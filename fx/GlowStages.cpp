@@ -116,7 +116,14 @@ struct Footprint {
     float w00 = 0.0f, w10 = 0.0f, w01 = 0.0f, w11 = 0.0f;
 };
 
-void sampleSmall(const float* img, int sw, int sh, const Footprint& f, float out[4]) {
+inline void sampleSmall(const float* img, int sw, int sh, const Footprint& f, float out[4]) {
+    if (f.x0 >= 0 && f.y0 >= 0 && f.x0 + 1 < sw && f.y0 + 1 < sh) {
+        const float* p = img + (static_cast<std::ptrdiff_t>(f.y0) * sw + f.x0) * 4;
+        const float* q = p + static_cast<std::ptrdiff_t>(sw) * 4;
+        for (int c = 0; c < 4; ++c) out[c] = f.w00 * p[c] + f.w10 * p[c + 4] + f.w01 * q[c] + f.w11 * q[c + 4];
+        return;
+    }
+    // Along the border: the same sum with the missing neighbours left out (they add nothing).
     out[0] = out[1] = out[2] = out[3] = 0.0f;
     const int xs[2] = {f.x0, f.x0 + 1}, ys[2] = {f.y0, f.y0 + 1};
     const float ws[2][2] = {{f.w00, f.w10}, {f.w01, f.w11}};
@@ -124,8 +131,8 @@ void sampleSmall(const float* img, int sw, int sh, const Footprint& f, float out
         if (ys[j] < 0 || ys[j] >= sh) continue;
         for (int i = 0; i < 2; ++i) {
             if (xs[i] < 0 || xs[i] >= sw) continue;
-            const float* p = img + (static_cast<std::ptrdiff_t>(ys[j]) * sw + xs[i]) * 4;
-            for (int c = 0; c < 4; ++c) out[c] += ws[j][i] * p[c];
+            const float* n = img + (static_cast<std::ptrdiff_t>(ys[j]) * sw + xs[i]) * 4;
+            for (int c = 0; c < 4; ++c) out[c] += ws[j][i] * n[c];
         }
     }
 }

@@ -14,50 +14,80 @@ namespace {
 // Enough pixels per band that starting a thread is worth it.
 constexpr long long kPixelsPerBand = 2048;
 
+// The output is walked in tiles, each sample scale over a whole tile before the next: the reads of one
+// scale then run along a few source rows that stay in cache, instead of 48 scattered streams per
+// pixel. Every pixel still adds its samples in increasing order, so the tiling changes no bit.
+constexpr int kTileW = 64, kTileH = 16;
+
 template <int Mode>
 void physicalRows(const ImageView& src, float* out, const Physical& p, int begin, int end) {
     const int width = src.x2 - src.x1, height = src.y2 - src.y1;
     const int n = physicalSamples(p);
     const bool split = p.chromatic > 0.0f;
     const float cx = p.centerX, cy = p.centerY;
-    // The samples step from the pixel (scale 1, weight 1) toward the centre (weight 0.25).
-    float weight[16], scale[16];
+    // The samples step from the pixel (scale 1, weight 1) toward the centre (weight 0.25). Red is read
+    // nearer the centre and blue farther out.
+    float weight[16], green[16], red[16], blue[16];
     float total = 0.0f;
     for (int i = 0; i < n; ++i) {
         const float t = n == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(n - 1);
         weight[i] = 1.0f - 0.75f * t;
-        scale[i] = 1.0f - p.radial * t;
+        green[i] = 1.0f - p.radial * t;
+        red[i] = green[i] - p.chromatic;
+        blue[i] = green[i] + p.chromatic;
         total += weight[i];
     }
-    for (int py = begin; py < end; ++py) {
-        float* dst = out + static_cast<std::ptrdiff_t>(py) * width * 4;
-        const float dy = (static_cast<float>(py) + 0.5f) / static_cast<float>(height) - cy;
-        for (int px = 0; px < width; ++px, dst += 4) {
-            const float dx = (static_cast<float>(px) + 0.5f) / static_cast<float>(width) - cx;
-            float sr = 0.0f, sg = 0.0f, sb = 0.0f, sa = 0.0f;
+    // Along one output row every sample of a given scale lies on one source row.
+    EdgeRow rowG[kTileH][16], rowR[kTileH][16], rowB[kTileH][16];
+    float dxs[kTileW];
+    float acc[kTileH][kTileW][4];
+    for (int y0 = begin; y0 < end; y0 += kTileH) {
+        const int rows = std::min(kTileH, end - y0);
+        for (int r = 0; r < rows; ++r) {
+            const float dy = (static_cast<float>(y0 + r) + 0.5f) / static_cast<float>(height) - cy;
             for (int i = 0; i < n; ++i) {
-                const float s = scale[i], w = weight[i];
-                const Rgba g = bilinearAt<Mode>(src, cx + dx * s, cy + dy * s);
+                rowG[r][i] = edgeRowAt<Mode>(src, cy + dy * green[i]);
                 if (split) {
-                    // Red is read nearer the centre, blue farther out; alpha keeps the most opaque.
-                    const float sR = s - p.chromatic, sB = s + p.chromatic;
-                    const Rgba r = bilinearAt<Mode>(src, cx + dx * sR, cy + dy * sR);
-                    const Rgba b = bilinearAt<Mode>(src, cx + dx * sB, cy + dy * sB);
-                    sr += w * r.r;
-                    sg += w * g.g;
-                    sb += w * b.b;
-                    sa += w * std::max(std::max(r.a, g.a), b.a);
-                } else {
-                    sr += w * g.r;
-                    sg += w * g.g;
-                    sb += w * g.b;
-                    sa += w * g.a;
+                    rowR[r][i] = edgeRowAt<Mode>(src, cy + dy * red[i]);
+                    rowB[r][i] = edgeRowAt<Mode>(src, cy + dy * blue[i]);
                 }
             }
-            dst[0] = sr / total;
-            dst[1] = sg / total;
-            dst[2] = sb / total;
-            dst[3] = sa / total;
+        }
+        for (int x0 = 0; x0 < width; x0 += kTileW) {
+            const int cols = std::min(kTileW, width - x0);
+            for (int c = 0; c < cols; ++c)
+                dxs[c] = (static_cast<float>(x0 + c) + 0.5f) / static_cast<float>(width) - cx;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c) acc[r][c][0] = acc[r][c][1] = acc[r][c][2] = acc[r][c][3] = 0.0f;
+            for (int i = 0; i < n; ++i) {
+                const float w = weight[i];
+                for (int r = 0; r < rows; ++r) {
+                    for (int c = 0; c < cols; ++c) {
+                        float* sum = acc[r][c];
+                        const float dx = dxs[c];
+                        const Rgba g = bilinearAt<Mode>(src, rowG[r][i], cx + dx * green[i]);
+                        if (split) {
+                            const Rgba rr = bilinearAt<Mode>(src, rowR[r][i], cx + dx * red[i]);
+                            const Rgba b = bilinearAt<Mode>(src, rowB[r][i], cx + dx * blue[i]);
+                            // Alpha keeps the most opaque of the three, so split edges stay opaque.
+                            sum[0] += w * rr.r;
+                            sum[1] += w * g.g;
+                            sum[2] += w * b.b;
+                            sum[3] += w * std::max(std::max(rr.a, g.a), b.a);
+                        } else {
+                            sum[0] += w * g.r;
+                            sum[1] += w * g.g;
+                            sum[2] += w * g.b;
+                            sum[3] += w * g.a;
+                        }
+                    }
+                }
+            }
+            for (int r = 0; r < rows; ++r) {
+                float* dst = out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4;
+                for (int c = 0; c < cols; ++c)
+                    for (int k = 0; k < 4; ++k) dst[c * 4 + k] = acc[r][c][k] / total;
+            }
         }
     }
 }
