@@ -228,6 +228,28 @@ TEST(Glow, CompositeBlendsTintsAndMasksTheHalo) {
     }
 }
 
+TEST(Glow, CompositeSamplesTheReducedImagesWithNothingBeyondTheirBorder) {
+    // Seed and blur uniform (0.5, 0.5, 0.5, 1) at 4 x 4 under an 8 x 8 frame, linear softness, added
+    // core and halo, halo alone with alpha reinforced: the output alpha is the summed weight of the
+    // neighbours that exist.
+    Glow g = on();
+    g.glowSoftness = 1.0;
+    g.glowExposure = 1.0;
+    g.glowMode = 1;
+    g.glowOnly = true;
+    g.glowProcessA = true;
+    GlowUniforms u = glowUniforms(8, 8, g);
+    u.smallWidth = u.smallHeight = 4;
+    const std::vector<float> small = uniformImage(4, 4, 0.5f, 0.5f, 0.5f, 1.0f);
+    std::vector<float> out(8 * 8 * 4, 0.0f);
+    glowComposite(out.data(), out.data(), small.data(), small.data(), u, SerialRows());
+    EXPECT_NEAR(pixelAt(out, 8, 3, 4)[3], 1.0f, 1e-6);
+    EXPECT_NEAR(pixelAt(out, 8, 3, 7)[3], 0.75f, 1e-6);   // row 3.25: row 4 does not exist
+    EXPECT_NEAR(pixelAt(out, 8, 0, 4)[3], 0.75f, 1e-6);   // column -0.25
+    EXPECT_NEAR(pixelAt(out, 8, 0, 0)[3], 0.5625f, 1e-6);
+    EXPECT_NEAR(pixelAt(out, 8, 7, 7)[0], 0.5f * 0.5625f, 1e-6);
+}
+
 TEST(Glow, SaturationAndLuminanceRecolour) {
     const int w = 64, h = 64;
     Glow g = on();

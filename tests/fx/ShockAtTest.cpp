@@ -151,6 +151,33 @@ TEST(ShockAt, GeometryAndMainWave) {
     EXPECT_FLOAT_EQ(at(0.25, hard).wave, 0.15661110f);
 }
 
+TEST(ShockAt, ReplicasLeaveLaterWithSmallerAmplitudes) {
+    // 2.2 s of waves: replicas leave at 0.396, 0.814, 1.254 and 1.694 s with 48, 29, 16 and 8.5 % of
+    // the main amplitude; until 80 % of the travel (0.88 s) and of the duration nothing fades.
+    const float K = 0.05787229275569418f, reach = 1.0198644305936566f;
+    struct Case {
+        double tau;
+        float wave, wave2, wave3, wave4, wave5, front2;
+    } cases[] = {
+        {0.6, K, 0.48f * K, 0.0f, 0.0f, 0.0f, reach * (0.6f - 0.396f) / 1.1f},
+        {1.5, 0.0f, -1.0f, 0.29f * K, 0.16f * K, 0.0f, -1.0f},
+        {1.75, 0.0f, -1.0f, -1.0f, -1.0f, 0.085f * K, -1.0f},
+    };
+    EXPECT_NEAR(at(1.75, enabled()).front5, reach * (1.75f - 1.694f) / 1.1f, 1e-6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tau);
+        const ShockTap t = at(c.tau, enabled());
+        const float got[6] = {t.wave2, t.wave3, t.wave4, t.wave5, t.front2, 0.0f};
+        const float want[6] = {c.wave2, c.wave3, c.wave4, c.wave5, c.front2, 0.0f};
+        for (int j = 0; j < 5; ++j) {
+            if (want[j] >= 0.0f) EXPECT_NEAR(got[j], want[j], 1e-6) << j;  // -1: not checked here
+        }
+        if (c.tau < 1.0) {
+            EXPECT_NEAR(t.wave, c.wave, 1e-7);
+        }
+    }
+}
+
 TEST(ShockAt, SpeedIsClampedBetweenAQuarterAndThree) {
     auto frontAt = [](double speed) {
         Shock s = enabled();

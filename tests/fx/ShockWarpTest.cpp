@@ -96,6 +96,20 @@ TEST(ShockWarp, RingsMoveAlongTheRadiusWithinAQuarterAndSevenQuarters) {
     }
 }
 
+TEST(ShockWarp, ReplicasAreNarrowerRings) {
+    const float widths[5] = {1.0f, 0.78f, 0.72f, 0.68f, 0.64f};
+    for (int j = 0; j < 5; ++j) {
+        ShockTap s = stillCamera();
+        float* fronts[5] = {&s.front, &s.front2, &s.front3, &s.front4, &s.front5};
+        float* waves[5] = {&s.wave, &s.wave2, &s.wave3, &s.wave4, &s.wave5};
+        *fronts[j] = 0.2f;
+        *waves[j] = 0.05f;
+        const ShockPoint p = shockWarp(0.5f + 0.23f, 0.5f, s);
+        const float displacement = shockPacket(0.23f, 0.2f, 0.05f, widths[j] * 0.2f);
+        EXPECT_FLOAT_EQ((p.x - 0.5f) / 0.23f, 1.0f - displacement / (0.23f + 0.65f * 0.2f)) << j;
+    }
+}
+
 TEST(ShockWarp, TheExponentialUnderflowsWhereThePreparedFormSkipsPackets) {
     // The skip beyond 11 widths relies on exp(-q) being exactly zero in float32 from q = 104 on.
     EXPECT_EQ(std::exp(-104.0f), 0.0f);

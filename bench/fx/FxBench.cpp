@@ -1,0 +1,146 @@
+// Post effects and the shockwave warp at production sizes.
+//   fx_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "fx/EdgeSampler.h"
+#include "fx/GlowCPU.h"
+#include "fx/PhysicalCPU.h"
+#include "fx/ShockAt.h"
+#include "fx/ShockWarp.h"
+
+namespace {
+
+using namespace kinova::fx;
+
+// A busy opaque frame: smooth colour ramps with noise, so every pixel is selected by the glow.
+std::vector<float> frame(int width, int height) {
+    std::vector<float> img(static_cast<size_t>(width) * height * 4);
+    uint32_t state = 1u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const float n = static_cast<float>(state >> 8) / 16777216.0f;
+            float* p = &img[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = 0.8f * x / width + 0.2f * n;
+            p[1] = 0.8f * y / height + 0.2f * (1.0f - n);
+            p[2] = 0.5f * n + 0.25f;
+            p[3] = 1.0f;
+        }
+    return img;
+}
+
+template <typename Effect>
+void runOnFrame(benchmark::State& state, int width, int height, Effect effect) {
+    const std::vector<float> original = frame(width, height);
+    std::vector<float> img = original;
+    for (auto _ : state) {
+        effect(img.data());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        std::memcpy(img.data(), original.data(), img.size() * sizeof(float));
+        state.ResumeTiming();
+    }
+    state.counters["Mpix/s"] =
+        benchmark::Counter(static_cast<double>(width) * height * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+}
+
+void physical(benchmark::State& state, float radial, float chromatic) {
+    const int w = 1920, h = 1080;
+    const Physical p{0.45f, 0.55f, radial, chromatic};
+    runOnFrame(state, w, h, [&](float* px) { physicalCPU(px, w, h, p, edgeExtend); });
+}
+
+void BM_RadialChromatic1080(benchmark::State& state) { physical(state, 0.45f, 0.1f); }
+void BM_Radial1080(benchmark::State& state) { physical(state, 0.45f, 0.0f); }
+void BM_Chromatic1080(benchmark::State& state) { physical(state, 0.0f, 0.1f); }
+
+void glowAt(benchmark::State& state, int w, int h) {
+    Glow g;
+    g.glow = true;
+    g.glowRadius = 0.54;
+    runOnFrame(state, w, h, [&](float* px) { glowCPU(px, w, h, g); });
+}
+
+void BM_Glow1080(benchmark::State& state) { glowAt(state, 1920, 1080); }
+void BM_Glow2160(benchmark::State& state) { glowAt(state, 3840, 2160); }
+
+// A shock sample with all five packets running and the camera shaking.
+ShockTap busyShock() {
+    Shock s;
+    s.shockEnabled = true;
+    s.shockTail = 1.0;
+    return shockAt(2.0, 1.0, 0.5, 0.55, 1920, 1080, s);
+}
+
+// Per-call cost of the warp over one output row, plain and prepared.
+template <bool Prepared>
+void BM_ShockWarpRow(benchmark::State& state) {
+    const ShockTap tap = busyShock();
+    const PreparedShock prepared = prepareShock(tap);
+    const int w = 1920;
+    for (auto _ : state) {
+        float sx = 0.0f, sy = 0.0f;
+        for (int x = 0; x < w; ++x) {
+            const float u = (x + 0.5f) / w;
+            const ShockPoint p = Prepared ? shockWarp(u, 0.37f, prepared) : shockWarp(u, 0.37f, tap);
+            sx += p.x;
+            sy += p.y;
+        }
+        benchmark::DoNotOptimize(sx);
+        benchmark::DoNotOptimize(sy);
+    }
+    state.counters["ns/warp"] = benchmark::Counter(static_cast<double>(w) * state.iterations(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Rough stand-in for the resampler's inner loop (one bilinear read per tap, 8 taps, one thread) with
+// and without a prepared output-space warp per tap: the cost ratio the shockwave adds to a frame.
+template <bool Shocked>
+void BM_TapLoopRow(benchmark::State& state) {
+    const int w = 1920, h = 1080, taps = 8;
+    const std::vector<float> src = frame(w, h);
+    const ImageView view = contiguousView(src.data(), w, h);
+    const PreparedShock prepared = prepareShock(busyShock());
+    std::vector<float> row(static_cast<size_t>(w) * 4);
+    int y = 0;
+    for (auto _ : state) {
+        const float v = (y + 0.5f) / h;
+        for (int x = 0; x < w; ++x) {
+            const float u = (x + 0.5f) / w;
+            float acc[4] = {0, 0, 0, 0};
+            for (int t = 0; t < taps; ++t) {
+                ShockPoint p{u, v};
+                if (Shocked) p = shockWarp(u, v, prepared);
+                const double dx = p.x - 0.5 + 0.001 * t, dy = p.y - 0.5;
+                const Rgba s = bilinearAt<edgeExtend>(view, 0.5 + 0.98 * dx, 0.5 + 0.98 * dy);
+                acc[0] += s.r;
+                acc[1] += s.g;
+                acc[2] += s.b;
+                acc[3] += s.a;
+            }
+            for (int c = 0; c < 4; ++c) row[static_cast<size_t>(x) * 4 + c] = acc[c] / taps;
+        }
+        benchmark::DoNotOptimize(row.data());
+        y = (y + 97) % h;
+    }
+    state.counters["ns/px"] = benchmark::Counter(static_cast<double>(w) * state.iterations(),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RadialChromatic1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Radial1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Chromatic1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Glow1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Glow2160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_ShockWarpRow, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ShockWarpRow, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_TapLoopRow, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_TapLoopRow, true)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
