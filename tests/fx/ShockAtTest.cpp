@@ -170,7 +170,8 @@ TEST(ShockAt, ReplicasLeaveLaterWithSmallerAmplitudes) {
         const float got[6] = {t.wave2, t.wave3, t.wave4, t.wave5, t.front2, 0.0f};
         const float want[6] = {c.wave2, c.wave3, c.wave4, c.wave5, c.front2, 0.0f};
         for (int j = 0; j < 5; ++j) {
-            if (want[j] >= 0.0f) EXPECT_NEAR(got[j], want[j], 1e-6) << j;  // -1: not checked here
+            if (want[j] < 0.0f) continue;  // -1: not checked at this time
+            EXPECT_NEAR(got[j], want[j], 1e-6) << j;
         }
         if (c.tau < 1.0) {
             EXPECT_NEAR(t.wave, c.wave, 1e-7);
