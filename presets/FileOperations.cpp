@@ -55,27 +55,6 @@ int renameNoReplace(const char* from, const char* to)
 
 }  // namespace
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-FileDescriptor::~FileDescriptor()
-{
-    if (fd_ >= 0) ::close(fd_);
-}
-
-int FileDescriptor::release()
-{
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
 bool createFolders(const std::string& path)
 {
     if (path.empty()) return false;

@@ -7,26 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "presets/FileDescriptor.h"
+
 namespace kinova::presets {
-
-// Owns an open file descriptor and closes it; -1 when nothing is open.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor();
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release();
-
-private:
-    int fd_ = -1;
-};
 
 // Creates the folder and any missing parents; true when it exists as a folder afterwards.
 // On failure the folders this call created are removed again, so nothing is left behind.
