@@ -29,6 +29,12 @@ struct RowTap {
     bool warpSource;  // shock applies to the source coordinate
 };
 
+// Pixels handled together: their output coordinates, each tap's source coordinates and the sums stay
+// in small arrays, so the coordinate steps vectorise and each tap walks its own part of the source.
+constexpr int kChunk = 64;
+
+typedef float Sum4 __attribute__((vector_size(16)));
+
 template <int Mode, bool Shock>
 void rowKernel(const ResampleFrame& f, const fx::ImageView& src, const OutputImage& out, int y, int xBegin,
                int xEnd)
@@ -55,41 +61,57 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& src, const OutputIma
         r.warpOutput = Shock && S.active && S.tap.sourceSpace < 0.5f;
         r.warpSource = Shock && S.active && S.tap.sourceSpace > 0.5f;
     }
-    const float count = static_cast<float>(n);
-    float* o = out.pixel(xBegin, y);
-    for (int px = xBegin; px < xEnd; ++px, o += 4) {
-        const double u = (px - out.x1 + 0.5) / W;
-        float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+    const Sum4 count = {static_cast<float>(n), static_cast<float>(n), static_cast<float>(n), static_cast<float>(n)};
+
+    double us[kChunk], qxs[kChunk], qys[kChunk];
+    Sum4 sums[kChunk];
+    for (int x0 = xBegin; x0 < xEnd; x0 += kChunk) {
+        const int m = xEnd - x0 < kChunk ? xEnd - x0 : kChunk;
+        for (int j = 0; j < m; ++j) {
+            us[j] = (x0 + j - out.x1 + 0.5) / W;
+            sums[j] = Sum4{0.0f, 0.0f, 0.0f, 0.0f};
+        }
         for (int i = 0; i < n; ++i) {
             const RowTap& r = taps[i];
-            double qx, qy;
             if (Shock && r.warpOutput) {
-                const fx::ShockPoint p = fx::shockWarp(static_cast<float>(u), static_cast<float>(v), f.shocks[i]);
-                const double dx = p.x - r.cx;
-                const double dy = p.y - r.cy;
-                qx = 0.5 + r.m00 * dx + r.m01 * dy;
-                qy = 0.5 + r.m10 * dx + r.m11 * dy;
+                for (int j = 0; j < m; ++j) {
+                    const fx::ShockPoint p =
+                        fx::shockWarp(static_cast<float>(us[j]), static_cast<float>(v), f.shocks[i]);
+                    const double dx = p.x - r.cx;
+                    const double dy = p.y - r.cy;
+                    qxs[j] = 0.5 + r.m00 * dx + r.m01 * dy;
+                    qys[j] = 0.5 + r.m10 * dx + r.m11 * dy;
+                }
             } else {
-                const double dx = u - r.cx;
-                qx = 0.5 + r.m00 * dx + r.m01dy;
-                qy = 0.5 + r.m10 * dx + r.m11dy;
+                for (int j = 0; j < m; ++j) {
+                    const double dx = us[j] - r.cx;
+                    qxs[j] = 0.5 + r.m00 * dx + r.m01dy;
+                    qys[j] = 0.5 + r.m10 * dx + r.m11dy;
+                }
             }
             if (Shock && r.warpSource) {
-                const fx::ShockPoint p = fx::shockWarp(static_cast<float>(qx), static_cast<float>(qy), f.shocks[i]);
-                qx = p.x;
-                qy = p.y;
+                for (int j = 0; j < m; ++j) {
+                    const fx::ShockPoint p =
+                        fx::shockWarp(static_cast<float>(qxs[j]), static_cast<float>(qys[j]), f.shocks[i]);
+                    qxs[j] = p.x;
+                    qys[j] = p.y;
+                }
             }
-            const fx::Rgba c = fx::bilinearAt<Mode>(src, qx, qy);
-            s0 += c.r * r.opacity;
-            s1 += c.g * r.opacity;
-            s2 += c.b * r.opacity;
-            s3 += c.a * r.opacity;
+            const Sum4 opacity = {r.opacity, r.opacity, r.opacity, r.opacity};
+            for (int j = 0; j < m; ++j) {
+                const fx::Rgba c = fx::bilinearAt<Mode>(src, qxs[j], qys[j]);
+                sums[j] += Sum4{c.r, c.g, c.b, c.a} * opacity;
+            }
         }
         // Taps do not renormalise by their opacities: alpha is averaged like the colours.
-        o[0] = s0 / count;
-        o[1] = s1 / count;
-        o[2] = s2 / count;
-        o[3] = s3 / count;
+        float* o = out.pixel(x0, y);
+        for (int j = 0; j < m; ++j, o += 4) {
+            const Sum4 result = sums[j] / count;
+            o[0] = result[0];
+            o[1] = result[1];
+            o[2] = result[2];
+            o[3] = result[3];
+        }
     }
 }
 
