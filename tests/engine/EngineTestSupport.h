@@ -81,16 +81,42 @@ JoinJumps joinJumps(F&& f, double J, double h)
             std::max(std::fabs(al), std::fabs(ar))};
 }
 
-// Expects value, velocity and acceleration continuous at J; floor is the channel's absolute
-// tolerance on the velocity (the acceleration gets 100 times it).
+// How fast a channel moves near J: peak |velocity| and |acceleration| over J +- span, by coarse
+// central differences of step span / 20.
+struct MotionScale {
+    double velocity;
+    double acceleration;
+};
+
 template <class F>
-void expectSmoothJoin(F&& f, double J, double floor)
+MotionScale motionScale(F&& f, double J, double span)
 {
-    const JoinJumps j = joinJumps(f, J, 5e-5);
-    EXPECT_LE(std::fabs(j.value), 3e-9 * (1.0 + j.velocityScale) + 1e-12) << "value jumps at " << J;
-    EXPECT_LE(std::fabs(j.velocity), floor + 1e-4 * j.velocityScale) << "velocity jumps at " << J;
-    EXPECT_LE(std::fabs(j.acceleration), 100.0 * floor + 1e-2 * j.accelerationScale)
-        << "acceleration jumps at " << J;
+    const double q = span / 20.0;
+    MotionScale m{0.0, 0.0};
+    double prev = f(J - span - q);
+    double here = f(J - span);
+    for (int i = -20; i <= 20; ++i) {
+        const double next = f(J + (i + 1) * q);
+        m.velocity = std::max(m.velocity, std::fabs(next - prev) / (2.0 * q));
+        m.acceleration = std::max(m.acceleration, std::fabs(next - 2.0 * here + prev) / (q * q));
+        prev = here;
+        here = next;
+    }
+    return m;
+}
+
+// Expects value, velocity and acceleration continuous at J: jumps within 1e-4 of the local peak
+// velocity and 1e-3 of the local peak acceleration (span around J), plus an absolute floor on
+// the velocity (100 times it on the acceleration). The step h must be small against the time
+// scale of the motion: the truncation error grows with h^2.
+template <class F>
+void expectSmoothJoin(F&& f, double J, double floor, double span, double h = 5e-5)
+{
+    const JoinJumps j = joinJumps(f, J, h);
+    const MotionScale m = motionScale(f, J, span);
+    EXPECT_LE(std::fabs(j.value), 3e-9 * (1.0 + m.velocity) + 1e-12) << "value jumps at " << J;
+    EXPECT_LE(std::fabs(j.velocity), floor + 1e-4 * m.velocity) << "velocity jumps at " << J;
+    EXPECT_LE(std::fabs(j.acceleration), 100.0 * floor + 1e-3 * m.acceleration) << "acceleration jumps at " << J;
 }
 
 }  // namespace kinova::test

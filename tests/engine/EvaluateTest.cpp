@@ -71,7 +71,7 @@ TEST(Evaluate, ExitStartsWhereThePriorMotionIs)
     };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        test::expectSmoothJoin(channel(i), 3.5, i == 3 ? 1e-4 : 1e-6);
+        test::expectSmoothJoin(channel(i), 3.5, i == 3 ? 1e-4 : 1e-6, 0.05);
     }
 }
 

@@ -196,7 +196,7 @@ TEST_P(CharacterProgressTest, RestsAtOneAndJoinsTheApproachSmoothly)
 
     // Continuity at the arrival in value, velocity and acceleration.
     EXPECT_EQ(p(c.arrival), 1.0);
-    test::expectSmoothJoin(p, c.arrival, 1e-6);
+    test::expectSmoothJoin(p, c.arrival, 1e-6, 0.1 * c.arrival);
     const test::JoinJumps j = test::joinJumps(p, c.arrival, 5e-5);
     EXPECT_GT(j.velocityScale, 0.01);  // the spring really takes over a moving block
 }
