@@ -108,7 +108,6 @@ struct EdgeRow {
     const float* top = nullptr;     // row y0, or null when it reads as transparent
     const float* bottom = nullptr;  // row y0 + 1, likewise
     float ty = 0.0f;
-    bool empty = true;  // every read of this row is (0, 0, 0, 0)
 };
 
 template <int Mode>
@@ -125,7 +124,6 @@ inline EdgeRow edgeRowAt(const ImageView& src, double qy) {
     const double fy = src.y1 + qy * (src.y2 - src.y1) - 0.5;
     const int y0 = detail::floorToInt(fy);
     row.ty = static_cast<float>(fy - y0);
-    row.empty = false;
     if (Mode == edgeExtend || Mode == edgeMirror) {
         row.top = src.pixel(src.x1, detail::clampIndex(y0, src.y1, src.y2 - 1));
         row.bottom = src.pixel(src.x1, detail::clampIndex(y0 + 1, src.y1, src.y2 - 1));
@@ -136,36 +134,63 @@ inline EdgeRow edgeRowAt(const ImageView& src, double qy) {
     return row;
 }
 
+// The horizontal half: which two columns (as float offsets from a row's first pixel) and at what
+// fraction; a column outside the bounds in transparent mode reads as zero.
+struct EdgeColumn {
+    int a = 0;  // offset of column x0
+    int b = 0;  // offset of column x0 + 1
+    float tx = 0.0f;
+    bool inA = false;
+    bool inB = false;
+};
+
 template <int Mode>
-inline Rgba bilinearAt(const ImageView& src, const EdgeRow& row, double qx) {
-    Rgba out;
-    if (row.empty) return out;
+inline EdgeColumn edgeColumnAt(const ImageView& src, double qx) {
+    EdgeColumn col;
+    if (src.x2 <= src.x1) return col;
     if (Mode == edgeExtend) {
         qx = detail::clampUnit(qx);
     } else if (Mode == edgeMirror) {
         qx = detail::mirrorUnit(qx);
     } else if (!(qx >= 0.0 && qx <= 1.0)) {
-        return out;
+        return col;
     }
     const double fx = src.x1 + qx * (src.x2 - src.x1) - 0.5;
     const int x0 = detail::floorToInt(fx);
-    const float tx = static_cast<float>(fx - x0);
-    const int w = src.x2 - src.x1;
+    col.tx = static_cast<float>(fx - x0);
+    const int w = src.x2 - src.x1, ia = x0 - src.x1;
     if (Mode == edgeExtend || Mode == edgeMirror) {
-        const int xa = detail::clampIndex(x0 - src.x1, 0, w - 1) * 4;
-        const int xb = detail::clampIndex(x0 + 1 - src.x1, 0, w - 1) * 4;
-        detail::mix(row.top + xa, row.top + xb, row.bottom + xa, row.bottom + xb, tx, row.ty, out);
-        return out;
+        // The neighbours just outside the image mirror onto the edge pixel, which is clamping.
+        col.a = detail::clampIndex(ia, 0, w - 1) * 4;
+        col.b = detail::clampIndex(ia + 1, 0, w - 1) * 4;
+        col.inA = col.inB = true;
+    } else {
+        col.inA = ia >= 0;
+        col.inB = ia + 1 < w;
+        col.a = col.inA ? ia * 4 : 0;
+        col.b = col.inB ? (ia + 1) * 4 : 0;
     }
-    static const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    const int ia = x0 - src.x1, ib = ia + 1;
-    const bool inA = ia >= 0, inB = ib < w;
-    const float* p00 = row.top && inA ? row.top + ia * 4 : zero;
-    const float* p10 = row.top && inB ? row.top + ib * 4 : zero;
-    const float* p01 = row.bottom && inA ? row.bottom + ia * 4 : zero;
-    const float* p11 = row.bottom && inB ? row.bottom + ib * 4 : zero;
-    detail::mix(p00, p10, p01, p11, tx, row.ty, out);
-    return out;
+    return col;
+}
+
+// lerp(row[x0], row[x0 + 1], tx): one row's half of the mix; a missing row or pixel adds zero.
+inline detail::Float4 edgeRowMix(const float* row, const EdgeColumn& col) {
+    const detail::Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const detail::Float4 p = row && col.inA ? detail::load4(row + col.a) : zero;
+    const detail::Float4 q = row && col.inB ? detail::load4(row + col.b) : zero;
+    return p + (q - p) * col.tx;
+}
+
+// The vertical lerp of two row halves, completing the read.
+inline detail::Float4 edgeMix(const detail::Float4& top, const detail::Float4& bottom, float ty) {
+    return top + (bottom - top) * ty;
+}
+
+template <int Mode>
+inline Rgba bilinearAt(const ImageView& src, const EdgeRow& row, double qx) {
+    const EdgeColumn col = edgeColumnAt<Mode>(src, qx);
+    const detail::Float4 v = edgeMix(edgeRowMix(row.top, col), edgeRowMix(row.bottom, col), row.ty);
+    return Rgba{v[0], v[1], v[2], v[3]};
 }
 
 // Run-time dispatch on the edge mode; any mode other than extend or mirror reads as transparent.

@@ -14,79 +14,127 @@ namespace {
 // Enough pixels per band that starting a thread is worth it.
 constexpr long long kPixelsPerBand = 2048;
 
-// The output is walked in tiles, each sample scale over a whole tile before the next: the reads of one
-// scale then run along a few source rows that stay in cache, instead of 48 scattered streams per
-// pixel. Every pixel still adds its samples in increasing order, so the tiling changes no bit.
-constexpr int kTileW = 64, kTileH = 16;
+using detail::Float4;
+
+// The output is walked in tiles of kTileH x kTileW pixels, one sample scale at a time over the whole
+// tile. Along an output row a scale's samples lie on one pair of source rows, and along a column at
+// one horizontal position, so each read splits into a horizontal mix of a source row, shared by every
+// output row that lands on that source row, and a vertical mix. Every pixel still adds its samples
+// in increasing order with the same operations as a plain read, so no bit changes.
+constexpr int kTileW = 64, kTileH = 32;
+
+// Horizontal mixes of the source rows most recently used by one sample scale, for the tile's columns.
+struct RowMixCache {
+    const float* key[2] = {nullptr, nullptr};
+    bool valid[2] = {false, false};
+    Float4 mix[2][kTileW];
+};
+
+template <int Mode>
+const Float4* rowMixes(RowMixCache& cache, const float* row, const EdgeColumn* cols, int count, int keep) {
+    for (int s = 0; s < 2; ++s)
+        if (cache.valid[s] && cache.key[s] == row) return cache.mix[s];
+    const int s = keep == 0 ? 1 : 0;  // never evict the slot the other half of the read is using
+    if (Mode == edgeExtend || Mode == edgeMirror) {
+        // Both neighbours always exist: the same mix without the transparent checks.
+        for (int c = 0; c < count; ++c) {
+            const Float4 p = detail::load4(row + cols[c].a), q = detail::load4(row + cols[c].b);
+            cache.mix[s][c] = p + (q - p) * cols[c].tx;
+        }
+    } else {
+        for (int c = 0; c < count; ++c) cache.mix[s][c] = edgeRowMix(row, cols[c]);
+    }
+    cache.key[s] = row;
+    cache.valid[s] = true;
+    return cache.mix[s];
+}
+
+int slotOf(const RowMixCache& cache, const Float4* mix) { return mix == cache.mix[0] ? 0 : 1; }
+
+// Per-tile tables: the vertical half of each read per tile row and scale, the horizontal half per
+// tile column and scale, the sums, and the row mixes of the current scale.
+struct TileScratch {
+    EdgeRow rows[kTileH][16][3];
+    EdgeColumn cols[16][3][kTileW];
+    Float4 acc[kTileH][kTileW];
+    RowMixCache cache[3];
+};
 
 template <int Mode>
 void physicalRows(const ImageView& src, float* out, const Physical& p, int begin, int end) {
     const int width = src.x2 - src.x1, height = src.y2 - src.y1;
     const int n = physicalSamples(p);
     const bool split = p.chromatic > 0.0f;
+    const int kinds = split ? 3 : 1;  // green (all channels without split), red, blue
     const float cx = p.centerX, cy = p.centerY;
     // The samples step from the pixel (scale 1, weight 1) toward the centre (weight 0.25). Red is read
     // nearer the centre and blue farther out.
-    float weight[16], green[16], red[16], blue[16];
+    float weight[16], scale[16][3];
     float total = 0.0f;
     for (int i = 0; i < n; ++i) {
         const float t = n == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(n - 1);
         weight[i] = 1.0f - 0.75f * t;
-        green[i] = 1.0f - p.radial * t;
-        red[i] = green[i] - p.chromatic;
-        blue[i] = green[i] + p.chromatic;
+        scale[i][0] = 1.0f - p.radial * t;
+        scale[i][1] = scale[i][0] - p.chromatic;
+        scale[i][2] = scale[i][0] + p.chromatic;
         total += weight[i];
     }
-    // Along one output row every sample of a given scale lies on one source row.
-    EdgeRow rowG[kTileH][16], rowR[kTileH][16], rowB[kTileH][16];
-    float dxs[kTileW];
-    float acc[kTileH][kTileW][4];
-    for (int y0 = begin; y0 < end; y0 += kTileH) {
-        const int rows = std::min(kTileH, end - y0);
+    // About 130 KB of tables per band: on the heap, since host worker threads may have small stacks.
+    const std::unique_ptr<TileScratch> scratch(new TileScratch);
+    TileScratch& k = *scratch;
+    // Tiles of even height over the band, none taller than kTileH.
+    const int tiles = (end - begin + kTileH - 1) / kTileH;
+    const int tileH = tiles > 0 ? (end - begin + tiles - 1) / tiles : kTileH;
+    for (int y0 = begin; y0 < end; y0 += tileH) {
+        const int rows = std::min(tileH, end - y0);
         for (int r = 0; r < rows; ++r) {
             const float dy = (static_cast<float>(y0 + r) + 0.5f) / static_cast<float>(height) - cy;
-            for (int i = 0; i < n; ++i) {
-                rowG[r][i] = edgeRowAt<Mode>(src, cy + dy * green[i]);
-                if (split) {
-                    rowR[r][i] = edgeRowAt<Mode>(src, cy + dy * red[i]);
-                    rowB[r][i] = edgeRowAt<Mode>(src, cy + dy * blue[i]);
-                }
-            }
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < kinds; ++j) k.rows[r][i][j] = edgeRowAt<Mode>(src, cy + dy * scale[i][j]);
         }
         for (int x0 = 0; x0 < width; x0 += kTileW) {
             const int cols = std::min(kTileW, width - x0);
-            for (int c = 0; c < cols; ++c)
-                dxs[c] = (static_cast<float>(x0 + c) + 0.5f) / static_cast<float>(width) - cx;
+            for (int c = 0; c < cols; ++c) {
+                const float dx = (static_cast<float>(x0 + c) + 0.5f) / static_cast<float>(width) - cx;
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < kinds; ++j) k.cols[i][j][c] = edgeColumnAt<Mode>(src, cx + dx * scale[i][j]);
+            }
             for (int r = 0; r < rows; ++r)
-                for (int c = 0; c < cols; ++c) acc[r][c][0] = acc[r][c][1] = acc[r][c][2] = acc[r][c][3] = 0.0f;
+                for (int c = 0; c < cols; ++c) k.acc[r][c] = Float4{0.0f, 0.0f, 0.0f, 0.0f};
             for (int i = 0; i < n; ++i) {
                 const float w = weight[i];
+                for (int j = 0; j < kinds; ++j) k.cache[j] = RowMixCache{};
                 for (int r = 0; r < rows; ++r) {
-                    for (int c = 0; c < cols; ++c) {
-                        float* sum = acc[r][c];
-                        const float dx = dxs[c];
-                        const Rgba g = bilinearAt<Mode>(src, rowG[r][i], cx + dx * green[i]);
-                        if (split) {
-                            const Rgba rr = bilinearAt<Mode>(src, rowR[r][i], cx + dx * red[i]);
-                            const Rgba b = bilinearAt<Mode>(src, rowB[r][i], cx + dx * blue[i]);
+                    const Float4* top[3];
+                    const Float4* bottom[3];
+                    float ty[3];
+                    for (int j = 0; j < kinds; ++j) {
+                        const EdgeRow& row = k.rows[r][i][j];
+                        top[j] = rowMixes<Mode>(k.cache[j], row.top, k.cols[i][j], cols, -1);
+                        bottom[j] = rowMixes<Mode>(k.cache[j], row.bottom, k.cols[i][j], cols, slotOf(k.cache[j], top[j]));
+                        ty[j] = row.ty;
+                    }
+                    Float4* acc = k.acc[r];
+                    if (split) {
+                        for (int c = 0; c < cols; ++c) {
+                            const Float4 g = edgeMix(top[0][c], bottom[0][c], ty[0]);
+                            const Float4 rr = edgeMix(top[1][c], bottom[1][c], ty[1]);
+                            const Float4 b = edgeMix(top[2][c], bottom[2][c], ty[2]);
                             // Alpha keeps the most opaque of the three, so split edges stay opaque.
-                            sum[0] += w * rr.r;
-                            sum[1] += w * g.g;
-                            sum[2] += w * b.b;
-                            sum[3] += w * std::max(std::max(rr.a, g.a), b.a);
-                        } else {
-                            sum[0] += w * g.r;
-                            sum[1] += w * g.g;
-                            sum[2] += w * g.b;
-                            sum[3] += w * g.a;
+                            const Float4 sample = {rr[0], g[1], b[2], std::max(std::max(rr[3], g[3]), b[3])};
+                            acc[c] += w * sample;
                         }
+                    } else {
+                        for (int c = 0; c < cols; ++c) acc[c] += w * edgeMix(top[0][c], bottom[0][c], ty[0]);
                     }
                 }
             }
             for (int r = 0; r < rows; ++r) {
                 float* dst = out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4;
-                for (int c = 0; c < cols; ++c)
-                    for (int k = 0; k < 4; ++k) dst[c * 4 + k] = acc[r][c][k] / total;
+                for (int c = 0; c < cols; ++c) {
+                    const Float4 v = k.acc[r][c] / total;
+                    std::memcpy(dst + c * 4, &v, sizeof v);
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -107,6 +108,25 @@ TEST(EdgeSampler, ReadsHostImagesWithBoundsAndNegativeStride) {
                 ASSERT_NEAR(a.b, b.b, 2e-3);
                 ASSERT_NEAR(a.a, b.a, 1e-6);
             }
+}
+
+TEST(EdgeSampler, SplitReadGivesThePlainReadBitForBit) {
+    const std::vector<float> img = testing::noiseImage(W, H, 21u);
+    const ImageView view = contiguousView(img.data(), W, H);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> coords = {nan, -1.3, -0.01, 0.0, 1e-17, 0.5 / W, 0.33, 0.5, 0.999, 1.0, 1.0001, 2.7};
+    for (int i = 0; i <= 40; ++i) coords.push_back(-0.2 + 1.4 * i / 40.0);
+    auto same = [](const Rgba& a, const Rgba& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (double qy : coords) {
+        const EdgeRow t = edgeRowAt<edgeTransparent>(view, qy), e = edgeRowAt<edgeExtend>(view, qy),
+                      m = edgeRowAt<edgeMirror>(view, qy);
+        for (double qx : coords) {
+            ASSERT_TRUE(same(bilinearAt<edgeTransparent>(view, t, qx), bilinearAt<edgeTransparent>(view, qx, qy)))
+                << qx << ", " << qy;
+            ASSERT_TRUE(same(bilinearAt<edgeExtend>(view, e, qx), bilinearAt<edgeExtend>(view, qx, qy)));
+            ASSERT_TRUE(same(bilinearAt<edgeMirror>(view, m, qx), bilinearAt<edgeMirror>(view, qx, qy)));
+        }
+    }
 }
 
 TEST(EdgeSampler, NonFiniteCoordinatesAndEmptySourcesNeverReadOutside) {

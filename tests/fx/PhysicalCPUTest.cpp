@@ -101,6 +101,53 @@ TEST(PhysicalCPU, TransparentEdgesDarkenWhereExtendRepeatsTheBorder) {
     EXPECT_FLOAT_EQ(pixelAt(off, W, 2, 15)[3], 1.0f);
 }
 
+// The pass written the slow, obvious way: every sample a full read, pixel after pixel.
+std::vector<float> reference(const std::vector<float>& frame, int w, int h, const Physical& p, int mode) {
+    const ImageView src = contiguousView(frame.data(), w, h);
+    std::vector<float> out(frame.size());
+    const int n = p.radial > 0.0f ? 16 : 1;
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const float dx = (static_cast<float>(px) + 0.5f) / static_cast<float>(w) - p.centerX;
+            const float dy = (static_cast<float>(py) + 0.5f) / static_cast<float>(h) - p.centerY;
+            float sum[4] = {0, 0, 0, 0}, total = 0.0f;
+            for (int i = 0; i < n; ++i) {
+                const float t = n == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(n - 1);
+                const float wgt = 1.0f - 0.75f * t, s = 1.0f - p.radial * t;
+                const Rgba g = bilinearAt(src, p.centerX + dx * s, p.centerY + dy * s, mode);
+                Rgba v = g;
+                if (p.chromatic > 0.0f) {
+                    const float sr = s - p.chromatic, sb = s + p.chromatic;
+                    const Rgba r = bilinearAt(src, p.centerX + dx * sr, p.centerY + dy * sr, mode);
+                    const Rgba b = bilinearAt(src, p.centerX + dx * sb, p.centerY + dy * sb, mode);
+                    v = Rgba{r.r, g.g, b.b, std::max(std::max(r.a, g.a), b.a)};
+                }
+                sum[0] += wgt * v.r;
+                sum[1] += wgt * v.g;
+                sum[2] += wgt * v.b;
+                sum[3] += wgt * v.a;
+                total += wgt;
+            }
+            for (int c = 0; c < 4; ++c) out[(static_cast<size_t>(py) * w + px) * 4 + c] = sum[c] / total;
+        }
+    return out;
+}
+
+TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit) {
+    const int w = 150, h = 77;  // several tiles across, a partial tile at the end
+    const std::vector<float> frame = noiseImage(w, h, 17u);
+    const Physical cases[] = {{0.5f, 0.5f, 0.45f, 0.1f}, {0.2f, 0.9f, 0.3f, 0.0f}, {1.3f, -0.2f, 0.45f, 0.15f},
+                              {0.6f, 0.4f, 0.0f, 0.12f}};
+    for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
+        for (const Physical& p : cases) {
+            std::vector<float> img = frame;
+            physicalCPU(img.data(), w, h, p, mode);
+            const std::vector<float> expected = reference(frame, w, h, p, mode);
+            ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
+                << "mode " << mode << " centre " << p.centerX << ", " << p.centerY;
+        }
+}
+
 TEST(PhysicalCPU, ThreadedBandsMatchASingleThreadBitForBit) {
     const int w = 97, h = 83;  // rows that do not split evenly
     const std::vector<float> original = noiseImage(w, h, 7u);
