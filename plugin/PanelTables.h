@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "plugin/ParameterIds.h"
+
 namespace kinova::creative {
 
 struct ParameterGroup {
@@ -16,29 +18,48 @@ struct ParameterGroup {
 inline constexpr const char* kGroupPrefix = "uiGroup_";
 inline constexpr const char* kPageName = "MovaraVadeV2Engine";
 
+// Group ids; the host group parameter of group g is named kGroupPrefix + g.
+namespace groupIds {
+inline constexpr const char* myPresets = "myPresets";
+inline constexpr const char* placement = "placement";
+inline constexpr const char* timing = "timing";
+inline constexpr const char* material = "material";
+inline constexpr const char* path = "path";
+inline constexpr const char* anticipation = "anticipation";
+inline constexpr const char* movement = "movement";
+inline constexpr const char* fx = "fx";
+inline constexpr const char* fxPhysical = "fxPhysical";
+inline constexpr const char* fxShock = "fxShock";
+inline constexpr const char* fxStop = "fxStop";
+inline constexpr const char* fxGlow = "fxGlow";
+inline constexpr const char* finish = "finish";
+inline constexpr const char* expert = "expert";
+}  // namespace groupIds
+
 inline constexpr std::array<ParameterGroup, 14> parameterGroups = {{
-    {"myPresets", "My Presets", ""},
-    {"placement", "PLACEMENT", ""},
-    {"timing", "TIMING", ""},
-    {"material", "MATIERE", ""},
-    {"path", "TRAJECTOIRE", ""},
-    {"anticipation", "ANTICIPATION", ""},
-    {"movement", "APRES L'ARRIVEE", ""},
-    {"fx", "FX", ""},
-    {"fxPhysical", "FX PHYSIQUES", "fx"},
-    {"fxShock", "IMPACT SHOCKWAVES", "fx"},
-    {"fxStop", "STOP MOTION", "fx"},
-    {"fxGlow", "GLOW", "fx"},
-    {"finish", "FINITION", ""},
-    {"expert", "EXPERT", ""},
+    {groupIds::myPresets, "My Presets", ""},
+    {groupIds::placement, "PLACEMENT", ""},
+    {groupIds::timing, "TIMING", ""},
+    {groupIds::material, "MATIERE", ""},
+    {groupIds::path, "TRAJECTOIRE", ""},
+    {groupIds::anticipation, "ANTICIPATION", ""},
+    {groupIds::movement, "APRES L'ARRIVEE", ""},
+    {groupIds::fx, "FX", ""},
+    {groupIds::fxPhysical, "FX PHYSIQUES", groupIds::fx},
+    {groupIds::fxShock, "IMPACT SHOCKWAVES", groupIds::fx},
+    {groupIds::fxStop, "STOP MOTION", groupIds::fx},
+    {groupIds::fxGlow, "GLOW", groupIds::fx},
+    {groupIds::finish, "FINITION", ""},
+    {groupIds::expert, "EXPERT", ""},
 }};
 
 // Descriptor names that are not catalogue rows and must not collide with one.
 inline constexpr std::array<const char*, 17> reservedIds = {
-    kPageName,       "timingSummary",  "departureSummary", "startPosition", "endPosition",
-    "pathControl1",  "pathControl2",   "resetBase",        "refreshTiming", "savedPresetName",
-    "savePreset",    "savedPresetList", "loadPreset",      "refreshPresets", "presetStatus",
-    "presetMenu",    "animationSpeed",
+    kPageName,           ids::timingSummary,   ids::departureSummary, ids::startPosition,
+    ids::endPosition,    ids::pathControl1,    ids::pathControl2,     ids::resetBase,
+    ids::refreshTiming,  ids::savedPresetName, ids::savePreset,       ids::savedPresetList,
+    ids::loadPreset,     ids::refreshPresets,  ids::presetStatus,     ids::presetMenu,
+    ids::animationSpeed,
 };
 
 // Entry m is the built-in preset index shown at position m of the visible preset menu.

@@ -8,8 +8,6 @@
 # installed under CMAKE_INSTALL_PREFIX (see ofx_default_install_prefix).
 include_guard(GLOBAL)
 
-set(OFX_BUNDLE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
-
 # The folder of the bundle's binary, as OFX hosts look for it.
 function(ofx_bundle_architecture out)
   if(APPLE)
@@ -51,6 +49,7 @@ function(add_ofx_bundle target)
   if(NOT ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
+  set(cmake_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   ofx_bundle_architecture(arch)
   set(bundle_dir ${ARG_OUTPUT_DIRECTORY}/${target}.ofx.bundle)
 
@@ -72,11 +71,11 @@ function(add_ofx_bundle target)
 
   if(APPLE)
     target_link_options(${target} PRIVATE
-      "LINKER:-exported_symbols_list,${OFX_BUNDLE_CMAKE_DIR}/OfxExports.txt")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${OFX_BUNDLE_CMAKE_DIR}/OfxExports.txt)
+      "LINKER:-exported_symbols_list,${cmake_dir}/OfxExports.txt")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${cmake_dir}/OfxExports.txt)
   elseif(UNIX)
-    target_link_options(${target} PRIVATE "LINKER:--version-script=${OFX_BUNDLE_CMAKE_DIR}/OfxExports.map")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${OFX_BUNDLE_CMAKE_DIR}/OfxExports.map)
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${cmake_dir}/OfxExports.map")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${cmake_dir}/OfxExports.map)
     # A symbol missing from the module is a link error here, not a failure inside the host.
     target_link_options(${target} PRIVATE "LINKER:--no-undefined")
   endif()
@@ -84,7 +83,7 @@ function(add_ofx_bundle target)
   set(OFX_BUNDLE_EXECUTABLE ${target}.ofx)
   set(OFX_BUNDLE_IDENTIFIER ${ARG_IDENTIFIER})
   set(OFX_BUNDLE_VERSION ${ARG_VERSION})
-  configure_file(${OFX_BUNDLE_CMAKE_DIR}/Info.plist.in ${bundle_dir}/Contents/Info.plist @ONLY)
+  configure_file(${cmake_dir}/Info.plist.in ${bundle_dir}/Contents/Info.plist @ONLY)
 
   if(ARG_INSTALL)
     install(DIRECTORY ${bundle_dir} DESTINATION . USE_SOURCE_PERMISSIONS)

@@ -1,0 +1,71 @@
+#pragma once
+// The effect instance: one use of the effect in the host, with its clips and parameters, read and
+// written in panel units.
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/creative/Controls.h"
+#include "ofxsImageEffect.h"
+#include "presets/Snapshot.h"
+
+class KinovaPlugin : public OFX::ImageEffect {
+public:
+    explicit KinovaPlugin(OfxImageEffectHandle handle);
+    ~KinovaPlugin() override;
+
+    void render(const OFX::RenderArguments& args) override;
+    bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime) override;
+    void getFramesNeeded(const OFX::FramesNeededArguments& args, OFX::FramesNeededSetter& frames) override;
+    void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
+    void changedClip(const OFX::InstanceChangedArgs& args, const std::string& clipName) override;
+
+    // The creative controls at a host frame time, exactly as the host returns them.
+    kinova::creative::Controls creativeAt(double time) const;
+
+    // Writes a parameter without changing whether it is animated: a key at `time` when it has
+    // keys, its constant value otherwise.
+    template <class Param, class... Values>
+    static void setAt(Param* param, double time, Values... values)
+    {
+        if (param->getNumKeys() > 0)
+            param->setValueAtTime(time, values...);
+        else
+            param->setValue(values...);
+    }
+
+    // Rewrites the panel's summaries and visibility for `time`; does nothing while `updating`.
+    void refreshUi(double time);
+    // Reads the user presets from disk into savedPresets and the saved preset list; may throw.
+    void refreshPresets();
+
+    OFX::Clip* dstClip = nullptr;
+    OFX::Clip* srcClip = nullptr;
+    std::map<std::string, OFX::DoubleParam*> doubleParams;
+    std::map<std::string, OFX::ChoiceParam*> choiceParams;
+    std::map<std::string, OFX::BooleanParam*> booleanParams;
+    OFX::Double2DParam* startPosition = nullptr;
+    OFX::Double2DParam* endPosition = nullptr;
+    OFX::Double2DParam* pathControl1 = nullptr;
+    OFX::Double2DParam* pathControl2 = nullptr;
+    OFX::StringParam* timingSummary = nullptr;
+    OFX::StringParam* departureSummary = nullptr;
+    OFX::StringParam* savedPresetName = nullptr;
+    OFX::StringParam* presetStatus = nullptr;
+    OFX::ChoiceParam* savedPresetList = nullptr;
+    OFX::ChoiceParam* presetMenu = nullptr;
+    OFX::DoubleParam* animationSpeed = nullptr;
+    // Entry i is option i + 1 of savedPresetList.
+    std::vector<kinova::presets::Snapshot> savedPresets;
+    OFX::BooleanParam* motionBlur = nullptr;
+    OFX::DoubleParam* shutterAngle = nullptr;
+    OFX::ChoiceParam* blurSamples = nullptr;
+    OFX::ChoiceParam* edgeMode = nullptr;
+    // True while the instance writes its own parameters, so the change and refresh handlers ignore
+    // the notifications those writes cause.
+    bool updating = false;
+    // Set by the first render of the instance, which writes the one diagnostic line.
+    std::atomic<bool> renderLogged{false};
+};
