@@ -1,0 +1,88 @@
+#include "render/ComposeSettings.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/Enumerations.h"
+#include "fx/ShockAt.h"
+
+namespace kinova::render {
+
+namespace {
+
+// A project dimension truncated to whole pixels; values an int cannot hold become 0.
+int wholePixels(double v)
+{
+    if (!(v > static_cast<double>(INT_MIN) && v < static_cast<double>(INT_MAX))) return 0;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+double shutterFrames(bool stopped, bool motionBlur, double a)
+{
+    if (stopped || !motionBlur) return 0.0;
+    return a >= 0.0 ? std::min(a, 720.0) / 360.0 : 0.0;
+}
+
+int32_t tapCount(double h, int32_t blurSamples)
+{
+    if (!(h > 0.0)) return 1;
+    return blurSamples == 0 ? 4 : (blurSamples == 1 ? 8 : 12);
+}
+
+double tapTime(double t, double h, int i, int n)
+{
+    const double f = n == 1 ? 1.0 : static_cast<double>(i) / (n - 1);
+    return t - h * (1.0 - f);
+}
+
+void physicalCenter(const TapPose& pose, double aspect, float& centerX, float& centerY)
+{
+    const double a = pose.strain.a;
+    const double b = pose.strain.b;
+    const double L = std::hypot(a, b);
+    const double g = L > 1e-8 ? std::sinh(L) / L : 1.0 + L * L / 6.0;
+    const double c = std::cosh(L);
+    const double Q = std::max(std::round(aspect * 100000.0), 1.0) / 100000.0;
+    const double ax = pose.pivot.x;
+    const double ay = pose.pivot.y;
+    centerX = static_cast<float>(pose.x + ax - (c + g * a) * ax - g * b * ay / Q);
+    centerY = static_cast<float>(pose.y + ay - g * b * ax * Q - (c - g * a) * ay);
+}
+
+RenderSettings composeRenderSettings(double t, bool stopped, const FrameControls& controls, TapSampler& sampler)
+{
+    RenderSettings s;
+    s.glow = controls.glow;
+
+    const double h = shutterFrames(stopped, controls.motionBlur, controls.shutterAngle);
+    s.samples = tapCount(h, controls.blurSamples);
+    s.tapsExplicit = true;
+    s.edgeMode = controls.edgeMode;
+
+    const SamplerSetup& setup = sampler.setup();
+    const Controls& plan = sampler.basePlan().controls;
+    fx::Shock shock = controls.shock;
+    // An exit-only usage has no arrival, and a manual workflow no timed impact.
+    if (plan.usage == kUsageExit || plan.manual) shock.shockEnabled = false;
+    // The impact is timed at the arrival, counted from the start of the range.
+    const double impact = setup.range.min / setup.fps + plan.delay + plan.arrival;
+    const int pw = wholePixels(setup.projectWidth);
+    const int ph = wholePixels(setup.projectHeight);
+
+    for (int i = 0; i < s.samples; ++i) {
+        const double ti = tapTime(t, h, i, s.samples);
+        s.poses[i] = tapPoseOf(sampler.tapState(ti, false));
+        s.shocks[i] = fx::shockAt(ti / setup.fps, impact, plan.endPoint.x, plan.endPoint.y, pw, ph, shock);
+    }
+
+    sampler.physicalStrength(t, controls.physical, s.physical);
+    s.firstPose = s.poses[0];
+    s.lastPose = s.poses[s.samples - 1];
+    physicalCenter(s.lastPose, setup.aspect, s.physical.centerX, s.physical.centerY);
+    return s;
+}
+
+}  // namespace kinova::render
