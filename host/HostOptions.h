@@ -1,0 +1,47 @@
+#pragma once
+// How a host presents itself to plug-ins. Plug-ins read the host description once, at load, so
+// these are fixed for the life of a Host.
+
+#include <string>
+#include <vector>
+
+#include "ofxCore.h"
+
+namespace kinova::host {
+
+struct HostOptions {
+    std::string name = "com.kinova.testhost";
+    std::string label = "Kinova Test Host";
+    // kOfxImageEffectPropTemporalClipAccess of the host description.
+    bool temporalClipAccess = true;
+    // Emulated Metal: the host says it renders through Metal, and a plug-in that supports it
+    // gets kOfxImageEffectPropMetalEnabled = 1 and a stand-in command queue, while the image
+    // data stay plain memory.
+    bool metal = false;
+    // Threads of the multi-thread suite; 0 for one per CPU.
+    unsigned threads = 0;
+    // Print the plug-in's messages to the standard error stream as well as recording them.
+    bool echoMessages = true;
+    // The answer to a kOfxMessageQuestion.
+    OfxStatus questionReply = kOfxStatReplyYes;
+    // Suites the host pretends not to have (by name), to test a plug-in's refusal to load.
+    std::vector<std::string> withheldSuites;
+};
+
+// The project the effect instances live in; the time line of the host.
+struct Project {
+    double width = 1920;
+    double height = 1080;
+    double offsetX = 0;
+    double offsetY = 0;
+    double extentX = 1920;  // the extent is the upper-right corner: offset + size normally
+    double extentY = 1080;
+    double pixelAspectRatio = 1;
+    double frameRate = 24;
+    double duration = 72;  // kOfxImageEffectInstancePropEffectDuration, in frames
+    // The frame range every clip reports unless a clip overrides it.
+    double firstFrame = 0;
+    double lastFrame = 71;
+};
+
+}  // namespace kinova::host

@@ -1,0 +1,715 @@
+#include "host/Instance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/Diagnostics.h"
+#include "host/Host.h"
+#include "host/HostError.h"
+#include "host/Image.h"
+#include "host/Overlay.h"
+#include "host/Pixels.h"
+#include "host/Plugin.h"
+#include "host/PropertyTables.h"
+#include "host/Status.h"
+#include "ofxGPURender.h"
+
+namespace kinova::host {
+namespace {
+
+constexpr double timeTolerance = 1e-9;
+constexpr std::size_t maximumLog = 100000;
+
+// What the host hands over as a Metal command queue in emulated Metal mode: any non-null
+// address the plug-in passes on untouched.
+int standInMetalQueue;
+
+bool sameTime(double a, double b) { return std::fabs(a - b) <= timeTolerance; }
+
+// The deepest depth of the effect's supported list, float first; float when it names none.
+std::string preferredDepth(const PropertySet& effect) {
+    const auto depths = effect.getStrings(kOfxImageEffectPropSupportedPixelDepths);
+    for (const char* d : {kOfxBitDepthFloat, kOfxBitDepthShort, kOfxBitDepthByte})
+        if (std::find(depths.begin(), depths.end(), d) != depths.end()) return d;
+    return kOfxBitDepthFloat;
+}
+
+std::string preferredComponents(const PropertySet& clip) {
+    const auto comps = clip.getStrings(kOfxImageEffectPropSupportedComponents);
+    for (const char* c : {kOfxImageComponentRGBA, kOfxImageComponentRGB, kOfxImageComponentAlpha})
+        if (std::find(comps.begin(), comps.end(), c) != comps.end()) return c;
+    return kOfxImageComponentRGBA;
+}
+
+// Marks an action under way on the instance for its duration: a render action (no change
+// notifications) with a time (source fetches at other times need temporal access).
+class ActionScope {
+public:
+    ActionScope(std::atomic<int>* renderDepth, std::atomic<bool>& hasTime, std::atomic<double>& time, double t)
+        : renderDepth_(renderDepth), hasTime_(hasTime), time_(time), savedHas_(hasTime.load()), savedTime_(time.load()) {
+        if (renderDepth_) ++*renderDepth_;
+        hasTime_ = true;
+        time_ = t;
+    }
+    ~ActionScope() {
+        if (renderDepth_) --*renderDepth_;
+        hasTime_ = savedHas_;
+        time_ = savedTime_;
+    }
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+
+private:
+    std::atomic<int>* renderDepth_;
+    std::atomic<bool>& hasTime_;
+    std::atomic<double>& time_;
+    bool savedHas_;
+    double savedTime_;
+};
+
+}  // namespace
+
+Instance::Instance(Plugin& plugin, const Effect& descriptor)
+    : Effect(plugin, EffectRole::Instance, descriptor.context()), interfaceThread_(std::this_thread::get_id()) {
+    props().copyFrom(descriptor.props());
+    props().setRole("effect instance of '" + plugin.identifier() + "' in " + descriptor.context());
+    declareEffectInstance(props(), descriptor.context());
+    params().props().copyFrom(descriptor.params().props());
+    params().props().setRole("parameter set of an instance");
+    for (const auto& p : descriptor.params().all()) params().addInstanceOf(*p);
+    const std::string depth = preferredDepth(props());
+    for (const auto& d : descriptor.clips()) {
+        Clip& c = addClip(d->name());
+        c.props().copyFrom(d->props());
+        c.props().setRole("clip instance '" + d->name() + "'");
+        declareClipInstance(c.props());
+        const std::string comps = preferredComponents(c.props());
+        for (const char* key : {kOfxImageEffectPropPixelDepth, kOfxImageClipPropUnmappedPixelDepth})
+            c.props().setString(key, depth);
+        for (const char* key : {kOfxImageEffectPropComponents, kOfxImageClipPropUnmappedComponents})
+            c.props().setString(key, comps);
+        c.props().setInt(kOfxImageClipPropConnected, c.isOutput() || !c.isOptional());
+    }
+    updateProject();
+}
+
+Instance::~Instance() {
+    overlay_.reset();
+    images::releaseAllOf(this);
+}
+
+void Instance::markDestroying() {
+    overlay_.reset();  // the interact goes before the effect it draws for
+    state_ = State::Destroying;
+}
+
+void Instance::updateProject() {
+    const Project& p = host().project();
+    props().setDoubles(kOfxImageEffectPropProjectSize, {p.width, p.height});
+    props().setDoubles(kOfxImageEffectPropProjectOffset, {p.offsetX, p.offsetY});
+    props().setDoubles(kOfxImageEffectPropProjectExtent, {p.extentX, p.extentY});
+    props().setDouble(kOfxImageEffectPropProjectPixelAspectRatio, p.pixelAspectRatio);
+    props().setDouble(kOfxImageEffectInstancePropEffectDuration, p.duration);
+    props().setDouble(kOfxImageEffectPropFrameRate, p.frameRate);
+    for (const auto& c : clips()) {
+        c->props().setDouble(kOfxImageEffectPropFrameRate, p.frameRate);
+        c->props().setDouble(kOfxImageEffectPropUnmappedFrameRate, p.frameRate);
+        if (!c->frameRangeFixed) {
+            c->props().setDoubles(kOfxImageEffectPropFrameRange, {p.firstFrame, p.lastFrame});
+            c->props().setDoubles(kOfxImageEffectPropUnmappedFrameRange, {p.firstFrame, p.lastFrame});
+        }
+    }
+}
+
+OfxRectI Instance::projectBounds() const {
+    const Project& p = host().project();
+    const int x1 = static_cast<int>(std::floor(p.offsetX)), y1 = static_cast<int>(std::floor(p.offsetY));
+    return {x1, y1, x1 + static_cast<int>(std::lround(p.width)), y1 + static_cast<int>(std::lround(p.height))};
+}
+
+OfxStatus Instance::call(const char* action, PropertySet* in, PropertySet* out) {
+    return plugin().call(action, handle(), in, out, "instance");
+}
+
+// ---- parameters as a user of the host -------------------------------------------------------
+
+Param& Instance::param(const std::string& name) const {
+    Param* p = params().find(name);
+    if (!p) throw HostError("unknown parameter '" + name + "' of plug-in '" + plugin().identifier() + "'",
+                            kOfxStatErrUnknown);
+    return *p;
+}
+
+bool Instance::hasParam(const std::string& name) const { return params().find(name) != nullptr; }
+
+ParamValue Instance::value(const std::string& name) const { return param(name).valueAt(host().time()); }
+
+ParamValue Instance::valueAt(const std::string& name, double time) const { return param(name).valueAt(time); }
+
+int Instance::numKeys(const std::string& name) const { return param(name).numKeys(); }
+
+std::vector<double> Instance::keyTimes(const std::string& name) const { return param(name).keyTimes(); }
+
+OfxStatus Instance::setValue(const std::string& name, const ParamValue& value) {
+    Param& p = param(name);
+    const double now = host().time();
+    if (p.numKeys() > 0) p.setKey(now, value);
+    else p.setConstant(value);
+    return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, now);
+}
+
+OfxStatus Instance::setKey(const std::string& name, double time, const ParamValue& value) {
+    Param& p = param(name);
+    if (!p.animates()) throw HostError("parameter '" + name + "' does not animate", kOfxStatErrValue);
+    p.setKey(time, value);
+    return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, time);
+}
+
+OfxStatus Instance::deleteKey(const std::string& name, double time) {
+    Param& p = param(name);
+    if (!p.deleteKey(time))
+        throw HostError("parameter '" + name + "' has no key at " + ParamValue(time).toString(), kOfxStatErrBadIndex);
+    return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, time);
+}
+
+OfxStatus Instance::press(const std::string& name) {
+    Param& p = param(name);
+    if (p.kind() != ValueKind::None) throw HostError("parameter '" + name + "' is not a push button", kOfxStatErrValue);
+    return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, host().time());
+}
+
+OfxStatus Instance::clipChanged(const std::string& name) {
+    clipNamed(name);
+    return raiseChange(kOfxTypeClip, name, kOfxChangeUserEdited, host().time());
+}
+
+OfxStatus Instance::raiseChange(const std::string& type, const std::string& name, const char* reason, double time) {
+    std::size_t index = maximumLog;
+    {
+        std::lock_guard lock(logMutex_);
+        if (changes_.size() < maximumLog) {
+            ChangeRecord r;
+            r.type = type;
+            r.name = name;
+            r.reason = reason;
+            r.time = time;
+            r.editBlock = openBlocks_.empty() ? "" : editBlocks_[openBlocks_.back()].name;
+            r.depth = changeDepth_;
+            index = changes_.size();
+            changes_.push_back(std::move(r));
+        }
+    }
+    ++changeDepth_;
+    ActionScope scope(nullptr, actionHasTime_, actionTime_, time);
+    PropertySet bracket("instance changed bracket arguments", &diagnostics());
+    bracket.addString(kOfxPropChangeReason, 1, {reason});
+    bracket.setPluginReadOnly(true);
+    PropertySet in("instance changed arguments", &diagnostics());
+    in.addString(kOfxPropType, 1, {type});
+    in.addString(kOfxPropName, 1, {name});
+    in.addString(kOfxPropChangeReason, 1, {reason});
+    in.addDouble(kOfxPropTime, 1, {time});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.setPluginReadOnly(true);
+    call(kOfxActionBeginInstanceChanged, &bracket, nullptr);
+    const OfxStatus status = call(kOfxActionInstanceChanged, &in, nullptr);
+    call(kOfxActionEndInstanceChanged, &bracket, nullptr);
+    --changeDepth_;
+    if (type == kOfxTypeParameter && overlay_) overlay_->parameterChanged(name);
+    std::lock_guard lock(logMutex_);
+    if (index < changes_.size()) changes_[index].status = status;
+    return status == kOfxStatReplyDefault ? kOfxStatOK : status;
+}
+
+OfxStatus Instance::admitPluginEdit(const Param& param) {
+    if (state_ != State::Live || inRender() || std::this_thread::get_id() != interfaceThread_) return kOfxStatOK;
+    if (changeDepth_ >= maximumChangeDepth) {
+        diagnostics().note("plug-in edit of '" + param.name() + "' refused: instance changed would nest deeper than " +
+                           std::to_string(maximumChangeDepth) + " levels");
+        return kOfxStatFailed;
+    }
+    return kOfxStatOK;
+}
+
+void Instance::pluginEdited(const Param& param, double time) {
+    // Changes made while the instance is being created or destroyed, inside render actions or
+    // on worker threads raise no instance-changed action.
+    if (state_ != State::Live || inRender() || std::this_thread::get_id() != interfaceThread_) {
+        if (overlay_) overlay_->parameterChanged(param.name());
+        return;
+    }
+    raiseChange(kOfxTypeParameter, param.name(), kOfxChangePluginEdited, time);
+}
+
+OfxStatus Instance::beginEditBlock(const char* name) {
+    std::lock_guard lock(logMutex_);
+    EditBlockRecord r;
+    r.name = name ? name : "";
+    r.firstChange = changes_.size();
+    r.depth = static_cast<int>(openBlocks_.size());
+    if (editBlocks_.size() >= maximumLog) return kOfxStatErrMemory;
+    openBlocks_.push_back(editBlocks_.size());
+    editBlocks_.push_back(std::move(r));
+    return kOfxStatOK;
+}
+
+OfxStatus Instance::endEditBlock() {
+    std::lock_guard lock(logMutex_);
+    if (openBlocks_.empty()) {
+        diagnostics().note("paramEditEnd without an open edit block");
+        return kOfxStatFailed;
+    }
+    EditBlockRecord& r = editBlocks_[openBlocks_.back()];
+    r.endChange = changes_.size();
+    r.closed = true;
+    openBlocks_.pop_back();
+    return kOfxStatOK;
+}
+
+std::vector<ChangeRecord> Instance::changes() const {
+    std::lock_guard lock(logMutex_);
+    return changes_;
+}
+
+std::vector<EditBlockRecord> Instance::editBlocks() const {
+    std::lock_guard lock(logMutex_);
+    return editBlocks_;
+}
+
+int Instance::openEditBlocks() const {
+    std::lock_guard lock(logMutex_);
+    return static_cast<int>(openBlocks_.size());
+}
+
+void Instance::clearLogs() {
+    std::lock_guard lock(logMutex_);
+    changes_.clear();
+    // Open blocks stay open; their records move to the front.
+    std::vector<EditBlockRecord> open;
+    for (std::size_t i : openBlocks_) {
+        EditBlockRecord r = editBlocks_[i];
+        r.firstChange = 0;
+        open.push_back(r);
+    }
+    editBlocks_ = std::move(open);
+    for (std::size_t i = 0; i < openBlocks_.size(); ++i) openBlocks_[i] = i;
+    for (const auto& c : clips()) c->clearFetches();
+}
+
+std::string Instance::persistentMessage() const {
+    std::lock_guard lock(logMutex_);
+    return persistentMessage_;
+}
+
+void Instance::setPersistentMessage(std::string text) {
+    std::lock_guard lock(logMutex_);
+    persistentMessage_ = std::move(text);
+}
+
+// ---- clips -------------------------------------------------------------------------------
+
+Clip& Instance::clipNamed(const std::string& name) const {
+    Clip* c = clip(name);
+    if (!c) throw HostError("unknown clip '" + name + "' of plug-in '" + plugin().identifier() + "'", kOfxStatErrUnknown);
+    return *c;
+}
+
+void Instance::setSource(const std::string& clipName, ImageBuffer picture) {
+    if (picture.pixels.size() != 4u * picture.width() * picture.height())
+        throw HostError("source picture for clip '" + clipName + "' holds the wrong number of floats", kOfxStatErrValue);
+    auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
+    setSourceProvider(clipName, [shared](double) { return shared; });
+}
+
+void Instance::setSourceProvider(const std::string& clipName, Clip::Provider provider) {
+    Clip& c = clipNamed(clipName);
+    if (c.isOutput()) throw HostError("the Output clip takes no source pictures", kOfxStatErrValue);
+    c.setProvider(std::move(provider));
+}
+
+void Instance::setClipFormat(const std::string& clipName, const std::string& depth, const std::string& components) {
+    Clip& c = clipNamed(clipName);
+    if (!componentBytes(depth)) throw HostError("the host renders no pixel depth " + depth, kOfxStatErrValue);
+    if (!componentCount(components)) throw HostError("the host renders no components " + components, kOfxStatErrValue);
+    for (const char* key : {kOfxImageEffectPropPixelDepth, kOfxImageClipPropUnmappedPixelDepth})
+        c.props().setString(key, depth);
+    for (const char* key : {kOfxImageEffectPropComponents, kOfxImageClipPropUnmappedComponents})
+        c.props().setString(key, components);
+    c.formatFixed = true;
+}
+
+void Instance::setClipFrameRange(const std::string& clipName, double first, double last) {
+    Clip& c = clipNamed(clipName);
+    c.props().setDoubles(kOfxImageEffectPropFrameRange, {first, last});
+    c.props().setDoubles(kOfxImageEffectPropUnmappedFrameRange, {first, last});
+    c.frameRangeFixed = true;
+}
+
+void Instance::setRowPadding(const std::string& clipName, int bytes) {
+    if (bytes < 0) throw HostError("row padding cannot be negative", kOfxStatErrValue);
+    clipNamed(clipName).rowPadding = bytes;
+}
+
+OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* out) {
+    const std::string what = "clipGetImage('" + clip.name() + "', " + ParamValue(time).toString() + ")";
+    if (!clip.connected()) {
+        diagnostics().note(what + ": the clip is not connected");
+        return kOfxStatFailed;
+    }
+    std::shared_ptr<PixelData> pixels;
+    if (clip.isOutput()) {
+        if (!output_) {
+            diagnostics().note(what + ": no render is under way");
+            return kOfxStatFailed;
+        }
+        if (!sameTime(time, outputTime_)) {
+            diagnostics().note(what + ": the render is at " + ParamValue(outputTime_).toString());
+            return kOfxStatFailed;
+        }
+        pixels = output_;
+    } else {
+        if (actionHasTime_ && !sameTime(time, actionTime_)) {
+            const bool hostTemporal = host().options().temporalClipAccess;
+            const bool effectTemporal = props().getInt(kOfxImageEffectPropTemporalClipAccess) != 0;
+            if (!hostTemporal || !(effectTemporal || clip.declaresTemporalAccess())) {
+                diagnostics().note(what + " during an action at " + ParamValue(actionTime_.load()).toString() +
+                                   ": no temporal clip access");
+                return kOfxStatFailed;
+            }
+        }
+        std::shared_ptr<const ImageBuffer> picture;
+        try {
+            picture = clip.picture(time);
+        } catch (const std::exception& e) {
+            diagnostics().note(what + ": " + e.what());
+            return kOfxStatFailed;
+        }
+        if (!picture || picture->empty()) {
+            diagnostics().note(what + ": the host has no picture for it");
+            return kOfxStatFailed;
+        }
+        pixels = std::make_shared<PixelData>(toPixels(*picture, clip.depth(), clip.components(), clip.rowPadding));
+    }
+    clip.recordFetch(time);
+
+    auto image = std::make_unique<Image>();
+    image->owner = this;
+    image->clip = clip.name();
+    image->time = time;
+    image->pixels = pixels;
+    image->props = std::make_unique<PropertySet>("image of clip '" + clip.name() + "'", &diagnostics());
+    PropertySet& p = *image->props;
+    declareImage(p);
+    p.setString(kOfxImageEffectPropPixelDepth, pixels->depth);
+    p.setString(kOfxImageEffectPropComponents, pixels->components);
+    p.setString(kOfxImageEffectPropPreMultiplication, clip.props().getString(kOfxImageEffectPropPreMultiplication));
+    p.setDouble(kOfxImagePropPixelAspectRatio, clip.props().getDouble(kOfxImagePropPixelAspectRatio));
+    p.setPointer(kOfxImagePropData, pixels->data());
+    const OfxRectI& b = pixels->bounds;
+    p.setInts(kOfxImagePropBounds, {b.x1, b.y1, b.x2, b.y2});
+    p.setInts(kOfxImagePropRegionOfDefinition, {b.x1, b.y1, b.x2, b.y2});
+    p.setInt(kOfxImagePropRowBytes, pixels->rowBytes);
+    p.setString(kOfxImagePropUniqueIdentifier, clip.name() + "@" + ParamValue(time).toString());
+    *out = images::add(std::move(image));
+    return kOfxStatOK;
+}
+
+OfxRectD Instance::sourceRegion(double time) const {
+    OfxRectD r{0, 0, 0, 0};
+    bool any = false;
+    for (const auto& c : clips()) {
+        if (c->isOutput() || c->isOptional() || !c->connected()) continue;
+        std::shared_ptr<const ImageBuffer> picture;
+        try {
+            picture = c->picture(time);
+        } catch (...) {
+        }
+        if (!picture) continue;
+        const OfxRectI& b = picture->bounds;
+        if (!any) r = {double(b.x1), double(b.y1), double(b.x2), double(b.y2)};
+        else r = {std::min(r.x1, double(b.x1)), std::min(r.y1, double(b.y1)), std::max(r.x2, double(b.x2)),
+                  std::max(r.y2, double(b.y2))};
+        any = true;
+        if (context() == kOfxImageEffectContextFilter) break;  // the Source alone
+    }
+    if (!any) {
+        const OfxRectI p = projectBounds();
+        r = {double(p.x1), double(p.y1), double(p.x2), double(p.y2)};
+    }
+    return r;
+}
+
+// ---- render actions ------------------------------------------------------------------------
+
+void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window, const RenderRequest& request,
+                                  bool* metalEnabled) {
+    in.addDouble(kOfxPropTime, 1, {time});
+    in.addString(kOfxImageEffectPropFieldToRender, 1, {kOfxImageFieldNone});
+    in.addInt(kOfxImageEffectPropRenderWindow, 4, {window.x1, window.y1, window.x2, window.y2});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addInt(kOfxImageEffectPropSequentialRenderStatus, 1, {request.sequential ? 1 : 0});
+    in.addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {request.interactive ? 1 : 0});
+    in.addInt(kOfxImageEffectPropRenderQualityDraft, 1, {request.draft ? 1 : 0});
+    const bool metal = host().options().metal && plugin().supportsMetal();
+    if (metalEnabled) *metalEnabled = metal;
+    in.addInt(kOfxImageEffectPropOpenGLEnabled, 1, {0});
+    in.addInt(kOfxImageEffectPropCudaEnabled, 1, {0});
+    in.addPointer(kOfxImageEffectPropCudaStream, 1, {nullptr});
+    in.addInt(kOfxImageEffectPropMetalEnabled, 1, {metal ? 1 : 0});
+    in.addPointer(kOfxImageEffectPropMetalCommandQueue, 1, {metal ? &standInMetalQueue : nullptr});
+    in.addInt(kOfxImageEffectPropOpenCLEnabled, 1, {0});
+    in.addPointer(kOfxImageEffectPropOpenCLCommandQueue, 1, {nullptr});
+    in.setPluginReadOnly(true);
+}
+
+RenderOutcome Instance::render(double time, const RenderRequest& request) {
+    std::lock_guard renderLock(renderMutex_);  // one render at a time per instance
+    Clip* out = clip(kOfxImageEffectOutputClipName);
+    if (!out) throw HostError("plug-in '" + plugin().identifier() + "' has no Output clip");
+    RenderOutcome outcome;
+    const OfxRectI bounds = request.outputBounds.value_or(projectBounds());
+    outcome.window = request.window.value_or(bounds);
+    auto pixels = std::make_shared<PixelData>(blankPixels(bounds, out->depth(), out->components(), out->rowPadding,
+                                                          request.fill));
+    PropertySet in("render arguments", &diagnostics());
+    addRenderArguments(in, time, outcome.window, request, &outcome.metalEnabled);
+    {
+        ActionScope scope(&renderDepth_, actionHasTime_, actionTime_, time);
+        output_ = pixels;
+        outputTime_ = time;
+        outcome.status = call(kOfxImageEffectActionRender, &in, nullptr);
+        output_.reset();
+    }
+    outcome.leakedImages = images::releaseAllOf(this);
+    if (outcome.leakedImages)
+        diagnostics().note("render at " + ParamValue(time).toString() + " left " +
+                           std::to_string(outcome.leakedImages) + " image(s) unreleased");
+    outcome.image = toImageBuffer(*pixels);
+    return outcome;
+}
+
+IdentityAnswer Instance::isIdentity(double time) {
+    const OfxRectI w = projectBounds();
+    PropertySet in("is identity arguments", &diagnostics());
+    in.addDouble(kOfxPropTime, 1, {time});
+    in.addString(kOfxImageEffectPropFieldToRender, 1, {kOfxImageFieldNone});
+    in.addInt(kOfxImageEffectPropRenderWindow, 4, {w.x1, w.y1, w.x2, w.y2});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.setPluginReadOnly(true);
+    PropertySet out("is identity results", &diagnostics());
+    out.addString(kOfxPropName, 1, {""});
+    out.addDouble(kOfxPropTime, 1, {time});
+    IdentityAnswer a;
+    {
+        ActionScope scope(&renderDepth_, actionHasTime_, actionTime_, time);
+        a.status = call(kOfxImageEffectActionIsIdentity, &in, &out);
+    }
+    a.identity = a.status == kOfxStatOK;
+    a.clip = out.getString(kOfxPropName);
+    a.time = out.getDouble(kOfxPropTime);
+    if (a.identity && !clip(a.clip))
+        diagnostics().note("is identity named the unknown clip '" + a.clip + "'");
+    return a;
+}
+
+FramesNeededAnswer Instance::framesNeeded(double time) {
+    FramesNeededAnswer a;
+    PropertySet out("frames needed results", &diagnostics());
+    for (const auto& c : clips()) {
+        if (c->isOutput()) continue;
+        a.ranges[c->name()] = {{time, time}};
+        out.addDouble(("OfxImageClipPropFrameRange_" + c->name()).c_str(), 0, {time, time});
+    }
+    // Only effects with temporal access are asked; the others read the frame they render.
+    const bool temporal = host().options().temporalClipAccess && props().getInt(kOfxImageEffectPropTemporalClipAccess);
+    if (!temporal) return a;
+    PropertySet in("frames needed arguments", &diagnostics());
+    in.addDouble(kOfxPropTime, 1, {time});
+    in.setPluginReadOnly(true);
+    {
+        ActionScope scope(&renderDepth_, actionHasTime_, actionTime_, time);
+        a.status = call(kOfxImageEffectActionGetFramesNeeded, &in, &out);
+    }
+    if (a.status != kOfxStatOK) return a;
+    for (auto& [name, ranges] : a.ranges) {
+        const auto v = out.getDoubles("OfxImageClipPropFrameRange_" + name);
+        if (v.size() % 2) diagnostics().note("frames needed for clip '" + name + "' holds an odd number of values");
+        ranges.clear();
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2) ranges.push_back({v[i], v[i + 1]});
+    }
+    return a;
+}
+
+RegionAnswer Instance::regionOfDefinition(double time) {
+    PropertySet in("region of definition arguments", &diagnostics());
+    in.addDouble(kOfxPropTime, 1, {time});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.setPluginReadOnly(true);
+    PropertySet out("region of definition results", &diagnostics());
+    const OfxRectD fallback = sourceRegion(time);
+    out.addDouble(kOfxImageEffectPropRegionOfDefinition, 4, {fallback.x1, fallback.y1, fallback.x2, fallback.y2});
+    RegionAnswer a;
+    {
+        ActionScope scope(&renderDepth_, actionHasTime_, actionTime_, time);
+        a.status = call(kOfxImageEffectActionGetRegionOfDefinition, &in, &out);
+    }
+    a.region = fallback;
+    if (a.status == kOfxStatOK) {
+        const auto v = out.getDoubles(kOfxImageEffectPropRegionOfDefinition);
+        a.region = {v[0], v[1], v[2], v[3]};
+    }
+    return a;
+}
+
+RegionsOfInterestAnswer Instance::regionsOfInterest(double time, OfxRectD window) {
+    PropertySet in("regions of interest arguments", &diagnostics());
+    in.addDouble(kOfxPropTime, 1, {time});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addDouble(kOfxImageEffectPropRegionOfInterest, 4, {window.x1, window.y1, window.x2, window.y2});
+    in.setPluginReadOnly(true);
+    PropertySet out("regions of interest results", &diagnostics());
+    RegionsOfInterestAnswer a;
+    for (const auto& c : clips()) {
+        if (c->isOutput()) continue;
+        a.regions[c->name()] = window;
+        out.addDouble(("OfxImageClipPropRoI_" + c->name()).c_str(), 4, {window.x1, window.y1, window.x2, window.y2});
+    }
+    {
+        ActionScope scope(&renderDepth_, actionHasTime_, actionTime_, time);
+        a.status = call(kOfxImageEffectActionGetRegionsOfInterest, &in, &out);
+    }
+    if (a.status == kOfxStatOK)
+        for (auto& [name, r] : a.regions) {
+            const auto v = out.getDoubles("OfxImageClipPropRoI_" + name);
+            r = {v[0], v[1], v[2], v[3]};
+        }
+    return a;
+}
+
+TimeDomainAnswer Instance::timeDomain() {
+    TimeDomainAnswer a;
+    bool any = false;
+    for (const auto& c : clips()) {
+        if (c->isOutput() || !c->connected()) continue;
+        const OfxRangeD r = c->frameRange();
+        a.range = any ? OfxRangeD{std::min(a.range.min, r.min), std::max(a.range.max, r.max)} : r;
+        any = true;
+    }
+    if (!any) a.range = {host().project().firstFrame, host().project().lastFrame};
+    // The standard asks only effects in the general context.
+    if (context() != kOfxImageEffectContextGeneral) return a;
+    PropertySet out("time domain results", &diagnostics());
+    out.addDouble(kOfxImageEffectPropFrameRange, 2, {a.range.min, a.range.max});
+    a.status = call(kOfxImageEffectActionGetTimeDomain, nullptr, &out);
+    if (a.status == kOfxStatOK) {
+        const auto v = out.getDoubles(kOfxImageEffectPropFrameRange);
+        a.range = {v[0], v[1]};
+    }
+    return a;
+}
+
+ClipPreferencesAnswer Instance::clipPreferences() {
+    PropertySet out("clip preferences results", &diagnostics());
+    for (const auto& c : clips()) {
+        out.addString(("OfxImageClipPropComponents_" + c->name()).c_str(), 1, {c->components()});
+        out.addString(("OfxImageClipPropDepth_" + c->name()).c_str(), 1, {c->depth()});
+        out.addDouble(("OfxImageClipPropPAR_" + c->name()).c_str(), 1,
+                      {c->props().getDouble(kOfxImagePropPixelAspectRatio)});
+    }
+    Clip* output = clip(kOfxImageEffectOutputClipName);
+    out.addDouble(kOfxImageEffectPropFrameRate, 1, {host().project().frameRate});
+    out.addString(kOfxImageClipPropFieldOrder, 1, {kOfxImageFieldNone});
+    out.addString(kOfxImageEffectPropPreMultiplication, 1,
+                  {output ? output->props().getString(kOfxImageEffectPropPreMultiplication) : kOfxImagePreMultiplied});
+    out.addInt(kOfxImageClipPropContinuousSamples, 1, {0});
+    out.addInt(kOfxImageEffectFrameVarying, 1, {0});
+    ClipPreferencesAnswer a;
+    a.status = call(kOfxImageEffectActionGetClipPreferences, nullptr, &out);
+    for (const auto& c : clips()) {
+        ClipPreference p{out.getString("OfxImageClipPropComponents_" + c->name()),
+                         out.getString("OfxImageClipPropDepth_" + c->name()),
+                         out.getDouble("OfxImageClipPropPAR_" + c->name())};
+        a.clips[c->name()] = p;
+        if (a.status != kOfxStatOK || c->formatFixed) continue;
+        if (componentCount(p.components) && componentBytes(p.depth)) {
+            c->props().setString(kOfxImageEffectPropComponents, p.components);
+            c->props().setString(kOfxImageEffectPropPixelDepth, p.depth);
+        } else {
+            diagnostics().note("clip preferences ask " + p.depth + " " + p.components + " for clip '" + c->name() +
+                               "', which the host does not render");
+        }
+    }
+    a.frameRate = out.getDouble(kOfxImageEffectPropFrameRate);
+    a.premultiplication = out.getString(kOfxImageEffectPropPreMultiplication);
+    a.fieldOrder = out.getString(kOfxImageClipPropFieldOrder);
+    a.continuousSamples = out.getInt(kOfxImageClipPropContinuousSamples) != 0;
+    a.frameVarying = out.getInt(kOfxImageEffectFrameVarying) != 0;
+    if (a.status == kOfxStatOK && output)
+        output->props().setString(kOfxImageEffectPropPreMultiplication, a.premultiplication);
+    return a;
+}
+
+namespace {
+void addSequenceArguments(PropertySet& in, double first, double last, double step, bool interactive) {
+    in.addDouble(kOfxImageEffectPropFrameRange, 2, {first, last});
+    in.addDouble(kOfxImageEffectPropFrameStep, 1, {step});
+    in.addInt(kOfxPropIsInteractive, 1, {interactive ? 1 : 0});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addInt(kOfxImageEffectPropSequentialRenderStatus, 1, {1});
+    in.addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {interactive ? 1 : 0});
+    in.addInt(kOfxImageEffectPropRenderQualityDraft, 1, {0});
+    in.addInt(kOfxImageEffectPropOpenGLEnabled, 1, {0});
+    in.addInt(kOfxImageEffectPropCudaEnabled, 1, {0});
+    in.addPointer(kOfxImageEffectPropCudaStream, 1, {nullptr});
+    in.addInt(kOfxImageEffectPropMetalEnabled, 1, {0});
+    in.addPointer(kOfxImageEffectPropMetalCommandQueue, 1, {nullptr});
+    in.addInt(kOfxImageEffectPropOpenCLEnabled, 1, {0});
+    in.addPointer(kOfxImageEffectPropOpenCLCommandQueue, 1, {nullptr});
+    in.setPluginReadOnly(true);
+}
+}  // namespace
+
+OfxStatus Instance::beginSequenceRender(double first, double last, double step, bool interactive) {
+    PropertySet in("begin sequence render arguments", &diagnostics());
+    addSequenceArguments(in, first, last, step, interactive);
+    ++renderDepth_;
+    const OfxStatus s = call(kOfxImageEffectActionBeginSequenceRender, &in, nullptr);
+    --renderDepth_;
+    return s;
+}
+
+OfxStatus Instance::endSequenceRender(double first, double last, double step, bool interactive) {
+    PropertySet in("end sequence render arguments", &diagnostics());
+    addSequenceArguments(in, first, last, step, interactive);
+    ++renderDepth_;
+    const OfxStatus s = call(kOfxImageEffectActionEndSequenceRender, &in, nullptr);
+    --renderDepth_;
+    return s;
+}
+
+OfxStatus Instance::beginEdit() { return call(kOfxActionBeginInstanceEdit, nullptr, nullptr); }
+OfxStatus Instance::endEdit() { return call(kOfxActionEndInstanceEdit, nullptr, nullptr); }
+OfxStatus Instance::syncPrivateData() { return call(kOfxActionSyncPrivateData, nullptr, nullptr); }
+OfxStatus Instance::purgeCaches() { return call(kOfxActionPurgeCaches, nullptr, nullptr); }
+
+void Instance::setAbortCallback(std::function<bool()> callback) {
+    std::lock_guard lock(abortMutex_);
+    abortCallback_ = std::move(callback);
+}
+
+bool Instance::abortRequested() {
+    std::lock_guard lock(abortMutex_);
+    return abortCallback_ && abortCallback_();
+}
+
+Overlay& Instance::overlay() {
+    if (!overlay_) overlay_ = std::make_unique<Overlay>(*this);
+    return *overlay_;
+}
+
+bool Instance::hasOverlay() const {
+    return props().getPointer(kOfxImageEffectPluginPropOverlayInteractV2) ||
+           props().getPointer(kOfxImageEffectPluginPropOverlayInteractV1);
+}
+
+}  // namespace kinova::host

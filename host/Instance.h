@@ -1,0 +1,200 @@
+#pragma once
+// An effect instance: what a user of the host does to it (edit parameters, feed clips, render)
+// and the host side of the actions the plug-in answers.
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/Clip.h"
+#include "host/Effect.h"
+#include "host/ImageBuffer.h"
+#include "host/Logs.h"
+#include "host/ParamValue.h"
+
+namespace kinova::host {
+
+class Overlay;
+struct PixelData;
+
+struct RenderRequest {
+    // The output image's bounds; by default the project rectangle (offset and size).
+    std::optional<OfxRectI> outputBounds;
+    // The window to render; by default the whole output.
+    std::optional<OfxRectI> window;
+    // What the output holds before the plug-in writes (rows it skips keep it).
+    float fill[4] = {0, 0, 0, 0};
+    bool sequential = false;
+    bool interactive = false;
+    bool draft = false;
+};
+
+struct RenderOutcome {
+    OfxStatus status = kOfxStatFailed;
+    ImageBuffer image;  // the output converted to float RGBA
+    OfxRectI window{0, 0, 0, 0};
+    bool metalEnabled = false;
+    // Images the plug-in fetched and did not release; the host freed them.
+    std::size_t leakedImages = 0;
+};
+
+struct IdentityAnswer {
+    OfxStatus status = kOfxStatReplyDefault;
+    bool identity = false;  // the plug-in answered kOfxStatOK
+    std::string clip;
+    double time = 0;
+};
+
+struct FramesNeededAnswer {
+    OfxStatus status = kOfxStatReplyDefault;
+    std::map<std::string, std::vector<OfxRangeD>> ranges;  // per input clip
+};
+
+struct RegionAnswer {
+    OfxStatus status = kOfxStatReplyDefault;
+    OfxRectD region{0, 0, 0, 0};
+};
+
+struct RegionsOfInterestAnswer {
+    OfxStatus status = kOfxStatReplyDefault;
+    std::map<std::string, OfxRectD> regions;  // per input clip
+};
+
+struct TimeDomainAnswer {
+    OfxStatus status = kOfxStatReplyDefault;
+    OfxRangeD range{0, 0};
+};
+
+struct ClipPreference {
+    std::string components;
+    std::string depth;
+    double pixelAspectRatio = 1;
+};
+
+struct ClipPreferencesAnswer {
+    OfxStatus status = kOfxStatReplyDefault;
+    std::map<std::string, ClipPreference> clips;
+    double frameRate = 0;
+    std::string premultiplication;
+    std::string fieldOrder;
+    bool continuousSamples = false;
+    bool frameVarying = false;
+};
+
+class Instance : public Effect {
+public:
+    Instance(Plugin& plugin, const Effect& descriptor);
+    ~Instance() override;
+
+    // Parameters as a user of the host. An unknown name throws HostError. A set is a user edit:
+    // the plug-in hears it through begin/instance changed/end with kOfxChangeUserEdited, and
+    // the call returns the status of the instance-changed action.
+    Param& param(const std::string& name) const;
+    bool hasParam(const std::string& name) const;
+    ParamValue value(const std::string& name) const;  // at the current time
+    ParamValue valueAt(const std::string& name, double time) const;
+    int numKeys(const std::string& name) const;
+    std::vector<double> keyTimes(const std::string& name) const;
+    // The constant value; on an animated parameter a key at the current time, as a user's entry
+    // in an animated field makes.
+    OfxStatus setValue(const std::string& name, const ParamValue& value);
+    OfxStatus setKey(const std::string& name, double time, const ParamValue& value);
+    OfxStatus deleteKey(const std::string& name, double time);
+    OfxStatus press(const std::string& name);  // a push button
+    OfxStatus clipChanged(const std::string& name);
+
+    // What the plug-in was told and did.
+    std::vector<ChangeRecord> changes() const;
+    std::vector<EditBlockRecord> editBlocks() const;
+    int openEditBlocks() const;
+    void clearLogs();
+    std::string persistentMessage() const;
+
+    // Clips as the host feeds them.
+    Clip& clipNamed(const std::string& name) const;
+    void setSource(const std::string& clip, ImageBuffer picture);
+    void setSourceProvider(const std::string& clip, Clip::Provider provider);
+    // Fixes the depth and components the clip presents, whatever the clip preferences say.
+    void setClipFormat(const std::string& clip, const std::string& depth, const std::string& components);
+    void setClipFrameRange(const std::string& clip, double first, double last);
+    void setRowPadding(const std::string& clip, int bytes);
+    // The project rectangle: the default output bounds.
+    OfxRectI projectBounds() const;
+
+    // Render actions; the plug-in's status is returned, never thrown.
+    RenderOutcome render(double time, const RenderRequest& request = {});
+    IdentityAnswer isIdentity(double time);
+    FramesNeededAnswer framesNeeded(double time);
+    RegionAnswer regionOfDefinition(double time);
+    RegionsOfInterestAnswer regionsOfInterest(double time, OfxRectD window);
+    TimeDomainAnswer timeDomain();
+    // Asks the preferences and applies them to the clips whose format the host did not fix.
+    ClipPreferencesAnswer clipPreferences();
+    OfxStatus beginSequenceRender(double first, double last, double step = 1, bool interactive = false);
+    OfxStatus endSequenceRender(double first, double last, double step = 1, bool interactive = false);
+    OfxStatus beginEdit();
+    OfxStatus endEdit();
+    OfxStatus syncPrivateData();
+    OfxStatus purgeCaches();
+
+    // The host's answer to abort(); asked once per call.
+    void setAbortCallback(std::function<bool()> callback);
+    bool abortRequested();
+
+    // The overlay interact, created on first use; throws HostError when the plug-in has none.
+    Overlay& overlay();
+    bool hasOverlay() const;
+
+    // Used by the suites.
+    bool created() const { return state_ == State::Live; }
+    bool inRender() const { return renderDepth_.load() > 0; }
+    // Refuses a plug-in edit whose notification would nest too deep.
+    OfxStatus admitPluginEdit(const Param& param);
+    // Raises the notification of a plug-in edit when the standard asks for one.
+    void pluginEdited(const Param& param, double time);
+    OfxStatus beginEditBlock(const char* name);
+    OfxStatus endEditBlock();
+    OfxStatus fetchImage(Clip& clip, double time, OfxPropertySetHandle* image);
+    void setPersistentMessage(std::string text);
+    void updateProject();
+    // Called by Plugin around the create and destroy actions.
+    void markCreated() { state_ = State::Live; }
+    void markDestroying();
+
+    // The deepest nesting of plug-in edits that still raise instance changed.
+    static constexpr int maximumChangeDepth = 16;
+
+private:
+    enum class State { Creating, Live, Destroying };
+    OfxStatus raiseChange(const std::string& type, const std::string& name, const char* reason, double time);
+    OfxStatus call(const char* action, PropertySet* in, PropertySet* out);
+    void addRenderArguments(PropertySet& in, double time, OfxRectI window, const RenderRequest& request,
+                            bool* metalEnabled);
+    OfxRectD sourceRegion(double time) const;
+
+    State state_ = State::Creating;
+    std::thread::id interfaceThread_;
+    int changeDepth_ = 0;
+    std::atomic<int> renderDepth_{0};
+    std::atomic<bool> actionHasTime_{false};
+    std::atomic<double> actionTime_{0};
+    mutable std::mutex logMutex_;
+    std::vector<ChangeRecord> changes_;
+    std::vector<EditBlockRecord> editBlocks_;
+    std::vector<std::size_t> openBlocks_;
+    std::string persistentMessage_;
+    std::mutex renderMutex_;
+    std::shared_ptr<PixelData> output_;  // the output of the render under way
+    double outputTime_ = 0;
+    std::mutex abortMutex_;
+    std::function<bool()> abortCallback_;
+    std::unique_ptr<Overlay> overlay_;
+};
+
+}  // namespace kinova::host

@@ -1,0 +1,116 @@
+#include "host/Pixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "host/HostError.h"
+#include "ofxImageEffect.h"
+
+namespace kinova::host {
+
+int componentCount(const std::string& c) {
+    if (c == kOfxImageComponentRGBA) return 4;
+    if (c == kOfxImageComponentRGB) return 3;
+    if (c == kOfxImageComponentAlpha) return 1;
+    return 0;
+}
+
+int componentBytes(const std::string& d) {
+    if (d == kOfxBitDepthByte) return 1;
+    if (d == kOfxBitDepthShort) return 2;
+    if (d == kOfxBitDepthFloat) return 4;
+    return 0;
+}
+
+namespace {
+
+PixelData allocate(OfxRectI bounds, const std::string& depth, const std::string& components, int padding) {
+    const int n = componentCount(components), b = componentBytes(depth);
+    if (!n || !b) throw HostError("the host renders no images of " + depth + " " + components, kOfxStatErrUnsupported);
+    if (bounds.x2 < bounds.x1 || bounds.y2 < bounds.y1) throw HostError("image bounds are reversed", kOfxStatErrValue);
+    PixelData p;
+    p.bounds = bounds;
+    p.depth = depth;
+    p.components = components;
+    p.pixelBytes = n * b;
+    p.rowBytes = (bounds.x2 - bounds.x1) * p.pixelBytes + std::max(padding, 0);
+    p.bytes.assign(static_cast<std::size_t>(p.rowBytes) * (bounds.y2 - bounds.y1), 0);
+    return p;
+}
+
+// Writes one RGBA pixel in the pixel data's format.
+void put(const PixelData& p, unsigned char* dst, const float rgba[4]) {
+    const int n = componentCount(p.components);
+    const int first = n == 1 ? 3 : 0;  // an alpha image keeps the alpha channel
+    for (int c = 0; c < n; ++c) {
+        const float v = rgba[first + c];
+        switch (componentBytes(p.depth)) {
+            case 1: dst[c] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); break;
+            case 2: {
+                const auto s = static_cast<unsigned short>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
+                std::memcpy(dst + 2 * c, &s, 2);
+                break;
+            }
+            default: std::memcpy(dst + 4 * c, &v, 4); break;
+        }
+    }
+}
+
+void get(const PixelData& p, const unsigned char* src, float rgba[4]) {
+    const int n = componentCount(p.components);
+    float v[4] = {0, 0, 0, 1};
+    for (int c = 0; c < n; ++c) {
+        float x = 0;
+        switch (componentBytes(p.depth)) {
+            case 1: x = src[c] / 255.0f; break;
+            case 2: {
+                unsigned short s;
+                std::memcpy(&s, src + 2 * c, 2);
+                x = s / 65535.0f;
+                break;
+            }
+            default: std::memcpy(&x, src + 4 * c, 4); break;
+        }
+        v[n == 1 ? 3 : c] = x;
+    }
+    if (n == 1) v[0] = v[1] = v[2] = 0;
+    std::memcpy(rgba, v, sizeof v);
+}
+
+}  // namespace
+
+PixelData blankPixels(OfxRectI bounds, const std::string& depth, const std::string& components, int padding,
+                      const float fill[4]) {
+    PixelData p = allocate(bounds, depth, components, padding);
+    for (int y = bounds.y1; y < bounds.y2; ++y) {
+        unsigned char* row = p.row(y);
+        for (int x = 0; x < bounds.x2 - bounds.x1; ++x) put(p, row + x * p.pixelBytes, fill);
+    }
+    return p;
+}
+
+PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std::string& components, int padding) {
+    PixelData p = allocate(image.bounds, depth, components, padding);
+    if (image.pixels.size() != 4u * image.width() * image.height())
+        throw HostError("image buffer holds " + std::to_string(image.pixels.size()) + " floats for " +
+                            std::to_string(image.width()) + " x " + std::to_string(image.height()) + " pixels",
+                        kOfxStatErrValue);
+    for (int y = image.bounds.y1; y < image.bounds.y2; ++y) {
+        unsigned char* row = p.row(y);
+        for (int x = image.bounds.x1; x < image.bounds.x2; ++x)
+            put(p, row + (x - image.bounds.x1) * p.pixelBytes, image.at(x, y));
+    }
+    return p;
+}
+
+ImageBuffer toImageBuffer(const PixelData& p) {
+    ImageBuffer image(p.bounds);
+    for (int y = p.bounds.y1; y < p.bounds.y2; ++y) {
+        const unsigned char* row = p.row(y);
+        for (int x = p.bounds.x1; x < p.bounds.x2; ++x) get(p, row + (x - p.bounds.x1) * p.pixelBytes, image.at(x, y));
+    }
+    return image;
+}
+
+}  // namespace kinova::host

@@ -1,0 +1,38 @@
+#pragma once
+// Pixel memory in a clip's own format (8-bit, 16-bit or float; RGBA, RGB or alpha, with
+// optional padding at the end of each row), and the conversions to and from ImageBuffer.
+
+#include <string>
+#include <vector>
+
+#include "host/ImageBuffer.h"
+#include "ofxCore.h"
+
+namespace kinova::host {
+
+// 4, 3 or 1; 0 for components the host does not render.
+int componentCount(const std::string& components);
+// 1, 2 or 4; 0 for a depth the host does not render.
+int componentBytes(const std::string& depth);
+
+struct PixelData {
+    OfxRectI bounds{0, 0, 0, 0};
+    std::string depth;
+    std::string components;
+    int pixelBytes = 0;
+    int rowBytes = 0;
+    std::vector<unsigned char> bytes;
+
+    void* data() { return bytes.data(); }
+    unsigned char* row(int y) { return bytes.data() + static_cast<long>(y - bounds.y1) * rowBytes; }
+    const unsigned char* row(int y) const { return bytes.data() + static_cast<long>(y - bounds.y1) * rowBytes; }
+};
+
+// Pixels of the given format filled with one colour; padding bytes follow each row.
+PixelData blankPixels(OfxRectI bounds, const std::string& depth, const std::string& components, int padding,
+                      const float fill[4]);
+PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std::string& components, int padding);
+// Back to float RGBA: RGB gets alpha 1, an alpha image black colour; integers scale to 0..1.
+ImageBuffer toImageBuffer(const PixelData& pixels);
+
+}  // namespace kinova::host

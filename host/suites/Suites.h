@@ -1,0 +1,45 @@
+#pragma once
+// The suite tables the host hands to plug-ins, and the host's fetchSuite.
+
+#include "ofxCore.h"
+#include "ofxDrawSuite.h"
+#include "ofxImageEffect.h"
+#include "ofxInteract.h"
+#include "ofxMemory.h"
+#include "ofxMessage.h"
+#include "ofxMultiThread.h"
+#include "ofxParam.h"
+#include "ofxProgress.h"
+#include "ofxProperty.h"
+#include "ofxTimeLine.h"
+
+namespace kinova::host::suites {
+
+const OfxPropertySuiteV1* property();
+const OfxImageEffectSuiteV1* imageEffect();
+const OfxParameterSuiteV1* parameter();
+const OfxMemorySuiteV1* memory();
+const OfxMultiThreadSuiteV1* multiThread();
+const OfxMessageSuiteV1* messageV1();
+const OfxMessageSuiteV2* messageV2();
+const OfxProgressSuiteV1* progressV1();
+const OfxProgressSuiteV2* progressV2();
+const OfxTimeLineSuiteV1* timeLine();
+const OfxInteractSuiteV1* interact();
+const OfxDrawSuiteV1* draw();
+
+// The suite of that name and version, or nullptr for a name or version the host lacks.
+const void* find(const char* name, int version);
+
+// Every suite the host offers, as (name, version) pairs, for documentation and tests.
+struct SuiteName {
+    const char* name;
+    int version;
+};
+const SuiteName* offered(int* count);
+
+// The number of threads the multi-thread suite runs on: 0 means one per CPU.
+void setThreadCount(unsigned count);
+unsigned threadCount();
+
+}  // namespace kinova::host::suites
