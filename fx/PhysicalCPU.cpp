@@ -103,7 +103,7 @@ void physicalRows(const ImageView& src, float* out, const Physical& p, int begin
                 for (int c = 0; c < cols; ++c) k.acc[r][c] = Float4{0.0f, 0.0f, 0.0f, 0.0f};
             for (int i = 0; i < n; ++i) {
                 const float w = weight[i];
-                for (int j = 0; j < kinds; ++j) k.cache[j] = RowMixCache{};
+                for (int j = 0; j < kinds; ++j) k.cache[j].valid[0] = k.cache[j].valid[1] = false;
                 for (int r = 0; r < rows; ++r) {
                     const Float4* top[3];
                     const Float4* bottom[3];

@@ -23,8 +23,9 @@ public:
     void forRows(int rows, int maxBands, const RowBody& body) const override;
 };
 
-// One std::thread per band beyond the first, which runs on the calling thread. `threads` 0 means one
-// per hardware thread. A thread that cannot be started has its band run on the calling thread.
+// Up to `threads` threads (the calling thread among them) take a few bands each, in order, as they
+// come free. `threads` 0 means one per hardware thread. When a thread cannot be started the bands run
+// on the threads that could.
 class ThreadedRows final : public RowExecutor {
 public:
     explicit ThreadedRows(int threads = 0);
