@@ -72,9 +72,11 @@ State baseEntrance(double t, const MotionTiming& timing, const Controls& c)
         const double d = poseDistance(startPose(c), c);
         p = characterProgress(k, curve, c.presetStyle, c.settleFixed, t, T, timing.peakTime, timing.settle,
                               1.0, d, c.approachBlend, c.reboundStrength);
-        // A milder twin drives the fade.
-        q = characterProgress(k, fadeCurve, c.presetStyle, c.settleFixed, t, T, timing.peakTime, timing.settle,
-                              0.35, d, c.approachBlend, c.reboundStrength);
+        // A milder twin drives the fade; it is only read while the fade runs.
+        if (fadesIn(c) && !c.manual && t < T) {
+            q = characterProgress(k, fadeCurve, c.presetStyle, c.settleFixed, t, T, timing.peakTime,
+                                  timing.settle, 0.35, d, c.approachBlend, c.reboundStrength);
+        }
     }
 
     const double A = c.manual ? c.progress : p;

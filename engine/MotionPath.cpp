@@ -39,14 +39,15 @@ MotionPath::MotionPath(const Controls& c) : controls(&c), valid(c.pathEnabled)
         const double m = 1.0 - u;
         double dx = 3.0 * m * m * (p1.x - p0.x) + 6.0 * m * u * (p2.x - p1.x) + 3.0 * u * u * (p3.x - p2.x);
         double dy = 3.0 * m * m * (p1.y - p0.y) + 6.0 * m * u * (p2.y - p1.y) + 3.0 * u * u * (p3.y - p2.y);
-        if (std::hypot(aspect * dx, dy) < 1e-10) {
+        // Squared lengths: the coordinates are bounded, so there is no overflow to guard against.
+        if ((aspect * dx) * (aspect * dx) + dy * dy < 1e-20) {
             // A handle on an end point stalls the tangent there: take a short chord instead.
             const Point ahead = at(std::min(u + 0.001, 1.0));
             const Point behind = at(std::max(u - 0.001, 0.0));
             dx = ahead.x - behind.x;
             dy = ahead.y - behind.y;
         }
-        double a = std::hypot(dx, dy) > 1e-12 ? std::atan2(dy, aspect * dx) * kDegrees : previousAngle;
+        double a = dx * dx + dy * dy > 1e-24 ? std::atan2(dy, aspect * dx) * kDegrees : previousAngle;
         if (i > 0) {
             while (a - previousAngle > 180.0) a -= 360.0;
             while (a - previousAngle < -180.0) a += 360.0;
@@ -55,7 +56,9 @@ MotionPath::MotionPath(const Controls& c) : controls(&c), valid(c.pathEnabled)
         previousAngle = a;
 
         const Point point = at(u);
-        length[i] = i == 0 ? 0.0 : length[i - 1] + std::hypot(aspect * (point.x - previous.x), point.y - previous.y);
+        const double ex = aspect * (point.x - previous.x);
+        const double ey = point.y - previous.y;
+        length[i] = i == 0 ? 0.0 : length[i - 1] + std::sqrt(ex * ex + ey * ey);
         previous = point;
     }
 }
