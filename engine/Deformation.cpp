@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Enumerations.h"
+#include "engine/GelLoad.h"
 #include "engine/MaterialResponse.h"
 #include "engine/SoftBody.h"
 
@@ -58,7 +59,7 @@ void addContinuousGel(PoseContext& ctx, double t, State& pose)
         || !(t > 0.0) || c.gelForce <= 0.0)
         return;
 
-    constexpr double kRate = 120.0;  // samples per second
+    constexpr double kRate = kGelSampleRate;
     const double duration = ctx.timing.duration;
     const double tm = std::min(duration, t);
     const double steps = std::ceil(tm * kRate);
@@ -66,7 +67,6 @@ void addContinuousGel(PoseContext& ctx, double t, State& pose)
     const long long n = steps < 4e18 ? (long long)steps : (long long)4e18;
 
     const double lag = softBodyLag(c);
-    const double threshold = std::max(0.006 * c.deformationAmount, 0.006);
     const double xe = duration - c.margin - c.exitTime;
     const bool still = c.movement == kMovementStill && !c.manual;
     const double holdAfter = c.delay + c.arrival + c.settle + 4.0;
@@ -77,8 +77,7 @@ void addContinuousGel(PoseContext& ctx, double t, State& pose)
         return (long long)target;
     };
 
-    Strain acc;
-    double previous = 0.0;
+    GelLoad gel(c.deformationAmount);
     for (long long j = 1; j <= n; ++j) {
         const double h = std::min(j / kRate, tm);
         if (still && c.usage != kUsageExit && holdAfter < h && h < xe) {
@@ -89,21 +88,13 @@ void addContinuousGel(PoseContext& ctx, double t, State& pose)
             if (tm <= h) break;
             j = jumpTo(j, std::floor(std::min(tm, xe) * kRate) - 1.0);
         } else {
-            const Strain s = softSample(ctx, h, lag).strain;
-            const double m = std::hypot(s.a, s.b);
-            if (m > threshold && m > previous) {
-                // Loaded while the strain grows.
-                const double k = std::exp(-42.0 * std::clamp(tm - (j - 1) / kRate, 0.0, 1.0 / kRate));
-                acc.a += (s.a - acc.a) * (1.0 - k);
-                acc.b += (s.b - acc.b) * (1.0 - k);
-            }
-            previous = m;
+            gel.feed(softSample(ctx, h, lag).strain, tm - (j - 1) / kRate);
         }
     }
 
     const double g = std::clamp(c.gelForce, 0.0, 1.0);
     const Strain before = pose.strain;
-    const Strain after = limitLength({before.a + g * acc.a, before.b + g * acc.b}, strainCap(c));
+    const Strain after = limitLength({before.a + g * gel.offset.a, before.b + g * gel.offset.b}, strainCap(c));
     pose.gelStrain = {after.a - before.a, after.b - before.b};
     pose.strain = after;
 }

@@ -39,10 +39,14 @@ double impulseResponse(const MaterialResponse& r, double tau)
     return (r.omega / s) * std::exp(-r.zeta * r.omega * tau) * std::sin(s * r.omega * tau);
 }
 
+double responseWeightAt(const MaterialResponse& r, double tau)
+{
+    return r.dt * smoothStep3(std::clamp((r.window - tau) / (0.2 * r.window), 0.0, 1.0)) * impulseResponse(r, tau);
+}
+
 double responseWeight(const MaterialResponse& r, int k)
 {
-    const double tau = r.dt * (k + 0.5);
-    return r.dt * smoothStep3(std::clamp((r.window - tau) / (0.2 * r.window), 0.0, 1.0)) * impulseResponse(r, tau);
+    return responseWeightAt(r, r.dt * (k + 0.5));
 }
 
 }  // namespace kinova

@@ -28,7 +28,10 @@ MaterialResponse materialResponse(int material, double deformationSmooth);
 // Impulse response h(tau) of the filter.
 double impulseResponse(const MaterialResponse& response, double tau);
 
-// Weight of sample k (tau = dt (k + 0.5)): dt x the fade of the window's last 20 % x h(tau).
+// Weight of the sample at tau: dt x the fade of the window's last 20 % x h(tau).
+double responseWeightAt(const MaterialResponse& response, double tau);
+
+// Weight of sample k, taken at tau = dt (k + 0.5).
 double responseWeight(const MaterialResponse& response, int k);
 
 // The filtered strain at time t0: the weighted mean of strainAt(t0 - tau) over the window
