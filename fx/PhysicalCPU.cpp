@@ -167,7 +167,13 @@ void physicalCPU(float* pixels, int width, int height, const Physical& physical,
         std::memcpy(copy.get() + begin * rowFloats, pixels + begin * rowFloats,
                     static_cast<size_t>(end - begin) * rowFloats * sizeof(float));
     });
-    physicalApply(contiguousView(copy.get(), width, height), pixels, physical, edgeMode, rows);
+    try {
+        physicalApply(contiguousView(copy.get(), width, height), pixels, physical, edgeMode, rows);
+    } catch (...) {
+        // A band that could not get its tables leaves the frame as it was, not half done.
+        std::memcpy(pixels, copy.get(), floats * sizeof(float));
+        throw;
+    }
 }
 
 void physicalCPU(float* pixels, int width, int height, const Physical& physical, int edgeMode) {

@@ -58,6 +58,21 @@ void BM_RadialChromatic1080(benchmark::State& state) { physical(state, 0.45f, 0.
 void BM_Radial1080(benchmark::State& state) { physical(state, 0.45f, 0.0f); }
 void BM_Chromatic1080(benchmark::State& state) { physical(state, 0.0f, 0.1f); }
 
+// The pass reading the frame where it already is (a host image) into the render's buffer: no copy.
+void physicalFromView(benchmark::State& state, float radial, float chromatic) {
+    const int w = 1920, h = 1080;
+    const std::vector<float> src = frame(w, h);
+    std::vector<float> out(src.size());
+    const Physical p{0.45f, 0.55f, radial, chromatic};
+    for (auto _ : state) {
+        physicalApply(contiguousView(src.data(), w, h), out.data(), p, edgeExtend, defaultRows());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_RadialChromaticApply1080(benchmark::State& state) { physicalFromView(state, 0.45f, 0.1f); }
+void BM_ChromaticApply1080(benchmark::State& state) { physicalFromView(state, 0.0f, 0.1f); }
+
 void glowAt(benchmark::State& state, int w, int h) {
     Glow g;
     g.glow = true;
@@ -66,6 +81,25 @@ void glowAt(benchmark::State& state, int w, int h) {
 }
 
 void BM_Glow1080(benchmark::State& state) { glowAt(state, 1920, 1080); }
+
+// A white title block on transparency: most of the frame is outside the selection and the halo.
+void BM_GlowTitle1080(benchmark::State& state) {
+    const int w = 1920, h = 1080;
+    std::vector<float> title(static_cast<size_t>(w) * h * 4, 0.0f);
+    for (int y = 440; y < 640; ++y)
+        for (int x = 560; x < 1360; ++x)
+            for (int c = 0; c < 4; ++c) title[(static_cast<size_t>(y) * w + x) * 4 + c] = 1.0f;
+    Glow g;
+    g.glow = true;
+    std::vector<float> img = title;
+    for (auto _ : state) {
+        glowCPU(img.data(), w, h, g);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        img = title;
+        state.ResumeTiming();
+    }
+}
 void BM_Glow2160(benchmark::State& state) { glowAt(state, 3840, 2160); }
 
 // A shock sample with all five packets running and the camera shaking.
@@ -136,7 +170,10 @@ void BM_TapLoopRow(benchmark::State& state) {
 BENCHMARK(BM_RadialChromatic1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Radial1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Chromatic1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RadialChromaticApply1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChromaticApply1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Glow1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlowTitle1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Glow2160)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, true)->Unit(benchmark::kMicrosecond);
