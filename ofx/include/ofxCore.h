@@ -48,6 +48,19 @@ typedef int (*OfxGetNumberOfPluginsFn)(void);
 typedef OfxPlugin* (*OfxGetPluginFn)(int nth);
 typedef OfxStatus (*OfxSetHostFn)(const OfxHost* host);
 
+#ifdef __cplusplus
+}
+#endif
+
+/* The entry points themselves, as a plug-in defines them. */
+OfxExport int OfxGetNumberOfPlugins(void);
+OfxExport OfxPlugin* OfxGetPlugin(int nth);
+OfxExport OfxStatus OfxSetHost(const OfxHost* host);
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* Actions */
 #define kOfxActionLoad "OfxActionLoad"
 #define kOfxActionDescribe "OfxActionDescribe"

@@ -1,0 +1,151 @@
+// Entry points, suites fetched at load and the host description.
+
+#include <string>
+
+#include "TestPlugin.h"
+#include "ofxsImageEffect.h"
+
+using testplugin::PluginFixture;
+
+TEST(EntryPoints, ListTheOneFactoryWithItsIdentity)
+{
+    ASSERT_EQ(OfxGetNumberOfPlugins(), 1);
+    const OfxPlugin* p = OfxGetPlugin(0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->pluginApi, kOfxImageEffectPluginApi);
+    EXPECT_EQ(p->apiVersion, 1);
+    EXPECT_STREQ(p->pluginIdentifier, testplugin::kIdentifier);
+    EXPECT_EQ(p->pluginVersionMajor, 3u);
+    EXPECT_EQ(p->pluginVersionMinor, 7u);
+    EXPECT_NE(p->setHost, nullptr);
+    EXPECT_NE(p->mainEntry, nullptr);
+    EXPECT_EQ(OfxGetPlugin(1), nullptr);
+    EXPECT_EQ(OfxGetPlugin(-1), nullptr);
+}
+
+TEST_F(PluginFixture, ActionsBeforeLoadOrWithoutHostFail)
+{
+    fakehost::Effect e;
+    EXPECT_EQ(host->action(kOfxActionDescribe, e.handle()), kOfxStatErrMissingHostFeature);
+    EXPECT_EQ(host->action(nullptr, e.handle()), kOfxStatFailed);
+    OfxSetHost(nullptr);
+    EXPECT_EQ(host->action(kOfxActionLoad, nullptr), kOfxStatErrMissingHostFeature);
+}
+
+TEST_F(PluginFixture, OfxSetHostIsEnoughToLoad)
+{
+    EXPECT_EQ(OfxSetHost(host->ofxHost()), kOfxStatOK);
+    EXPECT_EQ(host->action(kOfxActionLoad, nullptr), kOfxStatOK);
+    EXPECT_EQ(host->action(kOfxActionUnload, nullptr), kOfxStatOK);
+}
+
+struct SuiteCase {
+    const char* name;
+    int version;
+    OfxStatus load;
+};
+
+class SuiteAtLoad : public PluginFixture, public ::testing::WithParamInterface<SuiteCase> {};
+
+TEST_P(SuiteAtLoad, MandatorySuitesFailTheLoadOptionalOnesDoNot)
+{
+    host->withholdSuite(GetParam().name, GetParam().version);
+    EXPECT_EQ(host->load(), GetParam().load);
+    if (GetParam().load == kOfxStatOK) {
+        EXPECT_EQ(host->describe(), kOfxStatOK);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Suites, SuiteAtLoad,
+                         ::testing::Values(SuiteCase{kOfxImageEffectSuite, 1, kOfxStatErrMissingHostFeature},
+                                           SuiteCase{kOfxPropertySuite, 1, kOfxStatErrMissingHostFeature},
+                                           SuiteCase{kOfxParameterSuite, 1, kOfxStatErrMissingHostFeature},
+                                           SuiteCase{kOfxMemorySuite, 1, kOfxStatErrMissingHostFeature},
+                                           SuiteCase{kOfxMultiThreadSuite, 1, kOfxStatErrMissingHostFeature},
+                                           SuiteCase{kOfxMessageSuite, 1, kOfxStatErrMissingHostFeature},
+                                           // Overlays are announced, so their suite is required.
+                                           SuiteCase{kOfxInteractSuite, 1, kOfxStatErrMissingHostFeature},
+                                           SuiteCase{kOfxMessageSuite, 2, kOfxStatOK},
+                                           SuiteCase{kOfxProgressSuite, 1, kOfxStatOK},
+                                           SuiteCase{kOfxProgressSuite, 2, kOfxStatOK},
+                                           SuiteCase{kOfxTimeLineSuite, 1, kOfxStatOK},
+                                           SuiteCase{kOfxDrawSuite, 1, kOfxStatOK}));
+
+TEST_F(PluginFixture, InteractSuiteIsOnlyAskedForWhenTheHostHasOverlays)
+{
+    host->description().setInt(kOfxImageEffectPropSupportsOverlays, 0);
+    host->withholdSuite(kOfxInteractSuite, 1);
+    ASSERT_EQ(host->load(), kOfxStatOK);
+    for (const auto& asked : host->suitesAsked) EXPECT_NE(asked.first, kOfxInteractSuite);
+}
+
+class RequiredHostProperty : public PluginFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RequiredHostProperty, MissingFailsTheLoad)
+{
+    host->description().remove(GetParam());
+    EXPECT_EQ(host->load(), kOfxStatErrMissingHostFeature);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostDescription, RequiredHostProperty,
+    ::testing::Values(kOfxPropName, kOfxPropLabel, kOfxImageEffectHostPropIsBackground,
+                      kOfxImageEffectPropSupportsOverlays, kOfxImageEffectPropSupportsMultiResolution,
+                      kOfxImageEffectPropSupportsTiles, kOfxImageEffectPropTemporalClipAccess,
+                      kOfxImageEffectPropSupportsMultipleClipDepths, kOfxImageEffectPropSupportsMultipleClipPARs,
+                      kOfxImageEffectPropSetableFrameRate, kOfxImageEffectPropSetableFielding,
+                      kOfxParamHostPropSupportsStringAnimation, kOfxParamHostPropSupportsChoiceAnimation,
+                      kOfxParamHostPropSupportsBooleanAnimation, kOfxParamHostPropSupportsCustomAnimation,
+                      kOfxParamHostPropSupportsCustomInteract, kOfxParamHostPropMaxParameters,
+                      kOfxParamHostPropMaxPages, kOfxParamHostPropPageRowColumnCount,
+                      kOfxImageEffectPropSupportedComponents, kOfxImageEffectPropSupportedContexts,
+                      kOfxImageEffectPropSupportedPixelDepths));
+
+TEST_F(PluginFixture, HostDescriptionIsReadAtLoad)
+{
+    host->description().setInt(kOfxImageEffectPropTemporalClipAccess, 0);
+    host->description().setInt(kOfxParamHostPropMaxParameters, 250);
+    host->description().setInt(kOfxParamHostPropPageRowColumnCount, 12, 0);
+    host->description().setInt(kOfxParamHostPropPageRowColumnCount, 3, 1);
+    host->description().setString(kOfxImageEffectPropMetalRenderSupported, "true");
+    ASSERT_EQ(host->load(), kOfxStatOK);
+    const OFX::ImageEffectHostDescription& d = *OFX::getImageEffectHostDescription();
+    EXPECT_EQ(d.hostName, "com.example.fakehost");
+    EXPECT_EQ(d.hostLabel, "Fake host");
+    EXPECT_EQ(d.APIVersionMajor, 1);
+    EXPECT_EQ(d.APIVersionMinor, 4);
+    EXPECT_FALSE(d.temporalClipAccess);
+    EXPECT_TRUE(d.supportsOverlays);
+    EXPECT_EQ(d.maxParameters, 250);
+    EXPECT_EQ(d.pageRowCount, 12);
+    EXPECT_EQ(d.pageColumnCount, 3);
+    EXPECT_TRUE(d.supportsMetalRender);
+    EXPECT_FALSE(d.supportsCudaRender);
+    EXPECT_TRUE(d.supportsContext(OFX::eContextGeneral));
+    EXPECT_FALSE(d.supportsContext(OFX::eContextGenerator));
+    EXPECT_TRUE(d.supportsBitDepth(OFX::eBitDepthUShort));
+    EXPECT_FALSE(d.supportsBitDepth(OFX::eBitDepthHalf));
+    EXPECT_TRUE(d.supportsPixelComponent(OFX::ePixelComponentAlpha));
+    EXPECT_TRUE(d.supportsDrawSuite);
+    EXPECT_TRUE(d.supportsTimeLineSuite);
+}
+
+TEST_F(PluginFixture, LoadsAreCountedAndTheLastUnloadReleasesTheHost)
+{
+    ASSERT_EQ(host->load(), kOfxStatOK);
+    ASSERT_EQ(host->action(kOfxActionLoad, nullptr), kOfxStatOK);
+    ASSERT_EQ(host->action(kOfxActionUnload, nullptr), kOfxStatOK);
+    fakehost::Effect e;
+    e.props.setString(kOfxPropType, kOfxTypeImageEffect);
+    EXPECT_EQ(host->action(kOfxActionDescribe, e.handle()), kOfxStatOK);
+    ASSERT_EQ(host->unload(), kOfxStatOK);
+    EXPECT_EQ(host->action(kOfxActionDescribe, e.handle()), kOfxStatErrMissingHostFeature);
+}
+
+TEST_F(PluginFixture, AFactoryLoadThatThrowsFailsAndUndoesTheLoad)
+{
+    testplugin::script().load = [] { throw std::runtime_error("no licence"); };
+    EXPECT_EQ(host->load(), kOfxStatFailed);
+    fakehost::Effect e;
+    EXPECT_EQ(host->action(kOfxActionDescribe, e.handle()), kOfxStatErrMissingHostFeature);
+}

@@ -1,0 +1,253 @@
+// Parameters: what descriptors write, and values, keys, options and edit blocks on instances.
+
+#include <string>
+
+#include "TestPlugin.h"
+#include "ofxsImageEffect.h"
+
+using testplugin::PluginFixture;
+using testplugin::script;
+
+namespace {
+
+void declareSet(OFX::ImageEffectDescriptor& d, OFX::ContextEnum)
+{
+    d.defineClip(kOfxImageEffectOutputClipName);
+    OFX::PageParamDescriptor* page = d.definePageParam("Main");
+    OFX::GroupParamDescriptor* group = d.defineGroupParam("grp");
+    group->setLabels("Group", "Group", "Group");
+    group->setOpen(false);
+
+    OFX::DoubleParamDescriptor* gain = d.defineDoubleParam("gain");
+    gain->setLabels("Gain", "G", "Gain long");
+    gain->setDefault(0.5);
+    gain->setRange(-2.0, 3.0);
+    gain->setDisplayRange(-1.0, 1.0);
+    gain->setIncrement(0.01);
+    gain->setDigits(4);
+    gain->setDoubleType(OFX::eDoubleTypeAngle);
+    gain->setHint("hint");
+    gain->setParent(*group);
+
+    OFX::Double2DParamDescriptor* pos = d.defineDouble2DParam("pos");
+    pos->setDefault(3.0, -4.0);
+    pos->setRange(-10.0, -20.0, 10.0, 20.0);
+
+    OFX::ChoiceParamDescriptor* mode = d.defineChoiceParam("mode");
+    for (const char* o : {"A", "B", "C"}) mode->appendOption(o);
+    mode->setDefault(2);
+    mode->setAnimates(false);
+    mode->setIsPersistant(false);
+    mode->setCanUndo(false);
+    mode->setEvaluateOnChange(false);
+
+    OFX::BooleanParamDescriptor* on = d.defineBooleanParam("on");
+    on->setDefault(true);
+    on->setIsSecret(true);
+
+    OFX::StringParamDescriptor* status = d.defineStringParam("status");
+    status->setStringType(OFX::eStringTypeLabel);
+    status->setDefault("idle");
+
+    OFX::PushButtonParamDescriptor* go = d.definePushButtonParam("go");
+
+    for (OFX::ParamDescriptor* p : std::initializer_list<OFX::ParamDescriptor*>{go, gain, pos, mode, on, status})
+        page->addChild(*p);
+}
+
+class Params : public PluginFixture {
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        script().describeInContext = declareSet;
+        loadAndDescribe();
+        desc = host->contextDescriptor(kOfxImageEffectContextFilter);
+        e = instance();
+        ASSERT_NE(e, nullptr);
+        effect = effectObject(e);
+    }
+    const fakehost::PropertySet& props(const std::string& name) { return desc->params.find(name)->props; }
+
+    fakehost::Effect* desc = nullptr;
+    fakehost::Effect* e = nullptr;
+    OFX::ImageEffect* effect = nullptr;
+};
+
+TEST_F(Params, DescriptorsWriteTheStandardProperties)
+{
+    const fakehost::PropertySet& gain = props("gain");
+    EXPECT_EQ(gain.getString(kOfxPropShortLabel), "G");
+    EXPECT_EQ(gain.getDouble(kOfxParamPropDefault), 0.5);
+    EXPECT_EQ(gain.getDouble(kOfxParamPropMin), -2.0);
+    EXPECT_EQ(gain.getDouble(kOfxParamPropMax), 3.0);
+    EXPECT_EQ(gain.getDouble(kOfxParamPropDisplayMin), -1.0);
+    EXPECT_EQ(gain.getDouble(kOfxParamPropDisplayMax), 1.0);
+    EXPECT_EQ(gain.getDouble(kOfxParamPropIncrement), 0.01);
+    EXPECT_EQ(gain.getInt(kOfxParamPropDigits), 4);
+    EXPECT_EQ(gain.getString(kOfxParamPropDoubleType), kOfxParamDoubleTypeAngle);
+    EXPECT_EQ(gain.getString(kOfxParamPropParent), "grp");
+    EXPECT_EQ(gain.getString(kOfxParamPropHint), "hint");
+
+    const fakehost::PropertySet& pos = props("pos");
+    EXPECT_EQ(pos.getDouble(kOfxParamPropDefault, 1), -4.0);
+    EXPECT_EQ(pos.getDouble(kOfxParamPropMin, 1), -20.0);
+    EXPECT_EQ(pos.getDouble(kOfxParamPropMax, 0), 10.0);
+
+    const fakehost::PropertySet& mode = props("mode");
+    EXPECT_EQ(mode.strings(kOfxParamPropChoiceOption), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(mode.getInt(kOfxParamPropDefault), 2);
+    for (const char* flag : {kOfxParamPropAnimates, kOfxParamPropPersistant, kOfxParamPropCanUndo,
+                             kOfxParamPropEvaluateOnChange})
+        EXPECT_EQ(mode.getInt(flag), 0) << flag;
+
+    EXPECT_EQ(props("on").getInt(kOfxParamPropSecret), 1);
+    EXPECT_EQ(props("on").getInt(kOfxParamPropDefault), 1);
+    EXPECT_EQ(props("status").getString(kOfxParamPropStringMode), kOfxParamStringIsLabel);
+    EXPECT_EQ(props("grp").getInt(kOfxParamPropGroupOpen), 0);
+    EXPECT_EQ(props("Main").strings(kOfxParamPropPageChild),
+              (std::vector<std::string>{"go", "gain", "pos", "mode", "on", "status"}));
+}
+
+TEST_F(PluginFixture, RedefiningANameAsAnotherTypeFailsTheDescribe)
+{
+    script().describeInContext = [](OFX::ImageEffectDescriptor& d, OFX::ContextEnum) {
+        OFX::DoubleParamDescriptor* a = d.defineDoubleParam("x");
+        EXPECT_EQ(d.defineDoubleParam("x"), a);
+        d.defineBooleanParam("x");
+    };
+    ASSERT_EQ(host->load(), kOfxStatOK);
+    ASSERT_EQ(host->describe(), kOfxStatOK);
+    EXPECT_EQ(host->describeInContext(kOfxImageEffectContextFilter), kOfxStatFailed);
+}
+
+TEST_F(Params, DoubleKeysInterpolateAndCount)
+{
+    OFX::DoubleParam* gain = effect->fetchDoubleParam("gain");
+    EXPECT_EQ(effect->fetchDoubleParam("gain"), gain);
+    EXPECT_EQ(gain->getValue(), 0.5);
+    gain->setValue(1.5);
+    EXPECT_EQ(gain->getValueAtTime(99.0), 1.5);
+    EXPECT_EQ(gain->getNumKeys(), 0u);
+    gain->setValueAtTime(10.0, 0.0);
+    gain->setValueAtTime(20.0, 100.0);
+    EXPECT_EQ(gain->getNumKeys(), 2u);
+    EXPECT_EQ(gain->getValueAtTime(15.0), 50.0);
+    EXPECT_EQ(gain->getKeyTime(1), 20.0);
+    EXPECT_EQ(gain->getKeyIndex(12.0, OFX::eKeySearchForwards), 1);
+    EXPECT_EQ(gain->getKeyIndex(5.0, OFX::eKeySearchBackwards), -1);
+    EXPECT_THROW(gain->getKeyTime(2), OFX::Exception::Suite);
+    gain->deleteKeyAtTime(10.0);
+    EXPECT_EQ(gain->getNumKeys(), 1u);
+    EXPECT_EQ(gain->getDefault(), 0.5);
+    double lo = 0, hi = 0;
+    gain->getRange(lo, hi);
+    EXPECT_EQ(lo, -2.0);
+    EXPECT_EQ(hi, 3.0);
+}
+
+TEST_F(Params, EveryTypeReadsAndWritesThroughTheVariadicCalls)
+{
+    OFX::Double2DParam* pos = effect->fetchDouble2DParam("pos");
+    EXPECT_EQ(pos->getValue().x, 3.0);
+    EXPECT_EQ(pos->getValue().y, -4.0);
+    pos->setValueAtTime(0.0, 0.0, 0.0);
+    pos->setValueAtTime(10.0, 10.0, -30.0);
+    const OfxPointD mid = pos->getValueAtTime(5.0);
+    EXPECT_EQ(mid.x, 5.0);
+    EXPECT_EQ(mid.y, -15.0);
+
+    OFX::BooleanParam* on = effect->fetchBooleanParam("on");
+    EXPECT_TRUE(on->getValue());
+    on->setValue(false);
+    EXPECT_FALSE(on->getValueAtTime(3.0));
+
+    OFX::ChoiceParam* mode = effect->fetchChoiceParam("mode");
+    EXPECT_EQ(mode->getValue(), 2);
+    mode->setValue(1);
+    EXPECT_EQ(mode->getValueAtTime(0.0), 1);
+
+    OFX::StringParam* status = effect->fetchStringParam("status");
+    EXPECT_EQ(status->getValue(), "idle");
+    status->setValue("busy");
+    EXPECT_EQ(status->getValueAtTime(4.0), "busy");
+
+    EXPECT_EQ(host->changes.size(), 5u);
+    EXPECT_EQ(host->changes.back().name, "status");
+}
+
+TEST_F(Params, ChoiceOptionsCanBeRebuiltOnTheInstance)
+{
+    OFX::ChoiceParam* mode = effect->fetchChoiceParam("mode");
+    EXPECT_EQ(mode->getNOptions(), 3);
+    mode->resetOptions();
+    EXPECT_EQ(mode->getNOptions(), 0);
+    mode->appendOption("X");
+    mode->appendOption("Y");
+    std::string second;
+    mode->getOption(1, second);
+    EXPECT_EQ(second, "Y");
+    EXPECT_EQ(mode->getNOptions(), 2);
+}
+
+TEST_F(Params, SecretAndEnabledAreInstanceProperties)
+{
+    OFX::DoubleParam* gain = effect->fetchDoubleParam("gain");
+    gain->setIsSecret(true);
+    gain->setEnabled(false);
+    EXPECT_TRUE(gain->getIsSecret());
+    EXPECT_FALSE(gain->getIsEnable());
+    EXPECT_EQ(gain->getParentName(), "grp");
+}
+
+TEST_F(Params, FetchingByTheWrongTypeOrAnUnknownNameThrows)
+{
+    EXPECT_THROW(effect->fetchBooleanParam("gain"), OFX::Exception::TypeRequest);
+    effect->fetchDoubleParam("gain");
+    EXPECT_THROW(effect->fetchChoiceParam("gain"), OFX::Exception::TypeRequest);
+    try {
+        effect->fetchDoubleParam("nope");
+        FAIL() << "no exception";
+    } catch (const OFX::Exception::Suite& ex) {
+        EXPECT_EQ(ex.status(), kOfxStatErrUnknown);
+        EXPECT_NE(std::string(ex.what()).find("nope"), std::string::npos);
+    }
+    EXPECT_TRUE(effect->paramExists("pos"));
+    EXPECT_FALSE(effect->paramExists("nope"));
+    EXPECT_EQ(effect->getParam("go")->getType(), OFX::ePushButtonParam);
+}
+
+TEST_F(Params, EditBlocksReachTheHostByName)
+{
+    effect->beginEditBlock("Move it");
+    effect->fetchDoubleParam("gain")->setValue(2.0);
+    effect->endEditBlock();
+    EXPECT_EQ(e->params.editBlocks, (std::vector<std::string>{"Move it"}));
+    EXPECT_EQ(e->params.closedBlocks, 1);
+    EXPECT_THROW(effect->endEditBlock(), OFX::Exception::Suite);
+}
+
+TEST_F(Params, ProjectAndTimeLineQueries)
+{
+    host->time = 42.0;
+    host->firstTime = 3.0;
+    host->lastTime = 90.0;
+    EXPECT_EQ(effect->timeLineGetTime(), 42.0);
+    double t1 = 0, t2 = 0;
+    effect->timeLineGetBounds(t1, t2);
+    EXPECT_EQ(t1, 3.0);
+    EXPECT_EQ(t2, 90.0);
+    effect->timeLineGotoTime(7.0);
+    EXPECT_EQ(host->time, 7.0);
+    EXPECT_EQ(effect->getProjectSize().x, 1920.0);
+    EXPECT_EQ(effect->getProjectExtent().y, 1080.0);
+    EXPECT_EQ(effect->getProjectOffset().x, 0.0);
+    EXPECT_EQ(effect->getProjectPixelAspectRatio(), 1.0);
+    EXPECT_EQ(effect->getFrameRate(), 24.0);
+    EXPECT_EQ(effect->getEffectDuration(), 72.0);
+    EXPECT_EQ(effect->getContext(), OFX::eContextFilter);
+    EXPECT_EQ(effect->sendMessage(OFX::Message::eMessageError, "id", "100% failed"), OFX::Message::eMessageReplyOK);
+    EXPECT_EQ(host->messages.back(), std::string(kOfxMessageError) + ": 100% failed");
+}
+
+}  // namespace
