@@ -74,6 +74,21 @@ BENCHMARK(BM_FullEvaluate)
     ->Args({3, 2})
     ->Unit(benchmark::kMicrosecond);
 
+// With a live loop the gel cannot skip the still hold: it scans 120 samples per second up to t.
+void BM_FullEvaluateLiveLoop(benchmark::State& state)
+{
+    constexpr double clip = 90.0;
+    kinova::creative::Controls c = presetControls(0);
+    c.material = 4;
+    c.deformation = true;
+    c.gelContinuous = true;
+    c.movement = 1;
+    const kinova::Controls k = resolved(c, clip);
+    const double frame = double(state.range(0)) * kFps;
+    for (auto _ : state) benchmark::DoNotOptimize(kinova::evaluate(frame, 0.0, clip * kFps, kFps, k));
+}
+BENCHMARK(BM_FullEvaluateLiveLoop)->ArgName("t")->Arg(2)->Arg(60)->Unit(benchmark::kMillisecond);
+
 void BM_Resolve(benchmark::State& state)
 {
     const kinova::creative::Controls c = presetControls(int(state.range(0)));
