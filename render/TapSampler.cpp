@@ -6,6 +6,7 @@
 
 #include "engine/Enumerations.h"
 #include "engine/Evaluate.h"
+#include "engine/GelLoad.h"
 #include "engine/MaterialResponse.h"
 #include "engine/MotionMath.h"
 #include "engine/SoftBody.h"
@@ -48,6 +49,8 @@ TapSampler::TapSampler(const SamplerSetup& setup, CreativeAt creativeAt, double 
     const double clip = (setup_.range.max - setup_.range.min) / setup_.fps;
     base_ = creative::resolve(creativeAt_(baseTime), clip, setup_.fps, setup_.projectWidth, setup_.projectHeight);
     base_.controls.aspect = setup_.aspect;
+    baseVirtual_ = base_.controls;
+    virtualDeformation(baseVirtual_);
 }
 
 Controls TapSampler::resolvedAt(double x)
@@ -58,11 +61,19 @@ Controls TapSampler::resolvedAt(double x)
     return c;
 }
 
-Controls TapSampler::planAt(double x)
+const Controls& TapSampler::planAt(double x)
 {
     if (!setup_.hasKeys) return base_.controls;
     if (const Controls* hit = plans_.find(x)) return *hit;
     return plans_.insert(x, resolvedAt(x));
+}
+
+const Controls& TapSampler::softPlanAt(double x, bool physical)
+{
+    if (!setup_.hasKeys) return physical ? baseVirtual_ : base_.controls;
+    scratch_ = planAt(x);
+    if (physical) virtualDeformation(scratch_);
+    return scratch_;
 }
 
 RigidMotion& TapSampler::rigidMotion()
@@ -96,8 +107,7 @@ State TapSampler::softStateAt(double seconds, bool physical)
     TimeCache<State>& cache = softStates_[physical ? 1 : 0];
     if (const State* hit = cache.find(seconds)) return *hit;
     const double x = seconds * setup_.fps;
-    Controls P = planAt(x);
-    if (physical) virtualDeformation(P);
+    const Controls& P = softPlanAt(x, physical);
     State st = stateAt(x);
     if (deforms(P)) {
         const double lag = softBodyLag(P) * setup_.fps;
@@ -165,19 +175,18 @@ void TapSampler::addContinuousGel(const Controls& P, double a, bool physical, St
     // A still block on an unanimated plan loads nothing during its rest.
     const bool still = !setup_.hasKeys && P.movement == kMovementStill && !P.manual;
     const double restPlus4 = start + P.delay + P.arrival + P.settle + 4.0;
-    const double threshold = std::max(0.006 * P.deformationAmount, 0.006);
-    const double step = 1.0 / 120.0;
+    const double step = 1.0 / kGelSampleRate;
     const double steps = std::ceil((now - start) / step);
 
-    Strain offset;
+    GelLoad gel(P.deformationAmount);
     if (steps >= 1.0) {
         // Scans longer than the counter can hold are cut there; a day of frames needs ten million steps.
         const int64_t N = steps < 9.0e15 ? static_cast<int64_t>(steps) : static_cast<int64_t>(9.0e15);
         const int64_t jumpToNow = stepIndex((std::min(now, exitStart) - start) / step, N) - 1;
         const int64_t jumpToExit = stepIndex((exitStart - start) / step, N) - 1;
-        double prevMag = 0.0;
         for (int64_t k = 1;; ++k) {
-            const double tau = std::min(now, start + static_cast<double>(k) * step);
+            const double grid = start + static_cast<double>(k) * step;
+            const double tau = std::min(now, grid);
             if (still && tau > restPlus4 && tau < exitStart && P.usage != kUsageExit) {
                 if (now < exitStart) break;  // a still rest changes nothing
                 k = std::max(k, jumpToExit);
@@ -186,24 +195,34 @@ void TapSampler::addContinuousGel(const Controls& P, double a, bool physical, St
                 k = std::max(k, jumpToNow);
                 if (tau >= now) break;
             } else {
-                const Strain sample = softStateAt(tau, physical).strain;
-                const double mag = std::hypot(sample.a, sample.b);
-                if (mag > threshold && mag > prevMag) {
-                    // Loaded while the strain grows; the last step counts for the part of it that has elapsed.
-                    const double elapsed = std::clamp(now - (start + static_cast<double>(k - 1) * step), 0.0, step);
-                    const double R = std::exp(-42.0 * elapsed);
-                    offset = plus(offset, times(minus(sample, offset), 1.0 - R));
-                }
-                prevMag = mag;
+                // Grid steps are shared by every tap's scan; only the last, partial one is not.
+                const Strain sample = grid <= now ? gelStep(k, tau, physical) : softStateAt(tau, physical).strain;
+                gel.feed(sample, now - (start + static_cast<double>(k - 1) * step));
             }
             if (k >= N) break;
         }
     }
 
     const double g = clamp01(P.gelForce);
-    const Strain loaded = limitLength(plus(st.strain, times(offset, g)), strainCap(P));
+    const Strain loaded = limitLength(plus(st.strain, times(gel.offset, g)), strainCap(P));
     st.gelStrain = minus(loaded, st.strain);
     st.strain = loaded;
+}
+
+Strain TapSampler::gelStep(int64_t k, double tau, bool physical)
+{
+    // Grid steps beyond this go through the time cache like any other sample.
+    constexpr int64_t kIndexedSteps = int64_t(1) << 18;
+    if (k >= kIndexedSteps) return softStateAt(tau, physical).strain;
+    std::vector<GelStep>& steps = gelSteps_[physical ? 1 : 0];
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (i >= steps.size()) steps.resize(std::max(i + 1, steps.size() * 2));
+    GelStep& g = steps[i];
+    if (!g.known) {
+        g.strain = softStateAt(tau, physical).strain;
+        g.known = true;
+    }
+    return g.strain;
 }
 
 void TapSampler::physicalStrength(double t, const PhysicalControls& pc, fx::Physical& physical)

@@ -2,7 +2,9 @@
 // The motion of one render-settings call: plans, rigid poses and soft-body poses at any frame time, cached.
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Controls.h"
 #include "engine/State.h"
@@ -41,8 +43,9 @@ public:
     const SamplerSetup& setup() const { return setup_; }
     const creative::Plan& basePlan() const { return base_; }
 
-    // The plan's engine controls at frame time x (the base plan when nothing is animated).
-    Controls planAt(double x);
+    // The plan's engine controls at frame time x (the base plan when nothing is animated). The
+    // reference lasts until the next call.
+    const Controls& planAt(double x);
     // The rigid pose at frame time x: the plan without deformation and continuous gel.
     State stateAt(double x);
     // A rigid pose with the soft-body strain of one sample, at `seconds`. In physical mode the strain of
@@ -55,16 +58,30 @@ public:
     void physicalStrength(double t, const PhysicalControls& controls, fx::Physical& physical);
 
 private:
+    // The strain of the soft sample at gel step k (start + k / 120 s), once asked for.
+    struct GelStep {
+        Strain strain;
+        bool known = false;
+    };
+
     Controls resolvedAt(double x);
+    // planAt(x), with a virtual deformation of amount 1 in physical mode when the plan shows none. The
+    // reference lasts until the next call.
+    const Controls& softPlanAt(double x, bool physical);
+    Strain gelStep(int64_t k, double tau, bool physical);
     RigidMotion& rigidMotion();
     void addContinuousGel(const Controls& P, double a, bool physical, State& st);
 
     SamplerSetup setup_;
     CreativeAt creativeAt_;
     creative::Plan base_;
+    Controls baseVirtual_;  // the base plan with the physical mode's virtual deformation
+    Controls scratch_;      // softPlanAt's answer when plans vary
     TimeCache<Controls> plans_;
     TimeCache<State> states_;
     TimeCache<State> softStates_[2];  // by physical flag
+    // Every tap scans the gel over the same grid of times: its samples by step, for the first steps.
+    std::vector<GelStep> gelSteps_[2];
     std::unique_ptr<RigidMotion> rigid_;  // the base plan's, when nothing is animated
 };
 

@@ -3,50 +3,101 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace kinova::render {
 
 // Keys are compared bit for bit, so a time is only ever answered with what was computed for that very
-// time. Grows by doubling; lookups and hits never allocate.
+// time. The probe table holds only keys and indices and the values sit in insertion order, so a probe
+// touches little memory and growing copies no values. No value outlives the cache; only the memory
+// is kept by the thread for its next cache, since fresh pages for every frame cost more than the
+// evaluations they hold. Lookups and hits never allocate.
 template <class Value>
 class TimeCache {
 public:
-    explicit TimeCache(std::size_t expected = 1024) { rehash(capacityFor(expected)); }
+    explicit TimeCache(std::size_t expected = 1024) : storage_(acquire())
+    {
+        storage_->values.clear();
+        storage_->values.reserve(expected);
+        reset(capacityFor(expected));
+    }
+    ~TimeCache() { release(std::move(storage_)); }
+    TimeCache(const TimeCache&) = delete;
+    TimeCache& operator=(const TimeCache&) = delete;
 
-    // The value stored for `time`, or null.
+    // The value stored for `time`, or null. The pointer lasts until the next insert.
     const Value* find(double time) const
     {
         const uint64_t key = bitsOf(time);
-        for (std::size_t i = slotOf(key);; i = (i + 1) & mask_) {
-            const Slot& s = slots_[i];
-            if (!s.used) return nullptr;
-            if (s.key == key) return &s.value;
+        const uint64_t h = mixed(key);
+        const uint32_t tag = static_cast<uint32_t>(h >> 32);
+        const Slot* slots = storage_->slots.data();
+        for (std::size_t i = static_cast<std::size_t>(h) & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots[i];
+            if (s.index == 0) return nullptr;
+            if (s.tag == tag) {
+                const Entry& e = storage_->values[s.index - 1];
+                if (e.key == key) return &e.value;
+            }
         }
     }
 
-    // Stores `value` under `time` (which must not be present yet) and returns it.
+    // Stores `value` under `time`, which must not be present yet, and returns it (until the next insert).
     const Value& insert(double time, const Value& value)
     {
-        if ((size_ + 1) * 4 > slots_.size() * 3) rehash(slots_.size() * 2);
+        std::vector<Entry>& values = storage_->values;
+        if ((values.size() + 1) * 2 > storage_->slots.size()) grow();
         const uint64_t key = bitsOf(time);
-        std::size_t i = slotOf(key);
-        while (slots_[i].used) i = (i + 1) & mask_;
-        slots_[i].used = true;
-        slots_[i].key = key;
-        slots_[i].value = value;
-        ++size_;
-        return slots_[i].value;
+        values.push_back(Entry{key, value});
+        place(key, static_cast<uint32_t>(values.size()));
+        return values.back().value;
     }
 
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return storage_->values.size(); }
 
 private:
+    // Eight bytes per slot keep the probe table small enough to stay in cache.
     struct Slot {
-        uint64_t key = 0;
-        bool used = false;
-        Value value{};
+        uint32_t tag = 0;    // high half of the key's hash
+        uint32_t index = 0;  // 1 + position in values, 0 for an empty slot
     };
+
+    struct Entry {
+        uint64_t key;
+        Value value;
+    };
+
+    struct Storage {
+        std::vector<Slot> slots;
+        std::vector<Entry> values;
+    };
+
+    // Storage given back by the caches of this thread, ready for the next one.
+    static std::vector<std::unique_ptr<Storage>>& spare()
+    {
+        thread_local std::vector<std::unique_ptr<Storage>> kept;
+        return kept;
+    }
+
+    static std::unique_ptr<Storage> acquire()
+    {
+        std::vector<std::unique_ptr<Storage>>& kept = spare();
+        if (kept.empty()) return std::make_unique<Storage>();
+        std::unique_ptr<Storage> s = std::move(kept.back());
+        kept.pop_back();
+        return s;
+    }
+
+    static void release(std::unique_ptr<Storage> s)
+    {
+        if (!s) return;
+        try {
+            spare().push_back(std::move(s));
+        } catch (...) {
+            // No room to keep it: it is simply freed.
+        }
+    }
 
     static uint64_t bitsOf(double t)
     {
@@ -58,38 +109,48 @@ private:
     static std::size_t capacityFor(std::size_t expected)
     {
         std::size_t c = 16;
-        while (c * 3 < expected * 4) c *= 2;
+        while (c < expected * 2) c *= 2;
         return c;
     }
 
-    std::size_t slotOf(uint64_t key) const
+    // Nearby frame times share most of their bits: mix every bit into every bit.
+    static uint64_t mixed(uint64_t key)
     {
-        // Frame times differ mostly in their low mantissa bits: mix everything into the top bits.
-        key ^= key >> 29;
+        key ^= key >> 30;
         key *= 0xbf58476d1ce4e5b9ULL;
-        key ^= key >> 32;
-        return static_cast<std::size_t>(key) & mask_;
+        key ^= key >> 27;
+        key *= 0x94d049bb133111ebULL;
+        key ^= key >> 31;
+        return key;
     }
 
-    void rehash(std::size_t capacity)
+    void place(uint64_t key, uint32_t index)
+    {
+        const uint64_t h = mixed(key);
+        Slot* slots = storage_->slots.data();
+        std::size_t i = static_cast<std::size_t>(h) & mask_;
+        while (slots[i].index != 0) i = (i + 1) & mask_;
+        slots[i] = Slot{static_cast<uint32_t>(h >> 32), index};
+    }
+
+    void reset(std::size_t capacity)
+    {
+        storage_->slots.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+    }
+
+    // Twice the slots; the keys are found again from the values' insertion order.
+    void grow()
     {
         std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(capacity, Slot{});
-        mask_ = capacity - 1;
-        size_ = 0;
-        for (const Slot& s : old) {
-            if (!s.used) continue;
-            std::size_t i = slotOf(s.key);
-            while (slots_[i].used) i = (i + 1) & mask_;
-            slots_[i] = s;
-            ++size_;
-        }
+        old.swap(storage_->slots);
+        reset(old.size() * 2);
+        for (const Slot& s : old)
+            if (s.index != 0) place(storage_->values[s.index - 1].key, s.index);
     }
 
-    std::vector<Slot> slots_;
+    std::unique_ptr<Storage> storage_;
     std::size_t mask_ = 0;
-    std::size_t size_ = 0;
 };
 
 }  // namespace kinova::render
