@@ -6,9 +6,10 @@ namespace kinova::fx {
 namespace {
 
 // exp(-q) is exactly 0 in float32 from q = 104 on; a packet skipped beyond 11 widths from its front
-// has q > 120, a wide margin over any rounding of band and width.
+// has q = band^2 / width^2 > 120, a wide margin over any rounding of band, width and the factors.
 constexpr float kReachWidths = 11.0f;
-// Fronts and widths in these ranges keep band * 5 / width finite for every radius up to the limit.
+// Fronts and widths in these ranges keep band * (5 / width) and band^2 / width^2 free of overflow to
+// infinity times zero for every radius up to the limit.
 constexpr float kFrontLimit = 1e30f;
 constexpr float kMinWidth = 1e-6f;
 
@@ -23,6 +24,8 @@ PreparedShock prepareShock(const ShockTap& s) {
     if (!p.active) return p;
     p.cs = std::cos(s.rotation);
     p.sn = std::sin(s.rotation);
+    p.inverseZoom = detail::inverse(s.zoom);
+    p.inverseAspect = detail::inverse(s.aspect);
     const float fronts[5] = {s.front, s.front2, s.front3, s.front4, s.front5};
     const float waves[5] = {s.wave, s.wave2, s.wave3, s.wave4, s.wave5};
     const float inf = std::numeric_limits<float>::infinity();
@@ -35,7 +38,8 @@ PreparedShock prepareShock(const ShockTap& s) {
         if (tame && waves[j] == 0.0f) continue;
         p.front[p.packets] = fronts[j];
         p.wave[p.packets] = waves[j];
-        p.width[p.packets] = width;
+        p.sineRate[p.packets] = detail::sineRate(width);
+        p.inverseWidth2[p.packets] = detail::inverseSquare(width);
         p.reach[p.packets] = tame ? kReachWidths * width : inf;
         ++p.packets;
     }

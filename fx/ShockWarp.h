@@ -8,10 +8,23 @@
 
 namespace kinova::fx {
 
-// One damped sine ring centred on the front: the coordinate is pushed out or pulled in near it.
+namespace detail {
+
+// A packet with its width folded into two factors: five radians of sine per width, and the Gaussian's
+// 1 / width^2. Every caller goes through here, so a per-tap precomputation gives the same bits.
+inline float packetScaled(float band, float amplitude, float sineRate, float inverseWidth2) {
+    return amplitude * std::sin(band * sineRate) * std::exp(-(band * band) * inverseWidth2);
+}
+
+inline float sineRate(float width) { return 5.0f / width; }
+inline float inverseSquare(float width) { return 1.0f / (width * width); }
+
+}  // namespace detail
+
+// One damped sine ring centred on the front: the coordinate is pushed out or pulled in near it,
+// amplitude * sin(band * 5 / width) * exp(-band^2 / width^2) with band = radius - front.
 inline float shockPacket(float radius, float front, float amplitude, float width) {
-    const float band = radius - front;
-    return amplitude * std::sin(band * 5.0f / width) * std::exp(-(band * band) / (width * width));
+    return detail::packetScaled(radius - front, amplitude, detail::sineRate(width), detail::inverseSquare(width));
 }
 
 namespace detail {
@@ -20,11 +33,14 @@ namespace detail {
 constexpr float kReplicaWidth[5] = {1.0f, 0.78f, 0.72f, 0.68f, 0.64f};
 
 // Pull toward or push away from the centre by the summed packets; never beyond [0.25, 1.75].
-inline ShockPoint shockRadialMove(const ShockTap& s, float a, float b, float radius, float displacement) {
+inline ShockPoint shockRadialMove(const ShockTap& s, float inverseAspect, float a, float b, float radius,
+                                  float displacement) {
     const float relative = displacement / (radius + 0.65f * s.width);
     const float factor = 1.0f - std::min(0.75f, std::max(-0.75f, relative));
-    return ShockPoint{s.centerX + a * factor / s.aspect, s.centerY + b * factor};
+    return ShockPoint{s.centerX + a * factor * inverseAspect, s.centerY + b * factor};
 }
+
+inline float inverse(float v) { return 1.0f / v; }
 
 }  // namespace detail
 
@@ -35,15 +51,16 @@ inline ShockPoint shockWarp(float x, float y, const ShockTap& s) {
     const float px = (x - s.centerX) * s.aspect - s.shakeX;
     const float py = y - s.centerY - s.shakeY;
     const float cs = std::cos(s.rotation), sn = std::sin(s.rotation);
-    const float a = (cs * px + sn * py) / s.zoom;
-    const float b = (-sn * px + cs * py) / s.zoom;
+    const float inverseZoom = detail::inverse(s.zoom);
+    const float a = (cs * px + sn * py) * inverseZoom;
+    const float b = (-sn * px + cs * py) * inverseZoom;
     const float radius = std::sqrt(a * a + b * b);
     const float displacement = shockPacket(radius, s.front, s.wave, detail::kReplicaWidth[0] * s.width) +
                                shockPacket(radius, s.front2, s.wave2, detail::kReplicaWidth[1] * s.width) +
                                shockPacket(radius, s.front3, s.wave3, detail::kReplicaWidth[2] * s.width) +
                                shockPacket(radius, s.front4, s.wave4, detail::kReplicaWidth[3] * s.width) +
                                shockPacket(radius, s.front5, s.wave5, detail::kReplicaWidth[4] * s.width);
-    return detail::shockRadialMove(s, a, b, radius, displacement);
+    return detail::shockRadialMove(s, detail::inverse(s.aspect), a, b, radius, displacement);
 }
 
 // A ShockTap with its per-tap constants computed once: the roll's cosine and sine, the packet widths,
@@ -53,10 +70,13 @@ struct PreparedShock {
     bool active = false;
     float cs = 1.0f;
     float sn = 0.0f;
+    float inverseZoom = 1.0f;
+    float inverseAspect = 1.0f;
     int packets = 0;
     float front[5] = {};
     float wave[5] = {};
-    float width[5] = {};
+    float sineRate[5] = {};
+    float inverseWidth2[5] = {};
     // Beyond this distance from its front a packet's exponential is exactly 0 in float32 and its sine
     // finite, so it adds nothing; infinite when that cannot be guaranteed.
     float reach[5] = {};
@@ -72,18 +92,19 @@ inline ShockPoint shockWarp(float x, float y, const PreparedShock& p) {
     const ShockTap& s = p.tap;
     const float px = (x - s.centerX) * s.aspect - s.shakeX;
     const float py = y - s.centerY - s.shakeY;
-    const float a = (p.cs * px + p.sn * py) / s.zoom;
-    const float b = (-p.sn * px + p.cs * py) / s.zoom;
+    const float a = (p.cs * px + p.sn * py) * p.inverseZoom;
+    const float b = (-p.sn * px + p.cs * py) * p.inverseZoom;
     const float radius = std::sqrt(a * a + b * b);
     if (!(radius <= kPreparedRadiusLimit)) return shockWarp(x, y, s);
     // Adding a packet that is exactly zero changes the sum at most in the sign of a zero total,
     // which leaves the factor at exactly 1 either way.
     float displacement = 0.0f;
     for (int j = 0; j < p.packets; ++j) {
-        if (std::fabs(radius - p.front[j]) > p.reach[j]) continue;
-        displacement += shockPacket(radius, p.front[j], p.wave[j], p.width[j]);
+        const float band = radius - p.front[j];
+        if (std::fabs(band) > p.reach[j]) continue;
+        displacement += detail::packetScaled(band, p.wave[j], p.sineRate[j], p.inverseWidth2[j]);
     }
-    return detail::shockRadialMove(s, a, b, radius, displacement);
+    return detail::shockRadialMove(s, p.inverseAspect, a, b, radius, displacement);
 }
 
 }  // namespace kinova::fx

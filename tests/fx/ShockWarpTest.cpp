@@ -190,7 +190,7 @@ TEST(ShockWarp, PreparedFormDropsSilentPackets) {
     const PreparedShock p = prepareShock(s);
     ASSERT_EQ(p.packets, 2);
     EXPECT_EQ(p.wave[1], 0.01f);
-    EXPECT_FLOAT_EQ(p.width[1], 0.72f * 0.2f);
+    EXPECT_FLOAT_EQ(p.sineRate[1], 5.0f / (0.72f * 0.2f));
 }
 
 }  // namespace
