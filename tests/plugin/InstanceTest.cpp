@@ -1,0 +1,179 @@
+// The effect instance, built in this test program from the plug-in's own code and created
+// through its entry point: members, creativeAt and setAt.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FakeHost.h"
+#include "plugin/KinovaPlugin.h"
+#include "plugin/ParameterCatalogue.h"
+
+namespace {
+
+class Instance : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<fakehost::Host>();
+        host->setPlugin(OfxGetPlugin(0));
+        ASSERT_EQ(host->load(), kOfxStatOK);
+        ASSERT_EQ(host->describe(), kOfxStatOK);
+        ASSERT_EQ(host->describeInContext(kOfxImageEffectContextFilter), kOfxStatOK);
+        host->time = 0.0;
+        e = host->createInstance(kOfxImageEffectContextFilter);
+        ASSERT_NE(e, nullptr);
+        plugin = dynamic_cast<KinovaPlugin*>(static_cast<OFX::ImageEffect*>(e->props.getPointer(kOfxPropInstanceData)));
+        ASSERT_NE(plugin, nullptr);
+    }
+    void TearDown() override { host.reset(); }
+
+    std::unique_ptr<fakehost::Host> host;
+    fakehost::Effect* e = nullptr;
+    KinovaPlugin* plugin = nullptr;
+};
+
+TEST_F(Instance, MapsHoldEachCatalogueRowByItsKind)
+{
+    EXPECT_EQ(plugin->dstClip->name(), "Output");
+    EXPECT_EQ(plugin->srcClip->name(), "Source");
+    std::size_t doubles = 0, choices = 0, booleans = 0;
+    for (const kinova::creative::Parameter& row : kinova::creative::parameters()) {
+        const std::string id = row.id;
+        const int in = int(plugin->doubleParams.count(id) + plugin->choiceParams.count(id) +
+                           plugin->booleanParams.count(id));
+        EXPECT_EQ(in, 1) << id;
+        switch (row.kind) {
+        case kinova::creative::ParameterKind::Double: ++doubles; EXPECT_EQ(plugin->doubleParams.count(id), 1u); break;
+        case kinova::creative::ParameterKind::Choice: ++choices; EXPECT_EQ(plugin->choiceParams.count(id), 1u); break;
+        default: ++booleans; EXPECT_EQ(plugin->booleanParams.count(id), 1u);
+        }
+    }
+    EXPECT_EQ(plugin->doubleParams.size(), doubles);
+    EXPECT_EQ(plugin->choiceParams.size(), choices);
+    EXPECT_EQ(plugin->booleanParams.size(), booleans);
+    EXPECT_EQ(plugin->motionBlur, plugin->booleanParams.at("motionBlur"));
+    EXPECT_EQ(plugin->shutterAngle, plugin->doubleParams.at("shutterAngle"));
+    EXPECT_EQ(plugin->blurSamples, plugin->choiceParams.at("blurSamples"));
+    EXPECT_EQ(plugin->edgeMode, plugin->choiceParams.at("edgeMode"));
+    EXPECT_EQ(plugin->presetMenu->getName(), "presetMenu");
+    EXPECT_EQ(plugin->animationSpeed->getName(), "animationSpeed");
+    EXPECT_EQ(plugin->pathControl2->getName(), "pathControl2");
+    EXPECT_EQ(plugin->savedPresetList->getName(), "savedPresetList");
+    EXPECT_FALSE(plugin->updating);
+    EXPECT_FALSE(plugin->renderLogged.load());
+    EXPECT_EQ(plugin->presetStatus->getValue(), "Aucun preset selectionne. Reglages actuels conserves.");
+}
+
+TEST_F(Instance, CreativeControlsAtTheCatalogueDefaults)
+{
+    const kinova::creative::Controls c = plugin->creativeAt(12.0);
+    EXPECT_EQ(c.preset, 0);
+    EXPECT_EQ(c.usage, 1);
+    EXPECT_EQ(c.material, 0);
+    EXPECT_EQ(c.arrival, 0.65);
+    EXPECT_EQ(c.amplitude, 100.0);
+    EXPECT_EQ(c.rebound, 35.0);
+    EXPECT_EQ(c.startSize, 90.0);
+    EXPECT_EQ(c.endSize, 100.0);
+    EXPECT_EQ(c.startPosition.x, 0.0);
+    EXPECT_EQ(c.startPosition.y, 80.0);
+    EXPECT_EQ(c.endPosition.x, 0.0);
+    EXPECT_EQ(c.endPosition.y, 0.0);
+    EXPECT_EQ(c.pathControl1.y, 120.0);
+    EXPECT_EQ(c.pathControl2.x, 0.0);
+    EXPECT_EQ(c.pathControl2.y, 120.0);
+    EXPECT_EQ(c.loopPeriod, 4.0);
+    EXPECT_EQ(c.loopAmount, 25.0);
+    EXPECT_EQ(c.deformationAmount, 25.0);
+    EXPECT_EQ(c.gelForce, 70.0);
+    EXPECT_EQ(c.anticipationAmount, 30.0);
+    EXPECT_EQ(c.anticipationDuration, 0.12);
+    EXPECT_EQ(c.exitForce, 100.0);
+    EXPECT_EQ(c.exitSpeed, 1.0);
+    EXPECT_TRUE(c.fade);
+    EXPECT_FALSE(c.pathEnabled || c.anticipation || c.gelContinuous || c.customStart || c.deformation);
+    EXPECT_EQ(c.pathFollow + c.exitDuration + c.totalDuration + c.startAngle + c.endAngle + c.delay + c.margin +
+                  c.deformationSmooth + c.progress,
+              0.0);
+    EXPECT_EQ(c.fit + c.movement + c.workflow, 0);
+}
+
+TEST_F(Instance, EveryFieldIsReadFromItsParameter)
+{
+    // Values unlike the record's own initial values, so a field left unread shows.
+    plugin->choiceParams.at("preset")->setValue(15);
+    plugin->choiceParams.at("workflow")->setValue(1);
+    plugin->booleanParams.at("fade")->setValue(false);
+    plugin->booleanParams.at("customStart")->setValue(true);
+    plugin->doubleParams.at("margin")->setValue(1.25);
+    plugin->doubleParams.at("arrival")->setValue(2.0);
+    plugin->startPosition->setValue(-7.0, 9.0);
+    plugin->pathControl2->setValue(3.0, -3.0);
+    const kinova::creative::Controls c = plugin->creativeAt(0.0);
+    EXPECT_EQ(c.preset, 15);
+    EXPECT_EQ(c.workflow, 1);
+    EXPECT_FALSE(c.fade);
+    EXPECT_TRUE(c.customStart);
+    EXPECT_EQ(c.margin, 1.25);
+    EXPECT_EQ(c.arrival, 2.0);
+    EXPECT_EQ(c.startPosition.x, -7.0);
+    EXPECT_EQ(c.startPosition.y, 9.0);
+    EXPECT_EQ(c.pathControl2.x, 3.0);
+    EXPECT_EQ(c.pathControl2.y, -3.0);
+    EXPECT_EQ(c.pathControl1.x, 0.0);
+}
+
+TEST_F(Instance, KeyframedProgressComesBackAsTheHostInterpolatesIt)
+{
+    ASSERT_EQ(host->userSetKey(*e, "progress", 0.0, {-50.0}), kOfxStatOK);
+    ASSERT_EQ(host->userSetKey(*e, "progress", 10.0, {150.0}), kOfxStatOK);
+    struct Case {
+        double time, progress;
+    };
+    for (const Case& c : {Case{-4.0, -50.0}, Case{0.0, -50.0}, Case{2.5, 0.0}, Case{5.0, 50.0}, Case{9.0, 130.0},
+                          Case{10.0, 150.0}, Case{30.0, 150.0}})
+        EXPECT_EQ(plugin->creativeAt(c.time).progress, c.progress) << "at " << c.time;
+}
+
+TEST_F(Instance, SetAtKeepsAnUnanimatedParameterConstant)
+{
+    OFX::DoubleParam* amplitude = plugin->doubleParams.at("amplitude");
+    KinovaPlugin::setAt(amplitude, 15.0, 120.0);
+    EXPECT_EQ(amplitude->getNumKeys(), 0u);
+    EXPECT_EQ(amplitude->getValueAtTime(0.0), 120.0);
+    EXPECT_EQ(amplitude->getValueAtTime(99.0), 120.0);
+
+    KinovaPlugin::setAt(plugin->endPosition, 15.0, 4.0, -2.0);
+    KinovaPlugin::setAt(plugin->booleanParams.at("pathEnabled"), 15.0, true);
+    KinovaPlugin::setAt(plugin->choiceParams.at("material"), 15.0, 3);
+    EXPECT_EQ(plugin->endPosition->getNumKeys(), 0u);
+    const kinova::creative::Controls c = plugin->creativeAt(-3.0);
+    EXPECT_EQ(c.endPosition.x, 4.0);
+    EXPECT_EQ(c.endPosition.y, -2.0);
+    EXPECT_TRUE(c.pathEnabled);
+    EXPECT_EQ(c.material, 3);
+}
+
+TEST_F(Instance, SetAtAddsAKeyBetweenExistingKeys)
+{
+    ASSERT_EQ(host->userSetKey(*e, "amplitude", 10.0, {100.0}), kOfxStatOK);
+    ASSERT_EQ(host->userSetKey(*e, "amplitude", 20.0, {200.0}), kOfxStatOK);
+    OFX::DoubleParam* amplitude = plugin->doubleParams.at("amplitude");
+    KinovaPlugin::setAt(amplitude, 15.0, 400.0);
+    ASSERT_EQ(amplitude->getNumKeys(), 3u);
+    EXPECT_EQ(amplitude->getKeyTime(1), 15.0);
+    EXPECT_EQ(amplitude->getValueAtTime(10.0), 100.0);
+    EXPECT_EQ(amplitude->getValueAtTime(15.0), 400.0);
+    EXPECT_EQ(amplitude->getValueAtTime(20.0), 200.0);
+
+    ASSERT_EQ(host->userSetKey(*e, "startPosition", 10.0, {0.0, 0.0}), kOfxStatOK);
+    ASSERT_EQ(host->userSetKey(*e, "startPosition", 20.0, {10.0, 10.0}), kOfxStatOK);
+    KinovaPlugin::setAt(plugin->startPosition, 15.0, -1.0, 1.0);
+    EXPECT_EQ(plugin->startPosition->getNumKeys(), 3u);
+    EXPECT_EQ(plugin->creativeAt(15.0).startPosition.x, -1.0);
+    EXPECT_EQ(plugin->creativeAt(17.5).startPosition.y, 5.5);
+}
+
+}  // namespace
