@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
+#include "fx/EdgeSampler.h"
 #include "fx/GlowMath.h"
 
 namespace kinova::fx {
@@ -110,43 +112,58 @@ void blurRows(const float* in, float* out, const GlowUniforms& u, const Kernel& 
     }
 }
 
-// Four neighbours around floor(pos) weighted by the fractional parts; outside ones add nothing.
+using Float4 = detail::Float4;
+
+// Lane-wise forms of the scalar helpers, with the same comparisons (and so the same NaN handling).
+inline Float4 max4(Float4 a, Float4 b) { return a < b ? b : a; }                 // std::max(a, b)
+inline Float4 clamp01x4(Float4 v) {
+    const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
+    const Float4 low = v < zero ? zero : v;  // std::max(v, 0)
+    return one < low ? one : low;            // std::min(., 1)
+}
+inline Float4 blend4(Float4 a, Float4 b, int mode) {
+    if (mode == glowAdd) return a + b;
+    if (mode == glowMaximum) return max4(a, b);
+    return a + b - clamp01x4(a) * clamp01x4(b);
+}
+
+// Four neighbours around floor(pos) weighted by the fractional parts, summed in the order
+// (x0, y0), (x0 + 1, y0), (x0, y0 + 1), (x0 + 1, y0 + 1); neighbours outside add nothing.
 struct Footprint {
     int x0 = 0, y0 = 0;
     float w00 = 0.0f, w10 = 0.0f, w01 = 0.0f, w11 = 0.0f;
 };
 
-inline void sampleSmall(const float* img, int sw, int sh, const Footprint& f, float out[4]) {
+inline Float4 sampleSmall(const float* img, int sw, int sh, const Footprint& f) {
     if (f.x0 >= 0 && f.y0 >= 0 && f.x0 + 1 < sw && f.y0 + 1 < sh) {
         const float* p = img + (static_cast<std::ptrdiff_t>(f.y0) * sw + f.x0) * 4;
         const float* q = p + static_cast<std::ptrdiff_t>(sw) * 4;
-        for (int c = 0; c < 4; ++c) out[c] = f.w00 * p[c] + f.w10 * p[c + 4] + f.w01 * q[c] + f.w11 * q[c + 4];
-        return;
+        return f.w00 * detail::load4(p) + f.w10 * detail::load4(p + 4) + f.w01 * detail::load4(q) +
+               f.w11 * detail::load4(q + 4);
     }
-    // Along the border: the same sum with the missing neighbours left out (they add nothing).
-    out[0] = out[1] = out[2] = out[3] = 0.0f;
+    Float4 out = {0.0f, 0.0f, 0.0f, 0.0f};
     const int xs[2] = {f.x0, f.x0 + 1}, ys[2] = {f.y0, f.y0 + 1};
     const float ws[2][2] = {{f.w00, f.w10}, {f.w01, f.w11}};
     for (int j = 0; j < 2; ++j) {
         if (ys[j] < 0 || ys[j] >= sh) continue;
         for (int i = 0; i < 2; ++i) {
             if (xs[i] < 0 || xs[i] >= sw) continue;
-            const float* n = img + (static_cast<std::ptrdiff_t>(ys[j]) * sw + xs[i]) * 4;
-            for (int c = 0; c < 4; ++c) out[c] += ws[j][i] * n[c];
+            out += ws[j][i] * detail::load4(img + (static_cast<std::ptrdiff_t>(ys[j]) * sw + xs[i]) * 4);
         }
     }
+    return out;
 }
 
 // Undo the extract's compression of the colour.
-void expand(float v[4], float soft, bool linear) {
+inline Float4 expand(Float4 v, float soft, bool linear) {
     if (v[3] > 1e-6f) {
-        for (int c = 0; c < 3; ++c) {
-            const float x = std::max(v[c] / v[3], 0.0f);
-            v[c] = (linear ? x : std::pow(x, soft)) * v[3];
-        }
-    } else {
-        v[0] = v[1] = v[2] = 0.0f;
+        const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+        const Float4 q = v / v[3];
+        const Float4 x = q < zero ? zero : q;  // std::max(q, 0)
+        const Float4 p = linear ? x : Float4{std::pow(x[0], soft), std::pow(x[1], soft), std::pow(x[2], soft), 0.0f};
+        return Float4{p[0] * v[3], p[1] * v[3], p[2] * v[3], v[3]};
     }
+    return Float4{0.0f, 0.0f, 0.0f, v[3]};
 }
 
 void compositeRows(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
@@ -154,8 +171,10 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
     const int w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
     const float soft = softnessOf(u);
     const bool linear = soft == 1.0f;
-    const float tint[3] = {u.red * u.gain, u.green * u.gain, u.blue * u.gain};
-    const float process[3] = {u.processRed, u.processGreen, u.processBlue};
+    // Tint, channel masks and the saturation act on colour only: alpha passes through them unchanged.
+    const Float4 tint = {u.red * u.gain, u.green * u.gain, u.blue * u.gain, 1.0f};
+    const Float4 process = {u.processRed, u.processGreen, u.processBlue, 1.0f};
+    const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int y = begin; y < end; ++y) {
         const float posY = (static_cast<float>(y) + 0.5f) * static_cast<float>(sh) / static_cast<float>(h) - 0.5f;
         const float floorY = std::floor(posY);
@@ -172,32 +191,25 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
             f.w10 = fx * (1.0f - fy);
             f.w01 = (1.0f - fx) * fy;
             f.w11 = fx * fy;
-            float A[4], B[4];
-            sampleSmall(seed, sw, sh, f, A);
-            sampleSmall(blurred, sw, sh, f, B);
-            expand(A, soft, linear);
-            expand(B, soft, linear);
+            const Float4 A = expand(sampleSmall(seed, sw, sh, f), soft, linear);
+            const Float4 B = expand(sampleSmall(blurred, sw, sh, f), soft, linear);
             // A quarter of the sharp core, three quarters of the diffuse halo.
-            float halo[4];
-            for (int c = 0; c < 4; ++c) halo[c] = blendGlow(0.25f * A[c], 0.75f * B[c], u.glowMode) * u.exposure;
+            Float4 halo = blend4(0.25f * A, 0.75f * B, u.glowMode) * u.exposure;
             const float L = luminance709(halo[0], halo[1], halo[2]);
-            for (int c = 0; c < 3; ++c) halo[c] = std::max(0.0f, L + (halo[c] - L) * u.saturation);
-            if (u.tint)
-                for (int c = 0; c < 3; ++c) halo[c] = (u.tintMode == 1 ? L : halo[c]) * tint[c];
-            for (int c = 0; c < 3; ++c) halo[c] *= process[c];
+            const Float4 sat = L + (halo - L) * u.saturation;
+            const Float4 colour = zero < sat ? sat : zero;  // std::max(0, .)
+            halo = Float4{colour[0], colour[1], colour[2], halo[3]};
+            if (u.tint) halo = (u.tintMode == 1 ? Float4{L, L, L, halo[3]} : halo) * tint;
+            halo *= process;
             const float coverage = clamp01f(
                 std::max(std::max(halo[0], halo[1]), std::max(halo[2], u.processAlpha ? halo[3] : 0.0f)));
-            const float* base = image + row + static_cast<std::ptrdiff_t>(x) * 4;
-            float result[4];
-            for (int c = 0; c < 3; ++c) result[c] = u.only ? halo[c] : blendGlow(base[c], halo[c], u.compositeMode);
+            const Float4 base = detail::load4(image + row + static_cast<std::ptrdiff_t>(x) * 4);
+            Float4 result = u.only ? halo : blend4(base, halo, u.compositeMode);
             // The alpha grows where the halo spreads over transparency.
             result[3] = u.only ? coverage : screenBlend(base[3], coverage);
-            float* dst = out + row + static_cast<std::ptrdiff_t>(x) * 4;
-            for (int c = 0; c < 4; ++c) result[c] = base[c] + (result[c] - base[c]) * u.opacity;
-            dst[0] = result[0];
-            dst[1] = result[1];
-            dst[2] = result[2];
-            dst[3] = clamp01f(result[3]);
+            result = base + (result - base) * u.opacity;
+            result[3] = clamp01f(result[3]);
+            std::memcpy(out + row + static_cast<std::ptrdiff_t>(x) * 4, &result, sizeof result);
         }
     }
 }
