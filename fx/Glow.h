@@ -2,6 +2,7 @@
 // The glow controls of one frame, each field read from the glow parameter of the same name.
 
 #include <cstdint>
+#include <type_traits>
 
 namespace kinova::fx {
 
@@ -29,6 +30,9 @@ struct Glow {
     bool glowProcessG = true;
     bool glowProcessB = true;
 };
+
+static_assert(std::is_trivially_copyable<Glow>::value && std::is_standard_layout<Glow>::value,
+              "Glow travels by value inside the render settings");
 
 // True when the glow changes anything: switched on with a positive opacity.
 inline bool glowOn(const Glow& g) { return g.glow && g.glowOpacity > 0.0; }

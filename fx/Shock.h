@@ -2,6 +2,7 @@
 // The shockwave controls of one frame, each field read from the parameter of the same name.
 
 #include <cstdint>
+#include <type_traits>
 
 namespace kinova::fx {
 
@@ -19,5 +20,8 @@ struct Shock {
     double shockWaveDuration = 0.0;
     double shockTail = 0.0;
 };
+
+static_assert(std::is_trivially_copyable<Shock>::value && std::is_standard_layout<Shock>::value,
+              "Shock travels by value inside the render settings");
 
 }  // namespace kinova::fx
