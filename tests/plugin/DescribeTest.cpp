@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DescribedPanel.h"
+#include "ofxGPURender.h"
 #include "plugin/PanelTables.h"
 #include "plugin/ParameterCatalogue.h"
 
@@ -287,6 +288,25 @@ TEST_F(DescribedPanel, OwnParametersAsDeclared)
             EXPECT_EQ(p.getDouble(kOfxParamPropDisplayMax, i), 2000.0);
         }
     }
+}
+
+// A host without GPU rendering or overlays still gets the whole effect.
+TEST(PlainHost, DescribesWithoutGpuPropertiesOrOverlays)
+{
+    fakehost::Host plain;
+    plain.forgetGpuProperties();
+    plain.description().setInt(kOfxImageEffectPropSupportsOverlays, 0);
+    plain.description().remove(kOfxImageEffectPropMetalRenderSupported);
+    fakehost::Bundle bundle(KINOVA_BUNDLE_BINARY);
+    plain.setPlugin(bundle.plugin(0));
+    ASSERT_EQ(plain.load(), kOfxStatOK);
+    ASSERT_EQ(plain.describe(), kOfxStatOK);
+    ASSERT_EQ(plain.describeInContext(kOfxImageEffectContextGeneral), kOfxStatOK);
+    EXPECT_FALSE(plain.descriptor().props.has(kOfxImageEffectPropMetalRenderSupported));
+    EXPECT_EQ(plain.contextDescriptor(kOfxImageEffectContextGeneral)->params.params.size(), 112u);
+    OfxStatus status = kOfxStatFailed;
+    EXPECT_NE(plain.createInstance(kOfxImageEffectContextGeneral, &status), nullptr);
+    EXPECT_EQ(status, kOfxStatOK);
 }
 
 }  // namespace
