@@ -1,4 +1,5 @@
-// Post effects and the shockwave warp at production sizes.
+// Post effects and the shockwave warp at production sizes. threads:0 uses every hardware thread,
+// threads:1 gives the single-thread cost.
 //   fx_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -48,10 +49,12 @@ void runOnFrame(benchmark::State& state, int width, int height, Effect effect) {
         benchmark::Counter(static_cast<double>(width) * height * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
+// Argument: worker threads, 0 for all hardware threads.
 void physical(benchmark::State& state, float radial, float chromatic) {
     const int w = 1920, h = 1080;
     const Physical p{0.45f, 0.55f, radial, chromatic};
-    runOnFrame(state, w, h, [&](float* px) { physicalCPU(px, w, h, p, edgeExtend); });
+    const ThreadedRows rows(static_cast<int>(state.range(0)));
+    runOnFrame(state, w, h, [&](float* px) { physicalCPU(px, w, h, p, edgeExtend, rows); });
 }
 
 void BM_RadialChromatic1080(benchmark::State& state) { physical(state, 0.45f, 0.1f); }
@@ -64,8 +67,9 @@ void physicalFromView(benchmark::State& state, float radial, float chromatic) {
     const std::vector<float> src = frame(w, h);
     std::vector<float> out(src.size());
     const Physical p{0.45f, 0.55f, radial, chromatic};
+    const ThreadedRows rows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        physicalApply(contiguousView(src.data(), w, h), out.data(), p, edgeExtend, defaultRows());
+        physicalApply(contiguousView(src.data(), w, h), out.data(), p, edgeExtend, rows);
         benchmark::ClobberMemory();
     }
 }
@@ -77,7 +81,8 @@ void glowAt(benchmark::State& state, int w, int h) {
     Glow g;
     g.glow = true;
     g.glowRadius = 0.54;
-    runOnFrame(state, w, h, [&](float* px) { glowCPU(px, w, h, g); });
+    const ThreadedRows rows(static_cast<int>(state.range(0)));
+    runOnFrame(state, w, h, [&](float* px) { glowCPU(px, w, h, g, rows); });
 }
 
 void BM_Glow1080(benchmark::State& state) { glowAt(state, 1920, 1080); }
@@ -92,8 +97,9 @@ void BM_GlowTitle1080(benchmark::State& state) {
     Glow g;
     g.glow = true;
     std::vector<float> img = title;
+    const ThreadedRows rows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        glowCPU(img.data(), w, h, g);
+        glowCPU(img.data(), w, h, g, rows);
         benchmark::ClobberMemory();
         state.PauseTiming();
         img = title;
@@ -167,14 +173,14 @@ void BM_TapLoopRow(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RadialChromatic1080)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Radial1080)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Chromatic1080)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RadialChromaticApply1080)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ChromaticApply1080)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Glow1080)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GlowTitle1080)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Glow2160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RadialChromatic1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Radial1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Chromatic1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RadialChromaticApply1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChromaticApply1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Glow1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlowTitle1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Glow2160)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_TapLoopRow, false)->Unit(benchmark::kMicrosecond);
