@@ -1,0 +1,41 @@
+// The effect's frame range and the Source frame an output frame reads.
+
+#include <algorithm>
+
+#include "plugin/KinovaPlugin.h"
+#include "plugin/ParameterIds.h"
+#include "render/FrameRangeRule.h"
+#include "render/SourceTimeRule.h"
+
+namespace ids = kinova::creative::ids;
+
+OfxRangeD KinovaPlugin::effectFrameRange(double time)
+{
+    kinova::render::FrameRangeFacts facts;
+    facts.frameRate = getFrameRate();
+    timeLineGetBounds(facts.timelineFirst, facts.timelineLast);
+    const OfxRangeD clip = dstClip->getFrameRange();
+    facts.clipFirst = clip.min;
+    facts.clipLast = clip.max;
+    facts.effectDuration = getEffectDuration();
+    const kinova::render::FrameSpan span = kinova::render::chooseFrameRange(time, facts);
+    return OfxRangeD{span.min, span.max};
+}
+
+double KinovaPlugin::sourceTime(double time)
+{
+    kinova::render::SourceTimeFacts facts;
+    facts.stopMotion = booleanParams.at(ids::stopMotion)->getValueAtTime(time);
+    if (!facts.stopMotion) return time;
+    facts.stopScope = choiceParams.at(ids::stopScope)->getValueAtTime(time);
+    facts.temporalAccess = OFX::getImageEffectHostDescription()->temporalClipAccess;
+    facts.stopFps = doubleParams.at(ids::stopFps)->getValueAtTime(time);
+    facts.frameRate = getFrameRate();
+    if (facts.stopScope != 1 || !facts.temporalAccess || facts.stopFps >= facts.frameRate) return time;
+    const OfxRangeD range = effectFrameRange(time);
+    facts.range = {range.min, range.max};
+    const OfxRangeD source = srcClip->getFrameRange();
+    facts.sourceFirst = source.min;
+    facts.sourceLast = source.max;
+    return kinova::render::chooseSourceTime(time, facts);
+}

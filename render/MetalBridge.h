@@ -1,0 +1,11 @@
+#pragma once
+// The hand-over of a whole frame to the Metal path: resampling, radial pass and glow on the GPU.
+
+#include "render/RenderSettings.h"
+
+// Renders the frame on the host's Metal command queue. `input` and `output` are the host's Metal
+// buffers of the source and output images, both taken as width x height float RGBA pixels; width and
+// height are the output's. Returns at once when the queue, the settings or a buffer is null. Failures
+// are exceptions.
+void RunKinovaMetal(void* commandQueue, int width, int height, const RenderSettings* settings, const float* input,
+                    float* output);

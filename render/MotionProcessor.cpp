@@ -1,0 +1,34 @@
+#include "render/MotionProcessor.h"
+
+#include "fx/ImageView.h"
+#include "render/MetalBridge.h"
+#include "render/Resampler.h"
+
+void MotionProcessor::processImagesMetal()
+{
+    if (!_dstImg || !sourceImage) return;
+    const OfxRectI out = _dstImg->getBounds();
+    const OfxRectI in = sourceImage->getBounds();
+    // The kernel reads the source as if it had the output's size: any other source would be read
+    // outside its buffer.
+    if (in.x1 != out.x1 || in.y1 != out.y1 || in.x2 != out.x2 || in.y2 != out.y2) {
+        OFX::throwSuiteStatusException(kOfxStatErrValue);
+    }
+    RunKinovaMetal(_pMetalCmdQ, out.x2 - out.x1, out.y2 - out.y1, &settings,
+                   static_cast<const float*>(sourceImage->getPixelData()), static_cast<float*>(_dstImg->getPixelData()));
+}
+
+void MotionProcessor::multiThreadProcessImages(OfxRectI window)
+{
+    if (!_dstImg || !sourceImage) return;
+    const OfxRectI ob = _dstImg->getBounds();
+    const OfxRectI sb = sourceImage->getBounds();
+    const kinova::render::OutputImage out{static_cast<float*>(_dstImg->getPixelData()), ob.x1, ob.y1, ob.x2, ob.y2,
+                                          _dstImg->getRowBytes() / static_cast<std::ptrdiff_t>(sizeof(float))};
+    const kinova::fx::ImageView source =
+        kinova::fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2, sourceImage->getRowBytes());
+    // Each band builds its own taps: they are cheap, and bands share nothing.
+    const kinova::render::ResampleFrame frame = kinova::render::prepareResample(settings, ob.x2 - ob.x1, ob.y2 - ob.y1);
+    kinova::render::resampleWindow(frame, source, out, {window.x1, window.y1, window.x2, window.y2},
+                                   [this] { return _effect.abort(); });
+}

@@ -1,0 +1,135 @@
+// The render actions: one frame, whether a frame equals the source, and which source frame it reads.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "fx/GlowCPU.h"
+#include "fx/PhysicalCPU.h"
+#include "plugin/KinovaPlugin.h"
+#include "render/DiagnosticLog.h"
+#include "render/FirstRenderLog.h"
+#include "render/MotionProcessor.h"
+
+namespace {
+
+// Copies the output image's rows, all of its bounds, into a contiguous w x h frame, or back.
+void copyRows(OFX::Image& image, float* frame, bool toImage)
+{
+    const OfxRectI b = image.getBounds();
+    const std::size_t rowFloats = static_cast<std::size_t>(b.x2 - b.x1) * 4;
+    for (int y = b.y1; y < b.y2; ++y) {
+        float* row = static_cast<float*>(image.getPixelAddress(b.x1, y));
+        float* flat = frame + static_cast<std::size_t>(y - b.y1) * rowFloats;
+        if (toImage) {
+            std::memcpy(row, flat, rowFloats * sizeof(float));
+        } else {
+            std::memcpy(flat, row, rowFloats * sizeof(float));
+        }
+    }
+}
+
+bool rests(const TapPose& p)
+{
+    const auto still = [](double d) { return std::fabs(d) < 1e-8; };
+    return still(p.x - 0.5) && still(p.y - 0.5) && still(p.scale - 1.0) && still(p.angle) && still(p.opacity - 1.0) &&
+           still(p.strain.a) && still(p.strain.b);
+}
+
+}  // namespace
+
+void KinovaPlugin::render(const OFX::RenderArguments& args)
+{
+    // The stage under way, logged with the message of whatever leaves it.
+    const char* stage = "depth";
+    try {
+        if (dstClip->getPixelDepth() != OFX::eBitDepthFloat ||
+            dstClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
+            OFX::throwSuiteStatusException(kOfxStatErrUnsupported);
+        }
+
+        stage = "fetch output";
+        std::unique_ptr<OFX::Image> dst(dstClip->fetchImage(args.time));
+
+        stage = "fetch source";
+        std::unique_ptr<OFX::Image> src(srcClip->fetchImage(sourceTime(args.time)));
+        if (!dst || !src) OFX::throwSuiteStatusException(kOfxStatFailed);
+        if (src->getPixelDepth() != dst->getPixelDepth() || src->getPixelComponents() != dst->getPixelComponents()) {
+            OFX::throwSuiteStatusException(kOfxStatErrValue);
+        }
+
+        stage = "frame rate";
+        const double fps = getFrameRate();
+
+        stage = "effect range";
+        const OfxRangeD range = effectFrameRange(args.time);
+
+        stage = "settings";
+        const OfxRectI bounds = dst->getBounds();
+        const int w = bounds.x2 - bounds.x1;
+        const int h = bounds.y2 - bounds.y1;
+        const RenderSettings settings =
+            renderSettingsAt(args.time, range, std::max(fps, 1.0), static_cast<double>(w) / std::max(h, 1));
+
+        kinova::render::logFirstRender(renderLogged, kinova::render::kDiagnosticLogPath, args.isEnabledMetalRender, w,
+                                       h);
+
+        stage = "processor";
+        MotionProcessor processor(*this);
+        processor.setDstImg(dst.get());
+        processor.setRenderWindow(args.renderWindow);
+        processor.setGPURenderArgs(args);
+        processor.sourceImage = src.get();
+        processor.settings = settings;
+        processor.process();
+
+        // On the CPU the post effects work on one contiguous copy of the frame, made only when needed.
+        if (!args.isEnabledMetalRender && w > 0 && h > 0 &&
+            (kinova::fx::physicalOn(settings.physical) || kinova::fx::glowOn(settings.glow))) {
+            std::vector<float> frame(static_cast<std::size_t>(w) * h * 4, 0.0f);
+            copyRows(*dst, frame.data(), false);
+            kinova::fx::physicalCPU(frame.data(), w, h, settings.physical, settings.edgeMode);
+            kinova::fx::glowCPU(frame.data(), w, h, settings.glow);
+            copyRows(*dst, frame.data(), true);
+        }
+    } catch (const std::exception& e) {
+        // The images and the frame copy are released by now.
+        kinova::render::diagnosticLog(stage);
+        kinova::render::diagnosticLog(e.what());
+        throw;
+    } catch (...) {
+        kinova::render::diagnosticLog(stage);
+        throw;
+    }
+}
+
+bool KinovaPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime)
+{
+    const double fps = getFrameRate();
+    const OfxRangeD range = effectFrameRange(args.time);
+    const OfxPointD project = getProjectSize();
+    const double aspect = project.y > 0.0 ? project.x / project.y : 1.0;
+    const RenderSettings settings = renderSettingsAt(args.time, range, std::max(fps, 1.0), aspect);
+
+    const int n = clampedSamples(settings.samples);
+    for (int i = 0; i < n; ++i) {
+        if (!rests(settings.poses[i])) return false;
+        // Waves or camera shake still running show on a block at rest: the host must not skip the frame.
+        if (settings.shocks[i].active != 0.0f) return false;
+    }
+    if (kinova::fx::physicalOn(settings.physical) || kinova::fx::glowOn(settings.glow)) return false;
+
+    identityClip = srcClip;
+    identityTime = sourceTime(args.time);
+    return true;
+}
+
+void KinovaPlugin::getFramesNeeded(const OFX::FramesNeededArguments& args, OFX::FramesNeededSetter& frames)
+{
+    // Exactly one source frame per output frame: the held one under stop motion.
+    const double s = sourceTime(args.time);
+    frames.setFramesNeeded(*srcClip, OfxRangeD{s, s});
+}

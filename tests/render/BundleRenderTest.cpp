@@ -1,0 +1,341 @@
+// The built plug-in rendered through its real entry points by the project's test host.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "host/Host.h"
+#include "host/Instance.h"
+#include "host/Plugin.h"
+#include "fx/PhysicalCPU.h"
+#include "render/ComposeSettings.h"
+#include "render/DiagnosticLog.h"
+#include "render/Resampler.h"
+
+namespace kinova::render {
+namespace {
+
+using host::Host;
+using host::HostOptions;
+using host::ImageBuffer;
+using host::Instance;
+
+constexpr int W = 64, H = 36;
+
+// r = 1 + x + 1000 y names the pixel; alpha below 1 so that alpha handling shows.
+ImageBuffer ramp(OfxRectI bounds)
+{
+    ImageBuffer img(bounds);
+    for (int y = bounds.y1; y < bounds.y2; ++y)
+        for (int x = bounds.x1; x < bounds.x2; ++x) {
+            float* p = img.at(x, y);
+            p[0] = static_cast<float>(1 + (x - bounds.x1) + 1000 * (y - bounds.y1));
+            p[1] = static_cast<float>(1 + x - bounds.x1);
+            p[2] = static_cast<float>(1 + y - bounds.y1);
+            p[3] = 0.75f;
+        }
+    return img;
+}
+
+// A host with a small project, 3 s at 24 fps, and one instance of the effect fed with a ramp.
+class BundleRender : public ::testing::Test {
+protected:
+    void start(HostOptions options = {}, int width = W, int height = H)
+    {
+        options.echoMessages = false;
+        host = std::make_unique<Host>(options);
+        host::Project project;
+        project.width = project.extentX = width;
+        project.height = project.extentY = height;
+        project.frameRate = 24;
+        project.duration = 72;
+        project.firstFrame = 0;
+        project.lastFrame = 71;
+        host->setProject(project);
+        host->setTimeBounds(0, 71);
+        instance = &newInstance();
+    }
+
+    Instance& newInstance()
+    {
+        host::Plugin& plugin = host->plugins().empty() ? host->load(KINOVA_BUNDLE) : *host->plugins().front();
+        Instance& i = plugin.createInstance();
+        i.setSource("Source", ramp(i.projectBounds()));
+        return i;
+    }
+
+    void set(const std::string& name, const host::ParamValue& v) { ASSERT_EQ(instance->setValue(name, v), kOfxStatOK) << name; }
+
+    // The block parked at START, one frame width to the right, at full size.
+    void parkOneWidthRight()
+    {
+        set("workflow", 1);
+        set("progress", 0.0);
+        set("customStart", true);
+        set("startPosition", host::ParamValue{double(W), 0.0});
+        set("startSize", 100.0);
+        set("startAngle", 0.0);
+    }
+
+    std::unique_ptr<Host> host;
+    Instance* instance = nullptr;
+};
+
+void expectImage(const ImageBuffer& a, const ImageBuffer& b, float tolerance = 0.0f)
+{
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    int bad = 0;
+    for (size_t i = 0; i < a.pixels.size() && bad < 5; ++i)
+        if (!(std::fabs(a.pixels[i] - b.pixels[i]) <= tolerance)) {
+            ADD_FAILURE() << "float " << i << ": " << a.pixels[i] << " vs " << b.pixels[i];
+            ++bad;
+        }
+}
+
+TEST_F(BundleRender, ABlockAtRestGivesTheSourceAndIsReportedAsIdentity)
+{
+    start();
+    const host::RenderOutcome out = instance->render(70);  // long after the settle
+    ASSERT_EQ(out.status, kOfxStatOK);
+    expectImage(out.image, ramp(instance->projectBounds()));
+
+    const host::IdentityAnswer id = instance->isIdentity(70);
+    EXPECT_TRUE(id.identity);
+    EXPECT_EQ(id.clip, "Source");
+    EXPECT_EQ(id.time, 70);
+    EXPECT_FALSE(instance->isIdentity(5).identity);  // still arriving
+}
+
+// The plug-in reads its parameters into the same settings the pure builder makes of those values, and
+// renders them as the resampler and the radial pass do.
+TEST_F(BundleRender, RendersWhatTheSettingsOfItsParametersDescribe)
+{
+    start();
+    set("deformation", true);
+    set("deformationAmount", 80.0);
+    set("amplitude", 150.0);
+    set("endAngle", 10.0);
+    set("blurSamples", 0);
+    set("shutterAngle", 270.0);
+    set("edgeMode", 2);
+    set("shockEnabled", true);
+    set("shockTarget", 1);
+    set("radialBlur", true);
+    set("physicalReaction", 1);
+
+    creative::Controls controls;
+    controls.deformation = true;
+    controls.deformationAmount = 80.0;
+    controls.amplitude = 150.0;
+    controls.endAngle = 10.0;
+    FrameControls frame;
+    frame.blurSamples = 0;
+    frame.shutterAngle = 270.0;
+    frame.edgeMode = 2;
+    frame.shock.shockEnabled = true;
+    frame.shock.shockTarget = 1;
+    frame.physical.radialBlur = true;
+    frame.physical.physicalReaction = 1;
+    SamplerSetup setup;
+    setup.range = {0.0, 71.0};
+    setup.fps = 24.0;
+    setup.aspect = double(W) / H;
+    setup.projectWidth = W;
+    setup.projectHeight = H;
+
+    for (double t : {6.0, 17.0}) {
+        SCOPED_TRACE(t);
+        TapSampler sampler(setup, [&](double) { return controls; }, t);
+        const RenderSettings s = composeRenderSettings(t, false, frame, sampler);
+        ASSERT_EQ(s.samples, 4);
+        EXPECT_TRUE(fx::physicalOn(s.physical));
+        EXPECT_EQ(s.shocks[3].active, t > 16.0 ? 1.0f : 0.0f);  // the impact lands at 0.65 s
+        const ImageBuffer src = ramp(instance->projectBounds());
+        ImageBuffer expected(src.bounds);
+        const fx::ImageView in{src.pixels.data(), 0, 0, W, H, W * 4};
+        const OutputImage out{expected.pixels.data(), 0, 0, W, H, W * 4};
+        resampleWindow(prepareResample(s, W, H), in, out, {0, 0, W, H}, [] { return false; });
+        if (fx::physicalOn(s.physical)) fx::physicalCPU(expected.pixels.data(), W, H, s.physical, s.edgeMode);
+
+        const host::RenderOutcome rendered = instance->render(t);
+        ASSERT_EQ(rendered.status, kOfxStatOK);
+        expectImage(rendered.image, expected);
+    }
+}
+
+TEST_F(BundleRender, EdgeModesFillWhatTheBlockLeaves)
+{
+    start();
+    parkOneWidthRight();
+    const ImageBuffer src = ramp(instance->projectBounds());
+
+    set("edgeMode", 0);
+    for (float v : instance->render(10).image.pixels) ASSERT_EQ(v, 0.0f);
+
+    set("edgeMode", 1);  // the left column smears across
+    const ImageBuffer extend = instance->render(10).image;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) ASSERT_EQ(extend.at(x, y)[0], src.at(0, y)[0]) << x << "," << y;
+
+    set("edgeMode", 2);  // the image mirrored
+    const ImageBuffer mirror = instance->render(10).image;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) ASSERT_NEAR(mirror.at(x, y)[0], src.at(W - 1 - x, y)[0], 2e-3) << x << "," << y;
+}
+
+TEST_F(BundleRender, OutputsThatAreNotFloatRgbaAreRefused)
+{
+    start();
+    for (const char* depth : {kOfxBitDepthByte, kOfxBitDepthShort}) {
+        instance->setClipFormat("Output", depth, kOfxImageComponentRGBA);
+        EXPECT_EQ(instance->render(10).status, kOfxStatErrUnsupported) << depth;
+    }
+    instance->setClipFormat("Output", kOfxBitDepthFloat, kOfxImageComponentRGB);
+    EXPECT_EQ(instance->render(10).status, kOfxStatErrUnsupported);
+}
+
+TEST_F(BundleRender, AMismatchedSourceIsAnError)
+{
+    start();
+    instance->setClipFormat("Source", kOfxBitDepthByte, kOfxImageComponentRGBA);
+    EXPECT_EQ(instance->render(10).status, kOfxStatErrValue);
+}
+
+TEST_F(BundleRender, StopMotionHoldsTheSourceFrameWithTheImageScope)
+{
+    start();
+    set("stopMotion", true);
+    set("stopFps", 12.0);
+    const double held[6] = {0, 0, 2, 2, 4, 4};
+    set("stopScope", 1);
+    for (int f = 0; f < 6; ++f) {
+        const host::FramesNeededAnswer a = instance->framesNeeded(f);
+        ASSERT_EQ(a.ranges.at("Source").size(), 1u);
+        EXPECT_EQ(a.ranges.at("Source")[0].min, held[f]) << f;
+        EXPECT_EQ(a.ranges.at("Source")[0].max, held[f]) << f;
+    }
+    // A frame at rest answers identity with the held frame.
+    const host::IdentityAnswer id = instance->isIdentity(69);
+    EXPECT_TRUE(id.identity);
+    EXPECT_EQ(id.time, 68);
+
+    set("stopScope", 0);  // the animation steps, the image does not
+    EXPECT_EQ(instance->framesNeeded(5).ranges.at("Source")[0].min, 5);
+    set("stopScope", 1);
+    set("stopMotion", false);
+    EXPECT_EQ(instance->framesNeeded(5).ranges.at("Source")[0].min, 5);
+}
+
+TEST_F(BundleRender, StoppedAnimationShowsItsHeldFrame)
+{
+    start();
+    set("stopMotion", true);
+    set("stopFps", 12.0);
+    const ImageBuffer f2 = instance->render(2).image;
+    expectImage(instance->render(3).image, f2);
+    set("stopMotion", false);
+    const ImageBuffer moving = instance->render(3).image;
+    double differs = 0;
+    for (size_t i = 0; i < moving.pixels.size(); ++i) differs = std::max(differs, double(std::fabs(moving.pixels[i] - f2.pixels[i])));
+    EXPECT_GT(differs, 1.0);
+}
+
+TEST(BundleRenderHost, WithoutTemporalAccessTheSourceIsNotHeld)
+{
+    HostOptions options;
+    options.echoMessages = false;
+    options.temporalClipAccess = false;
+    Host host(options);
+    host::Project project;
+    project.width = project.extentX = W;
+    project.height = project.extentY = H;
+    host.setProject(project);
+    Instance& i = host.load(KINOVA_BUNDLE).createInstance();
+    i.setSource("Source", ramp(i.projectBounds()));
+    ASSERT_EQ(i.setValue("stopMotion", true), kOfxStatOK);
+    ASSERT_EQ(i.setValue("stopScope", 1), kOfxStatOK);
+    const host::IdentityAnswer id = i.isIdentity(71);
+    EXPECT_TRUE(id.identity);
+    EXPECT_EQ(id.time, 71);
+}
+
+TEST_F(BundleRender, AbortLeavesTheRowsNotYetRenderedAsDelivered)
+{
+    start();  // 64 x 36 pixels is a single band
+    int asked = 0;
+    instance->setAbortCallback([&] { return ++asked > 10; });
+    host::RenderRequest request;
+    request.fill[0] = request.fill[1] = request.fill[2] = request.fill[3] = -7.0f;
+    const host::RenderOutcome out = instance->render(70, request);
+    EXPECT_EQ(out.status, kOfxStatOK);
+    const ImageBuffer src = ramp(instance->projectBounds());
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) ASSERT_EQ(out.image.at(x, y)[0], y < 10 ? src.at(x, y)[0] : -7.0f) << x << "," << y;
+}
+
+TEST_F(BundleRender, TheMetalPathRefusesASourceOfAnotherSize)
+{
+    HostOptions options;
+    options.metal = true;
+    start(options);
+    ASSERT_TRUE(host->plugins().front()->supportsMetal());
+    instance->setSource("Source", ramp(OfxRectI{0, 0, W / 2, H}));
+    const host::RenderOutcome out = instance->render(10);
+    EXPECT_TRUE(out.metalEnabled);
+    EXPECT_EQ(out.status, kOfxStatErrValue);
+}
+
+// Lines of the plug-in's log written after `offset` that contain `text`.
+int logLinesSince(std::streamoff offset, const std::string& text)
+{
+    std::ifstream in(kDiagnosticLogPath);
+    in.seekg(offset);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+TEST_F(BundleRender, EachInstanceLogsItsFirstRender)
+{
+    struct stat st;
+    if (::lstat(kDiagnosticLogPath, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
+        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+    const std::streamoff before = ::lstat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+
+    // A frame size no other test renders, so lines from other test processes do not count.
+    start({}, 37, 23);
+    const std::string line = "V3 3.2.5 render: Metal=0 size=37x23";
+    ASSERT_EQ(instance->render(10).status, kOfxStatOK);
+    ASSERT_EQ(instance->render(11).status, kOfxStatOK);
+    EXPECT_EQ(logLinesSince(before, line), 1);
+    Instance& second = newInstance();
+    ASSERT_EQ(second.render(10).status, kOfxStatOK);
+    EXPECT_EQ(logLinesSince(before, line), 2);
+}
+
+TEST_F(BundleRender, AFailedStageIsLoggedWithItsMessage)
+{
+    struct stat st;
+    if (::lstat(kDiagnosticLogPath, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
+        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+    HostOptions options;
+    options.metal = true;
+    start(options, 41, 29);
+    const std::streamoff before = ::lstat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+    EXPECT_EQ(instance->render(10).status, kOfxStatFailed);  // no Metal path in this build
+    std::ifstream in(kDiagnosticLogPath);
+    in.seekg(before);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("V3 3.2.5 render: Metal=1 size=41x29\nprocessor\nMovara Metal path unavailable\n"), std::string::npos)
+        << all;
+}
+
+}  // namespace
+}  // namespace kinova::render
