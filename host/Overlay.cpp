@@ -28,9 +28,9 @@ Overlay::Overlay(Instance& instance)
     handles::add(&descriptorObject_, HandleKind::Interact);
     handles::add(&instanceObject_, HandleKind::Interact);
 
-    OfxStatus status = instance.plugin().call(kOfxActionDescribe, &descriptorObject_, nullptr, nullptr, "interact");
+    OfxStatus status = instance.plugin().callEntry(entry_, kOfxActionDescribe, &descriptorObject_, nullptr, nullptr, "interact");
     if (succeeded(status))
-        status = instance.plugin().call(kOfxActionCreateInstance, &instanceObject_, nullptr, nullptr, "interact");
+        status = instance.plugin().callEntry(entry_, kOfxActionCreateInstance, &instanceObject_, nullptr, nullptr, "interact");
     if (!succeeded(status)) {
         handles::remove(&descriptorObject_, HandleKind::Interact);
         handles::remove(&instanceObject_, HandleKind::Interact);
@@ -42,7 +42,7 @@ Overlay::Overlay(Instance& instance)
 }
 
 Overlay::~Overlay() {
-    if (created_) instance_.plugin().call(kOfxActionDestroyInstance, &instanceObject_, nullptr, nullptr, "interact");
+    if (created_) instance_.plugin().callEntry(entry_, kOfxActionDestroyInstance, &instanceObject_, nullptr, nullptr, "interact");
     handles::remove(&descriptorObject_, HandleKind::Interact);
     handles::remove(&instanceObject_, HandleKind::Interact);
 }
@@ -58,7 +58,7 @@ Overlay::Target Overlay::fromHandle(const void* handle) {
 }
 
 OfxStatus Overlay::call(const char* action, PropertySet* in) {
-    return instance_.plugin().call(action, &instanceObject_, in, nullptr, "interact");
+    return instance_.plugin().callEntry(entry_, action, &instanceObject_, in, nullptr, "interact");
 }
 
 void Overlay::addViewer(PropertySet& in, const ViewerState& view) {

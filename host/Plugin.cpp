@@ -165,9 +165,14 @@ void Plugin::destroyInstance(Instance& instance) {
 }
 
 OfxStatus Plugin::call(const char* action, const void* handle, PropertySet* in, PropertySet* out, const char* target) {
+    return callEntry(ofx_->mainEntry, action, handle, in, out, target);
+}
+
+OfxStatus Plugin::callEntry(OfxPluginEntryPoint* entry, const char* action, const void* handle, PropertySet* in,
+                            PropertySet* out, const char* target) {
     OfxStatus status;
     try {
-        status = ofx_->mainEntry(action, handle, in ? in->handle() : nullptr, out ? out->handle() : nullptr);
+        status = entry(action, handle, in ? in->handle() : nullptr, out ? out->handle() : nullptr);
     } catch (const std::exception& e) {
         status = kOfxStatErrFatal;
         host_.diagnostics().note(std::string("plug-in '") + identifier_ + "' let an exception out of " + action + ": " +

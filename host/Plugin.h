@@ -61,6 +61,9 @@ public:
     // Calls the plug-in's main entry and records it; an exception leaving the plug-in is
     // caught and answered as kOfxStatErrFatal.
     OfxStatus call(const char* action, const void* handle, PropertySet* in, PropertySet* out, const char* target);
+    // The same for another entry point of the plug-in (an overlay's).
+    OfxStatus callEntry(OfxPluginEntryPoint* entry, const char* action, const void* handle, PropertySet* in,
+                        PropertySet* out, const char* target);
     std::vector<ActionRecord> actions() const;
     void clearActions();
 

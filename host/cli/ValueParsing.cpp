@@ -1,0 +1,157 @@
+#include "host/cli/ValueParsing.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "host/HostError.h"
+#include "host/Param.h"
+
+namespace kinova::host::cli {
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+bool number(const std::string& text, double* out) {
+    const std::string s = trim(text);
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno || *end || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto at = s.find(sep, start);
+        parts.push_back(s.substr(start, at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+[[noreturn]] void bad(const Param& p, const std::string& text, const std::string& expected) {
+    throw HostError("bad value '" + text + "' for parameter '" + p.name() + "' (" + shortTypeName(p.type()) +
+                        "): expected " + expected,
+                    kOfxStatErrValue);
+}
+
+// The number of keys is small; a full table of edit distances is fine.
+std::size_t distance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
+                               diagonal + (std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                                                   std::tolower(static_cast<unsigned char>(b[j - 1]))
+                                               ? 0
+                                               : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::string shortTypeName(const std::string& type) {
+    const std::string prefix = "OfxParamType";
+    return type.compare(0, prefix.size(), prefix) == 0 ? type.substr(prefix.size()) : type;
+}
+
+std::string closestName(const std::string& name, const std::vector<std::string>& candidates) {
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(3, name.size() / 3) + 1;
+    for (const auto& c : candidates) {
+        const std::size_t d = distance(name, c);
+        if (d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+ParamValue parseParamValue(const Param& p, const std::string& text) {
+    switch (p.kind()) {
+        case ValueKind::String:
+        case ValueKind::Custom: return ParamValue(text);
+        case ValueKind::Bool: {
+            const std::string t = lower(trim(text));
+            if (t == "on" || t == "true" || t == "1" || t == "yes") return ParamValue(true);
+            if (t == "off" || t == "false" || t == "0" || t == "no") return ParamValue(false);
+            bad(p, text, "on, off, true, false, yes, no, 1 or 0");
+        }
+        case ValueKind::Choice: {
+            const auto options = p.props().getStrings(kOfxParamPropChoiceOption);
+            double index = 0;
+            if (number(text, &index)) {
+                if (index != std::floor(index) || index < 0 || index >= static_cast<double>(options.size()))
+                    bad(p, text, "an option index from 0 to " + std::to_string(options.size()) + " - 1");
+                return ParamValue(static_cast<int>(index));
+            }
+            for (std::size_t i = 0; i < options.size(); ++i)
+                if (options[i] == text) return ParamValue(static_cast<int>(i));
+            for (std::size_t i = 0; i < options.size(); ++i)
+                if (lower(options[i]) == lower(trim(text))) return ParamValue(static_cast<int>(i));
+            std::string list;
+            for (std::size_t i = 0; i < options.size(); ++i)
+                list += (i ? ", " : "") + std::to_string(i) + " \"" + options[i] + "\"";
+            bad(p, text, "an option index or label: " + list);
+        }
+        case ValueKind::Double:
+        case ValueKind::Int: {
+            const auto parts = split(text, ',');
+            const int n = p.components();
+            if (static_cast<int>(parts.size()) != n)
+                bad(p, text, n == 1 ? std::string("a number") : std::to_string(n) + " numbers separated by commas");
+            ParamValue v;
+            v.count = n;
+            for (int i = 0; i < n; ++i) {
+                if (!number(parts[i], &v.numbers[i])) bad(p, text, n == 1 ? "a number" : "numbers");
+                if (p.kind() == ValueKind::Int && (v.numbers[i] != std::floor(v.numbers[i]) ||
+                                                   std::fabs(v.numbers[i]) > double(INT_MAX)))
+                    bad(p, text, "whole numbers");
+            }
+            // The range the plug-in declared is the range a user may enter.
+            for (int i = 0; i < n; ++i) {
+                double lo, hi;
+                if (p.kind() == ValueKind::Double) {
+                    lo = p.props().getDouble(kOfxParamPropMin, i);
+                    hi = p.props().getDouble(kOfxParamPropMax, i);
+                } else {
+                    lo = p.props().getInt(kOfxParamPropMin, i);
+                    hi = p.props().getInt(kOfxParamPropMax, i);
+                }
+                if (v.numbers[i] < lo || v.numbers[i] > hi)
+                    bad(p, text, "a value from " + ParamValue(lo).toString() + " to " + ParamValue(hi).toString());
+            }
+            return v;
+        }
+        default:
+            throw HostError("parameter '" + p.name() + "' (" + shortTypeName(p.type()) + ") takes no value",
+                            kOfxStatErrValue);
+    }
+}
+
+}  // namespace kinova::host::cli

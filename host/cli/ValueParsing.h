@@ -1,0 +1,24 @@
+#pragma once
+// Turning the text of --set and --key into a parameter value of the parameter's own type.
+
+#include <string>
+#include <vector>
+
+#include "host/ParamValue.h"
+
+namespace kinova::host {
+class Param;
+}
+
+namespace kinova::host::cli {
+
+// Throws HostError with a message that names the parameter, its type and what was expected.
+ParamValue parseParamValue(const Param& param, const std::string& text);
+
+// "Double2D" for "OfxParamTypeDouble2D".
+std::string shortTypeName(const std::string& type);
+
+// The parameter name closest to a mistyped one, or "" when none is close.
+std::string closestName(const std::string& name, const std::vector<std::string>& candidates);
+
+}  // namespace kinova::host::cli

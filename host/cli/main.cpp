@@ -1,0 +1,12 @@
+// movara-render: describes an OFX image effect plug-in, or renders a frame range of it.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/cli/CommandLine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return kinova::host::cli::runCommandLine(args, std::cout, std::cerr);
+}

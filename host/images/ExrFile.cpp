@@ -1,0 +1,72 @@
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfInputFile.h>
+#include <ImfOutputFile.h>
+
+#include <exception>
+
+#include "host/HostError.h"
+#include "host/images/ImageFiles.h"
+
+namespace kinova::host {
+
+void writeExr(const std::string& path, const ImageBuffer& image) {
+    const int w = image.width(), h = image.height();
+    if (w <= 0 || h <= 0) throw HostError("cannot write EXR " + path + ": the image is empty");
+    // EXR rows run from the top down.
+    std::vector<float> rows(static_cast<std::size_t>(w) * h * 4);
+    for (int row = 0; row < h; ++row) {
+        const float* src = image.at(image.bounds.x1, image.bounds.y2 - 1 - row);
+        std::copy(src, src + 4 * w, rows.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
+    }
+    try {
+        Imf::Header header(w, h);
+        const char* names[] = {"R", "G", "B", "A"};
+        Imf::FrameBuffer frame;
+        for (int c = 0; c < 4; ++c) {
+            header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
+            frame.insert(names[c], Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(rows.data() + c), 4 * sizeof(float),
+                                              4 * sizeof(float) * static_cast<std::size_t>(w)));
+        }
+        Imf::OutputFile file(path.c_str(), header);
+        file.setFrameBuffer(frame);
+        file.writePixels(h);
+    } catch (const std::exception& e) {
+        throw HostError("cannot write EXR " + path + ": " + e.what());
+    }
+}
+
+ImageBuffer readExr(const std::string& path) {
+    try {
+        Imf::InputFile file(path.c_str());
+        const Imath::Box2i window = file.header().dataWindow();
+        const int w = window.max.x - window.min.x + 1, h = window.max.y - window.min.y + 1;
+        if (w <= 0 || h <= 0) throw HostError("cannot read EXR " + path + ": the image is empty");
+        std::vector<float> rows(static_cast<std::size_t>(w) * h * 4);
+        const char* names[] = {"R", "G", "B", "A"};
+        const double fills[] = {0, 0, 0, 1};  // a file without alpha is opaque
+        Imf::FrameBuffer frame;
+        // The slices are addressed by the data window's absolute coordinates.
+        char* base = reinterpret_cast<char*>(rows.data()) -
+                     (static_cast<std::ptrdiff_t>(window.min.y) * w + window.min.x) * 4 *
+                         static_cast<std::ptrdiff_t>(sizeof(float));
+        for (int c = 0; c < 4; ++c)
+            frame.insert(names[c], Imf::Slice(Imf::FLOAT, base + c * sizeof(float), 4 * sizeof(float),
+                                              4 * sizeof(float) * static_cast<std::size_t>(w), 1, 1, fills[c]));
+        file.setFrameBuffer(frame);
+        file.readPixels(window.min.y, window.max.y);
+        ImageBuffer out(OfxRectI{0, 0, w, h});
+        for (int row = 0; row < h; ++row) {
+            const float* src = rows.data() + static_cast<std::size_t>(row) * w * 4;
+            std::copy(src, src + 4 * w, out.at(0, h - 1 - row));
+        }
+        return out;
+    } catch (const HostError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw HostError("cannot read EXR " + path + ": " + e.what());
+    }
+}
+
+}  // namespace kinova::host

@@ -1,0 +1,28 @@
+#pragma once
+// Reading and writing the image files the command line uses: PNG (8-bit) and OpenEXR (32-bit
+// float). Pictures in memory are float RGBA, premultiplied, rows from the bottom up; files
+// store rows from the top down. Failures throw HostError naming the file and the reason.
+
+#include <string>
+#include <vector>
+
+#include "host/ImageBuffer.h"
+
+namespace kinova::host {
+
+// A PNG or EXR file, told apart by its first bytes. Bounds start at (0, 0).
+ImageBuffer readImageFile(const std::string& path);
+ImageBuffer readPng(const std::string& path);
+ImageBuffer readExr(const std::string& path);
+
+// 8-bit RGBA with straight alpha (colours divided by alpha), values clamped to 0..1.
+void writePng(const std::string& path, const ImageBuffer& image);
+// Float R, G, B, A channels, premultiplied, as rendered.
+void writeExr(const std::string& path, const ImageBuffer& image);
+// 8-bit RGBA rows given from the top down.
+void writePngRgba8(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
+
+// One 8-bit straight-alpha pixel from a premultiplied float one.
+void toStraight8(const float* premultiplied, unsigned char* out);
+
+}  // namespace kinova::host

@@ -1,0 +1,70 @@
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "host/HostError.h"
+#include "host/images/ImageFiles.h"
+
+namespace kinova::host {
+
+ImageBuffer readPng(const std::string& path) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        throw HostError("cannot read PNG " + path + ": " + image.message);
+    image.format = PNG_FORMAT_RGBA;
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        const std::string why = image.message;
+        png_image_free(&image);
+        throw HostError("cannot read PNG " + path + ": " + why);
+    }
+    ImageBuffer out(OfxRectI{0, 0, w, h});
+    for (int row = 0; row < h; ++row) {
+        const unsigned char* src = rgba.data() + static_cast<std::size_t>(row) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            float* p = out.at(x, h - 1 - row);
+            const float a = src[4 * x + 3] / 255.0f;
+            for (int c = 0; c < 3; ++c) p[c] = src[4 * x + c] / 255.0f * a;  // OFX images are premultiplied
+            p[3] = a;
+        }
+    }
+    return out;
+}
+
+void toStraight8(const float* p, unsigned char* out) {
+    const float a = std::clamp(p[3], 0.0f, 1.0f);
+    for (int c = 0; c < 3; ++c) {
+        const float v = a > 0 ? p[c] / a : 0.0f;
+        out[c] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    }
+    out[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
+}
+
+void writePngRgba8(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
+    if (width <= 0 || height <= 0) throw HostError("cannot write PNG " + path + ": the image is empty");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr))
+        throw HostError("cannot write PNG " + path + ": " + image.message);
+}
+
+void writePng(const std::string& path, const ImageBuffer& image) {
+    const int w = image.width(), h = image.height();
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x)
+            toStraight8(image.at(image.bounds.x1 + x, image.bounds.y2 - 1 - row),
+                        rgba.data() + (static_cast<std::size_t>(row) * w + x) * 4);
+    writePngRgba8(path, w, h, rgba);
+}
+
+}  // namespace kinova::host

@@ -1,0 +1,55 @@
+#pragma once
+// Paths of the test plug-ins and small helpers shared by the host tests.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/suites/Suites.h"
+
+namespace kinova::host::test {
+
+inline std::string fixture(const std::string& name) { return std::string(FIXTURE_DIR) + "/" + name; }
+inline std::string probePath() { return fixture("HostProbe.ofx"); }
+inline std::string paramsPath() { return fixture("ParamsFixture.ofx"); }
+inline std::string renderBundle() { return fixture("RenderFixture.ofx.bundle"); }
+inline std::string misfit(const std::string& fault) { return fixture("Misfit_" + fault + ".ofx"); }
+
+// A host that records the plug-ins' messages without echoing them.
+inline HostOptions quietOptions() {
+    HostOptions o;
+    o.echoMessages = false;
+    return o;
+}
+
+// The texts of the messages a plug-in sent, in order, that start with prefix.
+inline std::vector<std::string> messagesStarting(const Host& host, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& m : host.messages())
+        if (m.text.compare(0, prefix.size(), prefix) == 0) out.push_back(m.text);
+    return out;
+}
+
+// A fresh, empty folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name) {
+        path_ = std::filesystem::temp_directory_path() / ("kinova-host-" + name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace kinova::host::test
