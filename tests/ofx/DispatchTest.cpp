@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "TestNames.h"
 #include "TestPlugin.h"
 #include "ofxsImageEffect.h"
 
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowCase{"memory", [] { throw std::bad_alloc(); }, kOfxStatErrMemory},
         ThrowCase{"host inadequate", [] { throw OFX::Exception::HostInadequate("x"); }, kOfxStatErrMissingHostFeature},
         ThrowCase{"not an exception class", [] { throw 42; }, kOfxStatFailed},
-        ThrowCase{"nothing", [] {}, kOfxStatOK}));
+        ThrowCase{"nothing", [] {}, kOfxStatOK}),
+    [](const ::testing::TestParamInfo<ThrowCase>& info) { return fakehost::testName(info.param.what); });
 
 TEST_F(PluginFixture, RenderArgumentsCarryTimeWindowAndGpuFlags)
 {

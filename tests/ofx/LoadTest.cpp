@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TestNames.h"
 #include "TestPlugin.h"
 #include "ofxsImageEffect.h"
 
@@ -69,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Suites, SuiteAtLoad,
                                            SuiteCase{kOfxProgressSuite, 1, kOfxStatOK},
                                            SuiteCase{kOfxProgressSuite, 2, kOfxStatOK},
                                            SuiteCase{kOfxTimeLineSuite, 1, kOfxStatOK},
-                                           SuiteCase{kOfxDrawSuite, 1, kOfxStatOK}));
+                                           SuiteCase{kOfxDrawSuite, 1, kOfxStatOK}),
+                         [](const ::testing::TestParamInfo<SuiteCase>& info) {
+                             return fakehost::testName(std::string(info.param.name) + "V" +
+                                                       std::to_string(info.param.version));
+                         });
 
 TEST_F(PluginFixture, InteractSuiteIsOnlyAskedForWhenTheHostHasOverlays)
 {
@@ -99,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       kOfxParamHostPropSupportsCustomInteract, kOfxParamHostPropMaxParameters,
                       kOfxParamHostPropMaxPages, kOfxParamHostPropPageRowColumnCount,
                       kOfxImageEffectPropSupportedComponents, kOfxImageEffectPropSupportedContexts,
-                      kOfxImageEffectPropSupportedPixelDepths));
+                      kOfxImageEffectPropSupportedPixelDepths),
+    [](const ::testing::TestParamInfo<const char*>& info) { return fakehost::testName(info.param); });
 
 TEST_F(PluginFixture, HostDescriptionIsReadAtLoad)
 {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "TestNames.h"
 #include "TestPlugin.h"
 #include "ofxsProcessing.H"
 
@@ -13,6 +14,12 @@ using testplugin::PluginFixture;
 using testplugin::script;
 
 namespace {
+
+std::string windowName(const OfxRectI& w)
+{
+    return fakehost::testName(std::to_string(w.x1) + "_" + std::to_string(w.y1) + "_" + std::to_string(w.x2) + "_" +
+                              std::to_string(w.y2));
+}
 
 struct ThreadCase {
     OfxRectI window;
@@ -37,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreadCase{{10, 10, 10, 500}, 8, 1},      // empty: still one
                       ThreadCase{{0, 0, 100, 100}, 1, 1},
                       ThreadCase{{-50, -50, 50, 50}, 16, 2},    // negative origin
-                      ThreadCase{{0, 0, 4096, 5}, 4, 4}));
+                      ThreadCase{{0, 0, 4096, 5}, 4, 4}),
+    [](const ::testing::TestParamInfo<ThreadCase>& info) { return windowName(info.param.window) + "_cpus" +
+                                                                  std::to_string(info.param.cpus); });
 
 struct BandCase {
     OfxRectI window;
@@ -72,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, Bands,
                                            BandCase{{0, 0, 5, 10}, 6, {{0, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {0, 0}}},
                                            BandCase{{0, 20, 5, 28}, 3, {{20, 23}, {23, 26}, {26, 28}}},
                                            BandCase{{0, 0, 5, 2}, 4, {{0, 1}, {1, 2}, {0, 0}, {0, 0}}},
-                                           BandCase{{0, 0, 5, 7}, 1, {{0, 7}}}));
+                                           BandCase{{0, 0, 5, 7}, 1, {{0, 7}}}),
+                         [](const ::testing::TestParamInfo<BandCase>& info) {
+                             return windowName(info.param.window) + "_threads" + std::to_string(info.param.threads);
+                         });
 
 // Counts how often each row was processed and which path ran.
 class Recorder : public OFX::ImageProcessor {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
+
 #include "plugin/PanelTables.h"
 #include "plugin/ParameterCatalogue.h"
 
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"a second row of the same id", {"usage", "x", "", ParameterKind::Choice, 0, 0, 1, "", {}},
                "Duplicate OFX parameter: usage"},
         BadRow{"the page name", {"MovaraVadeV2Engine", "x", "", ParameterKind::Double, 0, 0, 1, "", {}},
-               "Duplicate OFX parameter: MovaraVadeV2Engine"}));
+               "Duplicate OFX parameter: MovaraVadeV2Engine"}),
+    [](const ::testing::TestParamInfo<BadRow>& info) { return fakehost::testName(info.param.what); });
 
 TEST(PanelTables, PresetMenuIsAPermutationOfThePresets)
 {
