@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Enumerations.h"
+#include "engine/MaterialResponse.h"
 #include "fx/ShockAt.h"
 
 namespace kinova::render {
@@ -52,7 +53,8 @@ void physicalCenter(const TapPose& pose, double aspect, float& centerX, float& c
     centerY = static_cast<float>(pose.y + ay - g * b * ax * Q - (c - g * a) * ay);
 }
 
-RenderSettings composeRenderSettings(double t, bool stopped, const FrameControls& controls, TapSampler& sampler)
+RenderSettings composeRenderSettings(double t, bool stopped, const FrameControls& controls, TapSampler& sampler,
+                                     const fx::RowExecutor* threads)
 {
     RenderSettings s;
     s.glow = controls.glow;
@@ -72,13 +74,38 @@ RenderSettings composeRenderSettings(double t, bool stopped, const FrameControls
     const int pw = wholePixels(setup.projectWidth);
     const int ph = wholePixels(setup.projectHeight);
 
-    for (int i = 0; i < s.samples; ++i) {
-        const double ti = tapTime(t, h, i, s.samples);
-        s.poses[i] = tapPoseOf(sampler.tapState(ti, false));
-        s.shocks[i] = fx::shockAt(ti / setup.fps, impact, plan.endPoint.x, plan.endPoint.y, pw, ph, shock);
+    // The jobs: one per tap, then one per recovery sample of the physical strength.
+    const int taps = s.samples;
+    const bool physical = TapSampler::physicalActive(controls.physical);
+    const int jobs = taps + (physical ? TapSampler::kPhysicalSamples : 0);
+    double times[kMaxTaps];
+    for (int i = 0; i < taps; ++i) times[i] = tapTime(t, h, i, taps);
+    State poses[kMaxTaps];
+    double reactions[TapSampler::kPhysicalSamples] = {};
+    auto run = [&](TapSampler& on, int job) {
+        if (job < taps) {
+            poses[job] = on.tapState(times[job], false);
+        } else {
+            reactions[job - taps] = on.physicalReaction(t, controls.physical, job - taps);
+        }
+    };
+    // Only the response filters cost enough to be worth threads.
+    const bool spread = threads != nullptr && !setup.hasKeys && jobs > 1 && hasResponseFilter(plan.material) &&
+                        (plan.deformation || physical);
+    if (spread) {
+        threads->forRows(jobs, jobs, [&](int begin, int end) {
+            TapSampler band(sampler, true);
+            for (int job = begin; job < end; ++job) run(band, job);
+        });
+    } else {
+        for (int job = 0; job < jobs; ++job) run(sampler, job);
     }
 
-    sampler.physicalStrength(t, controls.physical, s.physical);
+    for (int i = 0; i < taps; ++i) {
+        s.poses[i] = tapPoseOf(poses[i]);
+        s.shocks[i] = fx::shockAt(times[i] / setup.fps, impact, plan.endPoint.x, plan.endPoint.y, pw, ph, shock);
+    }
+    if (physical) TapSampler::applyPhysicalReactions(reactions, controls.physical, s.physical);
     s.firstPose = s.poses[0];
     s.lastPose = s.poses[s.samples - 1];
     physicalCenter(s.lastPose, setup.aspect, s.physical.centerX, s.physical.centerY);

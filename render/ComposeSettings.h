@@ -1,6 +1,7 @@
 #pragma once
 // Builds one frame's RenderSettings from the controls at its effective time and the cached motion.
 
+#include "fx/RowExecutor.h"
 #include "render/FrameControls.h"
 #include "render/RenderSettings.h"
 #include "render/TapSampler.h"
@@ -23,6 +24,11 @@ void physicalCenter(const TapPose& pose, double aspect, float& centerX, float& c
 
 // The frame's settings at effective time t (already held when the frame is stopped): glow, shutter and
 // taps with their poses and shockwave samples, physical strength and centre.
-RenderSettings composeRenderSettings(double t, bool stopped, const FrameControls& controls, TapSampler& sampler);
+//
+// With `threads`, the taps and the recovery samples of a material with a response filter are spread
+// over them, each band with caches of its own; the result is the same bit for bit. Plans that vary
+// over time stay on the calling thread, which alone reads the host's parameters.
+RenderSettings composeRenderSettings(double t, bool stopped, const FrameControls& controls, TapSampler& sampler,
+                                     const fx::RowExecutor* threads = nullptr);
 
 }  // namespace kinova::render

@@ -6,6 +6,7 @@
 #include "plugin/ParameterIds.h"
 #include "render/ComposeSettings.h"
 #include "render/HeldFrame.h"
+#include "render/HostThreads.h"
 
 namespace ids = kinova::creative::ids;
 using kinova::render::FrameControls;
@@ -113,5 +114,6 @@ RenderSettings KinovaPlugin::renderSettingsAt(double time, OfxRangeD range, doub
     setup.hasKeys = anyKeys(*this);
 
     kinova::render::TapSampler sampler(setup, [this](double x) { return creativeAt(x); }, t);
-    return kinova::render::composeRenderSettings(t, stopped, controls, sampler);
+    const HostThreads threads;
+    return kinova::render::composeRenderSettings(t, stopped, controls, sampler, &threads);
 }

@@ -53,6 +53,12 @@ TapSampler::TapSampler(const SamplerSetup& setup, CreativeAt creativeAt, double 
     virtualDeformation(baseVirtual_);
 }
 
+TapSampler::TapSampler(const TapSampler& call, bool)
+    : setup_(call.setup_), creativeAt_(call.creativeAt_), base_(call.base_), baseVirtual_(call.baseVirtual_),
+      plans_(setup_.hasKeys ? 1024 : 16), states_(4096), softStates_{TimeCache<State>(1024), TimeCache<State>(1024)}
+{
+}
+
 Controls TapSampler::resolvedAt(double x)
 {
     const double clip = (setup_.range.max - setup_.range.min) / setup_.fps;
@@ -225,39 +231,57 @@ Strain TapSampler::gelStep(int64_t k, double tau, bool physical)
     return g.strain;
 }
 
-void TapSampler::physicalStrength(double t, const PhysicalControls& pc, fx::Physical& physical)
+bool TapSampler::physicalActive(const PhysicalControls& pc)
 {
-    const bool radialOn = pc.radialBlur && pc.radialAmount > 0.0;
-    const bool chromaticOn = pc.chromaticAberration && pc.chromaticAmount > 0.0;
-    if (!radialOn && !chromaticOn) return;
+    return (pc.radialBlur && pc.radialAmount > 0.0) || (pc.chromaticAberration && pc.chromaticAmount > 0.0);
+}
 
+namespace {
+
+// Weight of recovery sample k at x = k / 8: (1 - x)^2 e^(-3x); the ninth, at x = 1, weighs nothing.
+double physicalWeight(int k)
+{
+    const double x = k / 8.0;
+    return (1.0 - x) * (1.0 - x) * std::exp(-3.0 * x);
+}
+
+}  // namespace
+
+double TapSampler::physicalReaction(double t, const PhysicalControls& pc, int k)
+{
     const double fps = setup_.fps;
     const double aspect = setup_.aspect;
     const double rec = pc.physicalRecovery;
     // The effects die away over the recovery time: 0.06 s at the shortest, 1.8 s at the longest.
     const double back = rec < 0.02 ? -0.06 : -3.0 * std::min(rec, 0.6);
+    const double s = t / fps + back * (k / 8.0);
+    const State A = tapState(s * fps, true);
+    const State B = tapState((s - 1.0 / 60.0) * fps, true);
+    // The squash without the part the continuous gel keeps.
+    const double f = std::hypot(A.strain.a - A.gelStrain.a, A.strain.b - A.gelStrain.b);
+    const double M = 0.25 * std::hypot(aspect * (A.x - B.x), A.y - B.y) * 60.0 +
+                     0.12 * std::fabs(A.scale - B.scale) * 60.0 + 0.1 * std::fabs(A.angle - B.angle) * 60.0 / 180.0;
+    const double D = (f / 0.1) * (2.0 * M + 0.5);
+    const double Dn = D / (D + 1.0);
+    const double Mn = M / (M + 1.0);
+    switch (pc.physicalReaction) {
+        case 0: return Dn;
+        case 1: return Mn;
+        default: return 1.0 - (1.0 - Dn) * (1.0 - Mn);
+    }
+}
+
+void TapSampler::applyPhysicalReactions(const double (&reactions)[kPhysicalSamples], const PhysicalControls& pc,
+                                        fx::Physical& physical)
+{
+    const bool radialOn = pc.radialBlur && pc.radialAmount > 0.0;
+    const bool chromaticOn = pc.chromaticAberration && pc.chromaticAmount > 0.0;
+    if (!radialOn && !chromaticOn) return;
     double sum = 0.0;
     double W = 0.0;
-    for (int k = 0; k < 8; ++k) {  // k = 8 has weight 0
-        const double x = k / 8.0;
-        const double w = (1.0 - x) * (1.0 - x) * std::exp(-3.0 * x);
-        const double s = t / fps + back * x;
-        const State A = tapState(s * fps, true);
-        const State B = tapState((s - 1.0 / 60.0) * fps, true);
-        // The squash without the part the continuous gel keeps.
-        const double f = std::hypot(A.strain.a - A.gelStrain.a, A.strain.b - A.gelStrain.b);
-        const double M = 0.25 * std::hypot(aspect * (A.x - B.x), A.y - B.y) * 60.0 +
-                         0.12 * std::fabs(A.scale - B.scale) * 60.0 + 0.1 * std::fabs(A.angle - B.angle) * 60.0 / 180.0;
-        const double D = (f / 0.1) * (2.0 * M + 0.5);
-        const double Dn = D / (D + 1.0);
-        const double Mn = M / (M + 1.0);
-        double value;
-        switch (pc.physicalReaction) {
-            case 0: value = Dn; break;
-            case 1: value = Mn; break;
-            default: value = 1.0 - (1.0 - Dn) * (1.0 - Mn); break;
-        }
-        sum += w * value;
+    for (int k = 0; k < kPhysicalSamples; ++k) {
+        const double w = physicalWeight(k);
+        sum += w * reactions[k];
         W += w;
     }
     const double I = std::clamp(sum / W, 0.0, 1.0);
@@ -266,6 +290,14 @@ void TapSampler::physicalStrength(double t, const PhysicalControls& pc, fx::Phys
         physical.chromatic =
             chromaticOn ? static_cast<float>(I * 0.15 * std::clamp(pc.chromaticAmount / 100.0, 0.0, 1.0)) : 0.0f;
     }
+}
+
+void TapSampler::physicalStrength(double t, const PhysicalControls& pc, fx::Physical& physical)
+{
+    if (!physicalActive(pc)) return;
+    double reactions[kPhysicalSamples];
+    for (int k = 0; k < kPhysicalSamples; ++k) reactions[k] = physicalReaction(t, pc, k);
+    applyPhysicalReactions(reactions, pc, physical);
 }
 
 }  // namespace kinova::render

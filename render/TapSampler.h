@@ -37,6 +37,8 @@ class TapSampler {
 public:
     // Resolves the base plan from the controls at `baseTime` (the frame's effective time).
     TapSampler(const SamplerSetup& setup, CreativeAt creativeAt, double baseTime);
+    // Another sampler of the same call, with caches of its own: for work spread over threads.
+    TapSampler(const TapSampler& call, bool freshCaches);
     TapSampler(const TapSampler&) = delete;
     TapSampler& operator=(const TapSampler&) = delete;
 
@@ -56,6 +58,14 @@ public:
     // Strengths of the radial blur and chromatic aberration at effective time t, from the squash and
     // speed of the block over the recovery window; the centre is left as it is.
     void physicalStrength(double t, const PhysicalControls& controls, fx::Physical& physical);
+
+    // The parts of physicalStrength: whether it reacts at all, the reaction at recovery sample k
+    // (0 .. kPhysicalSamples - 1), and the strengths from those reactions.
+    static constexpr int kPhysicalSamples = 8;
+    static bool physicalActive(const PhysicalControls& controls);
+    double physicalReaction(double t, const PhysicalControls& controls, int k);
+    static void applyPhysicalReactions(const double (&reactions)[kPhysicalSamples], const PhysicalControls& controls,
+                                       fx::Physical& physical);
 
 private:
     // The strain of the soft sample at gel step k (start + k / 120 s), once asked for.

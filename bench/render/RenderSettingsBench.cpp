@@ -2,15 +2,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <thread>
+
+#include "BandPool.h"
 #include "engine/creative/PresetStyle.h"
 #include "render/ComposeSettings.h"
 
 namespace kinova::render::bench {
 namespace {
 
-// Args: preset, seconds into a 90 s clip, Gelee with continuous gel (0/1).
+// Args: preset, seconds into a 90 s clip, Gelee with continuous gel (0/1), threads (0 = all).
 void BM_RenderSettings(benchmark::State& state)
 {
+    const int threads = state.range(3) == 0 ? static_cast<int>(std::thread::hardware_concurrency())
+                                             : static_cast<int>(state.range(3));
+    BandPool pool(threads);
     const int preset = static_cast<int>(state.range(0));
     const double seconds = static_cast<double>(state.range(1));
     const bool gel = state.range(2) != 0;
@@ -45,23 +51,17 @@ void BM_RenderSettings(benchmark::State& state)
     double sink = 0.0;
     for (auto _ : state) {
         TapSampler sampler(setup, creativeAt, t);
-        const RenderSettings s = composeRenderSettings(t, false, frame, sampler);
+        const RenderSettings s = composeRenderSettings(t, false, frame, sampler, &pool);
         sink += s.physical.radial + s.lastPose.x;
     }
     benchmark::DoNotOptimize(sink);
+    state.counters["threads"] = threads;
 }
 
 BENCHMARK(BM_RenderSettings)
-    ->ArgNames({"preset", "s", "gel"})
-    ->Args({0, 1, 0})
-    ->Args({0, 60, 0})
-    ->Args({0, 60, 1})
-    ->Args({15, 1, 0})
-    ->Args({15, 60, 0})
-    ->Args({15, 60, 1})
-    ->Args({16, 1, 0})
-    ->Args({16, 60, 0})
-    ->Args({16, 60, 1})
+    ->ArgNames({"preset", "s", "gel", "threads"})
+    ->ArgsProduct({{0, 15, 16}, {1}, {0}, {1, 0}})
+    ->ArgsProduct({{0, 15, 16}, {60}, {0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.3);
 

@@ -174,6 +174,37 @@ TEST(ComposeSettings, ShockwaveIsTimedAtTheArrivalAndOffWithoutOne)
     EXPECT_TRUE(zeroShock(compose(manual, impact + 3.0, c).shocks[0]));
 }
 
+TEST(ComposeSettings, SpreadOverThreadsGivesTheSameSettings)
+{
+    FrameControls c;
+    c.blurSamples = 2;
+    c.physical.radialBlur = c.physical.chromaticAberration = true;
+    c.physical.physicalReaction = 2;
+    const fx::ThreadedRows threads(4);
+    for (int preset : {0, 15, 16}) {
+        SCOPED_TRACE(preset);
+        MotionScene scene(preset);
+        scene.range = {0.0, 20.0 * 24.0};
+        scene.controls.material = 4;
+        scene.controls.deformation = true;
+        scene.controls.gelContinuous = true;
+        for (double t : {9.0, 200.0}) {
+            const RenderSettings serial = compose(scene, t, c);
+            const RenderSettings spread = composeRenderSettings(t, false, c, *scene.sampler(t), &threads);
+            ASSERT_EQ(serial.samples, 12);
+            ASSERT_EQ(spread.samples, 12);
+            for (int i = 0; i < 12; ++i) {
+                EXPECT_EQ(std::memcmp(&serial.poses[i], &spread.poses[i], sizeof(TapPose)), 0) << i;
+                EXPECT_EQ(std::memcmp(&serial.shocks[i], &spread.shocks[i], sizeof(fx::ShockTap)), 0) << i;
+            }
+            EXPECT_EQ(serial.physical.radial, spread.physical.radial);
+            EXPECT_EQ(serial.physical.chromatic, spread.physical.chromatic);
+            EXPECT_EQ(serial.physical.centerX, spread.physical.centerX);
+        }
+        EXPECT_GT(compose(scene, 9.0, c).physical.radial, 0.0f);
+    }
+}
+
 TEST(ComposeSettings, PhysicalCentreIsWhereTheDeformedCentreLands)
 {
     TapPose p;
