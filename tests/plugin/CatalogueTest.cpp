@@ -1,5 +1,6 @@
 // The catalogue and its name check, with the exact messages of each failure.
 
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,9 @@ struct BadRow {
     Parameter row;
     const char* message;
 };
+
+// Names the case in test output; the default printer would dump the row's bytes, pointers included.
+void PrintTo(const BadRow& bad, std::ostream* out) { *out << bad.what; }
 
 class CatalogueCheck : public ::testing::TestWithParam<BadRow> {};
 
