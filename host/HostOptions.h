@@ -20,8 +20,10 @@ struct HostOptions {
     bool metal = false;
     // Threads of the multi-thread suite; 0 for one per CPU.
     unsigned threads = 0;
-    // Print the plug-in's messages to the standard error stream as well as recording them.
+    // Print the plug-in's messages to the standard error stream as well as recording them;
+    // kOfxMessageLog ones only when echoLogMessages is set too.
     bool echoMessages = true;
+    bool echoLogMessages = true;
     // The answer to a kOfxMessageQuestion.
     OfxStatus questionReply = kOfxStatReplyYes;
     // Suites the host pretends not to have (by name), to test a plug-in's refusal to load.

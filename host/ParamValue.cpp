@@ -1,6 +1,8 @@
 #include "host/ParamValue.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kinova::host {
 
@@ -19,15 +21,22 @@ bool ParamValue::operator==(const ParamValue& other) const {
 }
 
 static std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.17g", v);
-    // Prefer the shortest text that reads back to the same double.
-    for (int digits = 1; digits < 17; ++digits) {
-        char shorter[32];
-        std::snprintf(shorter, sizeof shorter, "%.*g", digits, v);
-        double back = 0;
-        std::sscanf(shorter, "%lf", &back);
-        if (back == v) return shorter;
+    char buffer[64];
+    if (!std::isfinite(v)) {
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        return buffer;
+    }
+    // The shortest text that reads back to the same double: plain decimals for everyday
+    // magnitudes ("100", "0.7692307692307692"), an exponent only for the extremes.
+    const double a = std::fabs(v);
+    if (a == 0 || (a >= 1e-5 && a < 1e15))
+        for (int decimals = 0; decimals <= 17; ++decimals) {
+            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+            if (std::strtod(buffer, nullptr) == v) return buffer;
+        }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+        if (std::strtod(buffer, nullptr) == v) return buffer;
     }
     return buffer;
 }

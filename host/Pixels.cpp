@@ -33,6 +33,8 @@ PixelData allocate(OfxRectI bounds, const std::string& depth, const std::string&
     p.bounds = bounds;
     p.depth = depth;
     p.components = components;
+    p.channels = n;
+    p.channelBytes = b;
     p.pixelBytes = n * b;
     p.rowBytes = (bounds.x2 - bounds.x1) * p.pixelBytes + std::max(padding, 0);
     p.bytes.assign(static_cast<std::size_t>(p.rowBytes) * (bounds.y2 - bounds.y1), 0);
@@ -41,11 +43,11 @@ PixelData allocate(OfxRectI bounds, const std::string& depth, const std::string&
 
 // Writes one RGBA pixel in the pixel data's format.
 void put(const PixelData& p, unsigned char* dst, const float rgba[4]) {
-    const int n = componentCount(p.components);
+    const int n = p.channels;
     const int first = n == 1 ? 3 : 0;  // an alpha image keeps the alpha channel
     for (int c = 0; c < n; ++c) {
         const float v = rgba[first + c];
-        switch (componentBytes(p.depth)) {
+        switch (p.channelBytes) {
             case 1: dst[c] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); break;
             case 2: {
                 const auto s = static_cast<unsigned short>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
@@ -58,11 +60,11 @@ void put(const PixelData& p, unsigned char* dst, const float rgba[4]) {
 }
 
 void get(const PixelData& p, const unsigned char* src, float rgba[4]) {
-    const int n = componentCount(p.components);
+    const int n = p.channels;
     float v[4] = {0, 0, 0, 1};
     for (int c = 0; c < n; ++c) {
         float x = 0;
-        switch (componentBytes(p.depth)) {
+        switch (p.channelBytes) {
             case 1: x = src[c] / 255.0f; break;
             case 2: {
                 unsigned short s;
@@ -96,8 +98,13 @@ PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std
         throw HostError("image buffer holds " + std::to_string(image.pixels.size()) + " floats for " +
                             std::to_string(image.width()) + " x " + std::to_string(image.height()) + " pixels",
                         kOfxStatErrValue);
+    const bool floatRgba = p.channels == 4 && p.channelBytes == 4;
     for (int y = image.bounds.y1; y < image.bounds.y2; ++y) {
         unsigned char* row = p.row(y);
+        if (floatRgba && image.width() > 0) {
+            std::memcpy(row, image.at(image.bounds.x1, y), 16u * image.width());
+            continue;
+        }
         for (int x = image.bounds.x1; x < image.bounds.x2; ++x)
             put(p, row + (x - image.bounds.x1) * p.pixelBytes, image.at(x, y));
     }
@@ -106,8 +113,13 @@ PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std
 
 ImageBuffer toImageBuffer(const PixelData& p) {
     ImageBuffer image(p.bounds);
+    const bool floatRgba = p.channels == 4 && p.channelBytes == 4;
     for (int y = p.bounds.y1; y < p.bounds.y2; ++y) {
         const unsigned char* row = p.row(y);
+        if (floatRgba && image.width() > 0) {
+            std::memcpy(image.at(p.bounds.x1, y), row, 16u * image.width());
+            continue;
+        }
         for (int x = p.bounds.x1; x < p.bounds.x2; ++x) get(p, row + (x - p.bounds.x1) * p.pixelBytes, image.at(x, y));
     }
     return image;

@@ -1,9 +1,11 @@
 #include "host/cli/CommandLine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "host/Clip.h"
 #include "host/Host.h"
@@ -13,6 +15,7 @@
 #include "host/Plugin.h"
 #include "host/Status.h"
 #include "host/cli/Description.h"
+#include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
 #include "host/cli/ValueParsing.h"
 #include "host/images/BuiltinLogo.h"
@@ -116,6 +119,8 @@ int render(const Options& o, Host& host, std::ostream& out) {
     std::unique_ptr<ContactSheet> sheet;
     if (!o.contact.empty()) sheet = std::make_unique<ContactSheet>(o.width, o.height, count);
 
+    // Files are compressed on a few threads while the next frame renders.
+    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     if (OfxStatus s = instance.beginSequenceRender(o.firstFrame, o.lastFrame); !succeeded(s))
@@ -133,21 +138,17 @@ int render(const Options& o, Host& host, std::ostream& out) {
                                 describeStatus(r.status),
                             r.status);
         }
-        std::string files;
-        if (o.writeExr) {
-            writeExr(frameFile(o.outDir, f, "exr"), r.image);
-            files += " " + frameFile(o.outDir, f, "exr");
-        }
-        if (o.writePng) {
-            writePng(frameFile(o.outDir, f, "png"), r.image);
-            files += " " + frameFile(o.outDir, f, "png");
-        }
+        const std::string exr = o.writeExr ? frameFile(o.outDir, f, "exr") : "";
+        const std::string png = o.writePng ? frameFile(o.outDir, f, "png") : "";
+        const std::string files = (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png);
         if (sheet) sheet->add(f - o.firstFrame, f, r.image);
+        if (o.writeExr || o.writePng) writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png);
         char line[96];
         std::snprintf(line, sizeof line, "frame %d (%d/%d) %.1f ms", f, f - o.firstFrame + 1, count, ms);
         out << line << (files.empty() ? "" : " ->") << files << std::endl;
     }
     instance.endSequenceRender(o.firstFrame, o.lastFrame);
+    writer.finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (sheet) {
         sheet->write(o.contact);
@@ -178,6 +179,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     options.temporalClipAccess = o.temporal;
     options.threads = o.threads;
     options.metal = o.metal;
+    options.echoLogMessages = o.verbose;
     int status = 1;
     std::unique_ptr<Host> host;
     try {

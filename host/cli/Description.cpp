@@ -74,7 +74,7 @@ bool unbounded(const PropertySet& p, const char* lo, const char* hi) {
     return true;
 }
 
-void flags(std::ostream& out, const PropertySet& p, const std::string& indent) {
+std::string flagList(const PropertySet& p) {
     struct Flag {
         const char* name;
         const char* property;
@@ -84,16 +84,20 @@ void flags(std::ostream& out, const PropertySet& p, const std::string& indent) {
                                 {"persistent", kOfxParamPropPersistant},
                                 {"enabled", kOfxParamPropEnabled},
                                 {"evaluate-on-change", kOfxParamPropEvaluateOnChange}};
-    out << indent << "flags:";
+    std::string out = "flags:";
     for (const Flag& f : list)
-        if (p.has(f.property)) out << " " << f.name << "=" << yesNo(p.getInt(f.property) != 0);
-    out << "\n";
+        if (p.has(f.property)) out += std::string(" ") + f.name + "=" + yesNo(p.getInt(f.property) != 0);
+    return out;
 }
 
 void parameter(std::ostream& out, const Param& param, const std::string& indent) {
     const PropertySet& p = param.props();
     out << indent << shortTypeName(param.type()) << " " << param.name() << " " << labels(p);
-    if (param.kind() == ValueKind::Group) out << (p.getInt(kOfxParamPropGroupOpen) ? ", open" : ", closed");
+    if (param.kind() == ValueKind::Group) {
+        // A group's own settings stay on its line, above its members.
+        out << (p.getInt(kOfxParamPropGroupOpen) ? ", open" : ", closed") << "; " << flagList(p) << "\n";
+        return;
+    }
     out << "\n";
     const std::string more = indent + "    ";
     std::string line;
@@ -135,7 +139,7 @@ void parameter(std::ostream& out, const Param& param, const std::string& indent)
     if (!line.empty()) out << more << line << "\n";
     const std::string hint = p.getString(kOfxParamPropHint);
     if (!hint.empty()) out << more << "hint " << quoted(hint) << "\n";
-    flags(out, p, more);
+    out << more << flagList(p) << "\n";
 }
 
 void tree(std::ostream& out, const std::vector<PanelNode>& nodes, const std::string& indent) {

@@ -4,14 +4,27 @@
 #include <ImfInputFile.h>
 #include <ImfOutputFile.h>
 
+#include <ImfThreading.h>
+
 #include <exception>
+#include <mutex>
+#include <thread>
 
 #include "host/HostError.h"
 #include "host/images/ImageFiles.h"
 
 namespace kinova::host {
 
+namespace {
+// Compression of the scan-line blocks runs on OpenEXR's own threads.
+void useAllCores() {
+    static std::once_flag once;
+    std::call_once(once, [] { Imf::setGlobalThreadCount(static_cast<int>(std::thread::hardware_concurrency())); });
+}
+}  // namespace
+
 void writeExr(const std::string& path, const ImageBuffer& image) {
+    useAllCores();
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0) throw HostError("cannot write EXR " + path + ": the image is empty");
     // EXR rows run from the top down.
@@ -22,6 +35,8 @@ void writeExr(const std::string& path, const ImageBuffer& image) {
     }
     try {
         Imf::Header header(w, h);
+        // The fastest zip level: frames of a render are written as fast as they come.
+        header.zipCompressionLevel() = 1;
         const char* names[] = {"R", "G", "B", "A"};
         Imf::FrameBuffer frame;
         for (int c = 0; c < 4; ++c) {

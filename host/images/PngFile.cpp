@@ -1,6 +1,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 
@@ -45,16 +48,61 @@ void toStraight8(const float* p, unsigned char* out) {
     out[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
 }
 
+namespace {
+
+void pngError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// Plain C on purpose: libpng reports errors by longjmp, so nothing here may need destroying.
+bool writeRows(const char* path, int width, int height, const unsigned char* rgba, std::string* error) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, pngError, pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        *error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Previews are written as fast as frames render: light compression, one cheap filter.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, rgba + static_cast<std::size_t>(y) * width * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void writePngRgba8(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
     if (width <= 0 || height <= 0) throw HostError("cannot write PNG " + path + ": the image is empty");
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr))
-        throw HostError("cannot write PNG " + path + ": " + image.message);
+    if (rgba.size() < static_cast<std::size_t>(width) * height * 4)
+        throw HostError("cannot write PNG " + path + ": too few pixels");
+    std::string error;
+    if (!writeRows(path.c_str(), width, height, rgba.data(), &error))
+        throw HostError("cannot write PNG " + path + ": " + error);
 }
 
 void writePng(const std::string& path, const ImageBuffer& image) {

@@ -38,7 +38,8 @@ std::string shortType(const char* type) {
 
 OfxStatus deliver(void* handle, const char* type, const char* id, const char* text, bool persistent) {
     Host* host = hostOf(handle);
-    if (!host || host->options().echoMessages)
+    const bool log = type && std::string(type) == kOfxMessageLog;
+    if (!host || (host->options().echoMessages && (!log || host->options().echoLogMessages)))
         std::fprintf(stderr, "plug-in %s%s: %s\n", persistent ? "persistent " : "", shortType(type).c_str(), text);
     if (host) host->recordMessage({type ? type : "", id ? id : "", text, persistent});
     if (type && std::string(type) == kOfxMessageQuestion)

@@ -47,6 +47,7 @@ bool hasLine(const std::string& text, const std::string& line) {
 TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
     TempFolder temp("cli-errors");
     { std::ofstream(temp / "notes.txt") << "hello"; }
+    std::filesystem::create_directories(temp / "blocked/frame_0001.exr");  // a folder where a frame file goes
     const std::string bundle = test::renderBundle();
     struct Case {
         std::vector<std::string> args;
@@ -68,6 +69,9 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
         {{bundle, "--out", temp / "o", "--set", "threads=-1"}, 1, "expected a value from 0 to 2147483647"},
         {{bundle, "--out", temp / "o", "--key", "leak@2=maybe"}, 1, "expected on, off, true, false, yes, no, 1 or 0"},
         {{bundle, "--out", temp / "o", "--input", temp / "missing.png"}, 1, "cannot read image"},
+        {{bundle, "--size", "8x8", "--frames", "0-5", "--out", temp / "blocked"}, 1,
+         "cannot write EXR " + (temp / "blocked/frame_0001.exr")},
+        {{bundle, "--size", "8x8", "--out", temp / "notes.txt"}, 1, "cannot create the output folder " + (temp / "notes.txt")},
         {{bundle, "--out", temp / "o", "--size", "8x8", "--depth", "byte"}, 1,
          "render of frame 0 failed: the plug-in returned kOfxStatErrUnsupported (5)"},
     };
@@ -94,8 +98,8 @@ TEST(CommandLine, DescribePrintsIdentityClipsAndThePanelTree) {
              "  Source \"Source\": components RGBA; temporal access no; tiles yes; optional no",
              "Panel (Filter): 21 parameters, 2 groups, 1 page",
              "  Page Main \"Main\", 21 children",
-             "  Group grp \"Group\", closed",
-             "    Group inner \"Inner\", open",
+             "  Group grp \"Group\", closed; flags: secret=no enabled=yes",
+             "    Group inner \"Inner\", open; flags: secret=no enabled=yes",
              "      Integer deep \"Deep\"",
              "  Double dbl \"Double\"",
              "      default 0.5; range 0 to 1; display range 0 to 1; increment 0.01; digits 3",
