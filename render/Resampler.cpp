@@ -1,5 +1,8 @@
 #include "render/Resampler.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "fx/EdgeSampler.h"
 
 namespace kinova::render {
@@ -27,6 +30,11 @@ struct RowTap {
     float opacity;
     bool warpOutput;  // shock applies to the output coordinate
     bool warpSource;  // shock applies to the source coordinate
+    // Unwarped with m10 = 0: the source row is the same for the whole output row.
+    bool level;
+    fx::EdgeRow row;
+    // Level, and that row reads nothing but transparent pixels: the tap adds exactly zero.
+    bool empty;
 };
 
 // Pixels handled together: their output coordinates, each tap's source coordinates and the sums stay
@@ -36,9 +44,11 @@ constexpr int kChunk = 64;
 typedef float Sum4 __attribute__((vector_size(16)));
 
 template <int Mode, bool Shock>
-void rowKernel(const ResampleFrame& f, const fx::ImageView& src, const OutputImage& out, int y, int xBegin,
+void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const OutputImage& out, int y, int xBegin,
                int xEnd)
 {
+    // A local copy, so the compiler sees the source's bounds stay put across the loops.
+    const fx::ImageView src = source;
     const double W = out.x2 - out.x1;
     const double H = out.y2 - out.y1;
     const double v = (y - out.y1 + 0.5) / H;
@@ -60,6 +70,14 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& src, const OutputIma
         const fx::PreparedShock& S = f.shocks[i];
         r.warpOutput = Shock && S.active && S.tap.sourceSpace < 0.5f;
         r.warpSource = Shock && S.active && S.tap.sourceSpace > 0.5f;
+        // 0.5 + m10 dx + m11 dy with m10 dx = 0 is the same for every pixel of the row.
+        r.level = !r.warpOutput && !r.warpSource && r.m10 == 0.0 && std::isfinite(r.cx);
+        if (r.level) {
+            r.row = fx::edgeRowAt<Mode>(src, 0.5 + 0.0 + r.m11dy);
+            r.empty = Mode == fx::edgeTransparent && !r.row.top && !r.row.bottom && std::isfinite(r.opacity);
+        } else {
+            r.empty = false;
+        }
     }
     const Sum4 count = {static_cast<float>(n), static_cast<float>(n), static_cast<float>(n), static_cast<float>(n)};
 
@@ -73,6 +91,17 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& src, const OutputIma
         }
         for (int i = 0; i < n; ++i) {
             const RowTap& r = taps[i];
+            const Sum4 opacity = {r.opacity, r.opacity, r.opacity, r.opacity};
+            if (r.level) {
+                // No rotation or shear: every pixel of the row reads one source row pair, so the
+                // vertical half of the read is done once.
+                if (r.empty) continue;
+                for (int j = 0; j < m; ++j) {
+                    const fx::Rgba c = fx::bilinearAt<Mode>(src, r.row, 0.5 + r.m00 * (us[j] - r.cx) + r.m01dy);
+                    sums[j] += Sum4{c.r, c.g, c.b, c.a} * opacity;
+                }
+                continue;
+            }
             if (Shock && r.warpOutput) {
                 for (int j = 0; j < m; ++j) {
                     const fx::ShockPoint p =
@@ -97,7 +126,6 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& src, const OutputIma
                     qys[j] = p.y;
                 }
             }
-            const Sum4 opacity = {r.opacity, r.opacity, r.opacity, r.opacity};
             for (int j = 0; j < m; ++j) {
                 const fx::Rgba c = fx::bilinearAt<Mode>(src, qxs[j], qys[j]);
                 sums[j] += Sum4{c.r, c.g, c.b, c.a} * opacity;
@@ -107,10 +135,7 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& src, const OutputIma
         float* o = out.pixel(x0, y);
         for (int j = 0; j < m; ++j, o += 4) {
             const Sum4 result = sums[j] / count;
-            o[0] = result[0];
-            o[1] = result[1];
-            o[2] = result[2];
-            o[3] = result[3];
+            std::memcpy(o, &result, sizeof result);
         }
     }
 }

@@ -28,15 +28,26 @@ ResampleFrame prepareResample(const RenderSettings& settings, int width, int hei
 void resampleRow(const ResampleFrame& frame, const fx::ImageView& source, const OutputImage& out, int y,
                  int xBegin, int xEnd);
 
-// Renders the window row by row, asking `abort` before each row; on true the remaining rows are left
-// as they were and false is returned.
+// Rows rendered together, and the width of the strips they are rendered in: a strip of a few rows keeps
+// the source rows that every tap reads in cache while the taps take turns.
+constexpr int kResampleGroupRows = 8;
+constexpr int kResampleStripColumns = 256;
+
+// Renders the window row by row in order, asking `abort` once for each row before it is rendered; on
+// true that row and the rest are left as they were and false is returned.
 template <class Abort>
 bool resampleWindow(const ResampleFrame& frame, const fx::ImageView& source, const OutputImage& out,
                     const PixelWindow& window, Abort&& abort)
 {
-    for (int y = window.y1; y < window.y2; ++y) {
-        if (abort()) return false;
-        resampleRow(frame, source, out, y, window.x1, window.x2);
+    for (int y = window.y1; y < window.y2; y += kResampleGroupRows) {
+        const int last = y + kResampleGroupRows < window.y2 ? y + kResampleGroupRows : window.y2;
+        int end = y;
+        while (end < last && !abort()) ++end;
+        for (int x = window.x1; x < window.x2; x += kResampleStripColumns) {
+            const int xEnd = x + kResampleStripColumns < window.x2 ? x + kResampleStripColumns : window.x2;
+            for (int row = y; row < end; ++row) resampleRow(frame, source, out, row, x, xEnd);
+        }
+        if (end < last) return false;
     }
     return true;
 }

@@ -252,34 +252,47 @@ TEST(Resampler, SamplesASourceOverItsOwnBounds)
                 ASSERT_EQ(large.at(3 * i + 1, 3 * j + 1)[c], src.at(3 + i, 4 + j)[c]) << i << "," << j;
 }
 
-TEST(Resampler, MatchesThePlainComputationWithShockwaves)
+TEST(Resampler, MatchesThePlainComputation)
 {
     const int W = 96, H = 54;
     const Image src = rampImage(W, H);
     fx::Shock shock;
     shock.shockEnabled = true;
     shock.shockTail = 0.5;
-    for (int target : {0, 1})
-        for (int mode : {0, 1, 2}) {
-            SCOPED_TRACE(::testing::Message() << "target " << target << " mode " << mode);
-            shock.shockTarget = target;
-            RenderSettings s = settingsWith({}, mode);
-            s.samples = 4;
-            for (int i = 0; i < 4; ++i) {
-                TapPose p = restPose();
-                p.x = 0.5 + 0.02 * i;
-                p.angle = 3.0 * i;
-                p.scale = 0.9;
-                p.strain = {0.1, 0.05 * i};
-                p.pivot = {0.01, -0.02};
-                p.opacity = 0.7 + 0.1 * i;
-                s.poses[i] = p;
-                s.shocks[i] = fx::shockAt(0.3 + 0.01 * i, 0.0, 0.55, 0.45, W, H, shock);
+    struct Variant {
+        const char* name;
+        bool turned;  // rotation and shear: every pixel reads its own source row
+        bool shocks;
+        double y;     // 1.3: part of the block above the frame
+    } variants[] = {
+        {"turned with shockwaves", true, true, 0.5},
+        {"level", false, false, 0.5},
+        {"level, partly above the frame", false, false, 1.3},
+        {"level with shockwaves", false, true, 0.5},
+    };
+    for (const Variant& variant : variants)
+        for (int target : {0, 1})
+            for (int mode : {0, 1, 2}) {
+                SCOPED_TRACE(::testing::Message() << variant.name << ", target " << target << ", mode " << mode);
+                shock.shockTarget = target;
+                RenderSettings s = settingsWith({}, mode);
+                s.samples = 4;
+                for (int i = 0; i < 4; ++i) {
+                    TapPose p = restPose();
+                    p.x = 0.5 + 0.02 * i;
+                    p.y = variant.y - 0.1 * i;
+                    p.angle = variant.turned ? 3.0 * i : 0.0;
+                    p.scale = 0.9;
+                    p.strain = {0.1, variant.turned ? 0.05 * i : 0.0};
+                    p.pivot = {0.01, -0.02};
+                    p.opacity = 0.7 + 0.1 * i;
+                    s.poses[i] = p;
+                    if (variant.shocks) s.shocks[i] = fx::shockAt(0.3 + 0.01 * i, 0.0, 0.55, 0.45, W, H, shock);
+                }
+                s.shocks[2] = fx::ShockTap{};  // one tap past the impact's life
+                ASSERT_EQ(s.shocks[0].active >= 0.5f, variant.shocks);
+                expectSame(render(s, src, W, H), reference(s, src, W, H));
             }
-            s.shocks[2] = fx::ShockTap{};  // one tap past the impact's life
-            ASSERT_GE(s.shocks[0].active, 0.5f);
-            expectSame(render(s, src, W, H), reference(s, src, W, H));
-        }
 }
 
 }  // namespace
