@@ -100,8 +100,9 @@ int render(const Options& o, Host& host, std::ostream& out) {
     ImageBuffer picture = o.input.empty() ? builtinLogo(o.width, o.height) : fitInto(readImageFile(o.input), frame);
     if (o.input.empty()) picture.bounds = frame;
     auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
+    // Every input the effect needs gets the picture; optional ones stay unconnected.
     for (const auto& c : instance.clips())
-        if (!c->isOutput()) instance.setSourceProvider(c->name(), [shared](double) { return shared; });
+        if (!c->isOutput() && !c->isOptional()) instance.setSourceProvider(c->name(), [shared](double) { return shared; });
     if (o.depth != "float" && instance.clip(kOfxImageEffectOutputClipName)) {
         Clip& output = instance.clipNamed(kOfxImageEffectOutputClipName);
         instance.setClipFormat(output.name(), depthName(o.depth), output.components());
