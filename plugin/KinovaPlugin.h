@@ -11,6 +11,8 @@
 #include "ofxsImageEffect.h"
 #include "presets/Snapshot.h"
 
+struct RenderSettings;
+
 class KinovaPlugin : public OFX::ImageEffect {
 public:
     explicit KinovaPlugin(OfxImageEffectHandle handle);
@@ -35,6 +37,13 @@ public:
         else
             param->setValue(values...);
     }
+
+    // The span of frames the animation is laid out on (the clip's placement on the time line).
+    OfxRangeD effectFrameRange(double time);
+    // The frame time at which the Source is fetched for output frame `time` (stop motion may hold it).
+    double sourceTime(double time);
+    // One frame's render record; `fps` at least 1, `aspect` the width / height of the image rendered.
+    RenderSettings renderSettingsAt(double time, OfxRangeD range, double fps, double aspect);
 
     // Rewrites the panel's summaries and visibility for `time`; does nothing while `updating`.
     void refreshUi(double time);
