@@ -61,7 +61,8 @@ Binary::Binary(const BundleLocation& location) : location_(location) {
     handle_ = dlopen(location.binary.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
-        throw HostError("not a loadable plug-in binary: " + location.binary + " (" + (why ? why : "unknown error") + ")");
+        throw HostError("not a loadable plug-in binary: " + location.binary + " (" + (why ? why : "unknown error") +
+                        ")");
     }
     {
         std::lock_guard lock(openMutex);

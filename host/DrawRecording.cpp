@@ -56,13 +56,20 @@ void DrawRecording::drawText(const char* text, const OfxPointD& position, int al
 
 OfxRGBAColourF standardColour(OfxStandardColour colour) {
     switch (colour) {
-        case kOfxStandardColourOverlayBackground: return {0, 0, 0, 1};
-        case kOfxStandardColourOverlayActive: return {1, 1, 0, 1};
-        case kOfxStandardColourOverlaySelected: return {1, 0.5f, 0, 1};
-        case kOfxStandardColourOverlayDeselected: return {0.7f, 0.7f, 0.7f, 1};
-        case kOfxStandardColourOverlayMarqueeFG: return {1, 1, 1, 1};
-        case kOfxStandardColourOverlayMarqueeBG: return {0, 0, 0, 0.5f};
-        case kOfxStandardColourOverlayText: return {1, 1, 1, 1};
+        case kOfxStandardColourOverlayBackground:
+            return {0, 0, 0, 1};
+        case kOfxStandardColourOverlayActive:
+            return {1, 1, 0, 1};
+        case kOfxStandardColourOverlaySelected:
+            return {1, 0.5f, 0, 1};
+        case kOfxStandardColourOverlayDeselected:
+            return {0.7f, 0.7f, 0.7f, 1};
+        case kOfxStandardColourOverlayMarqueeFG:
+            return {1, 1, 1, 1};
+        case kOfxStandardColourOverlayMarqueeBG:
+            return {0, 0, 0, 0.5f};
+        case kOfxStandardColourOverlayText:
+            return {1, 1, 1, 1};
     }
     return {1, 1, 1, 1};
 }

@@ -14,9 +14,12 @@ namespace kinova::host {
 namespace {
 std::string roleName(EffectRole role, const std::string& context) {
     switch (role) {
-        case EffectRole::Descriptor: return "effect descriptor";
-        case EffectRole::ContextDescriptor: return "effect descriptor in " + context;
-        case EffectRole::Instance: return "effect instance in " + context;
+        case EffectRole::Descriptor:
+            return "effect descriptor";
+        case EffectRole::ContextDescriptor:
+            return "effect descriptor in " + context;
+        case EffectRole::Instance:
+            return "effect instance in " + context;
     }
     return "effect";
 }

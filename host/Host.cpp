@@ -86,7 +86,8 @@ Plugin& Host::adopt(Binary& binary, int index) {
         if (p->binaryPath() == binary.location().binary && p->index() == index) return *p;
     OfxPlugin* ofx = binary.plugin(index);
     if (!ofx)
-        throw HostError("OfxGetPlugin(" + std::to_string(index) + ") of " + binary.location().binary + " returned no plug-in");
+        throw HostError("OfxGetPlugin(" + std::to_string(index) + ") of " + binary.location().binary +
+                        " returned no plug-in");
     plugins_.push_back(std::make_unique<Plugin>(*this, binary, index, ofx));
     Plugin& plugin = *plugins_.back();
     try {

@@ -20,7 +20,9 @@ struct ImageBuffer {
     bool empty() const { return width() <= 0 || height() <= 0; }
     bool contains(int x, int y) const { return x >= bounds.x1 && x < bounds.x2 && y >= bounds.y1 && y < bounds.y2; }
     // The pixel at absolute coordinates (x, y); it must lie inside the bounds.
-    float* at(int x, int y) { return pixels.data() + 4 * ((static_cast<long>(y) - bounds.y1) * width() + (x - bounds.x1)); }
+    float* at(int x, int y) {
+        return pixels.data() + 4 * ((static_cast<long>(y) - bounds.y1) * width() + (x - bounds.x1));
+    }
     const float* at(int x, int y) const {
         return pixels.data() + 4 * ((static_cast<long>(y) - bounds.y1) * width() + (x - bounds.x1));
     }

@@ -46,7 +46,11 @@ std::string preferredComponents(const PropertySet& clip) {
 class ActionScope {
 public:
     ActionScope(std::atomic<int>* renderDepth, std::atomic<bool>& hasTime, std::atomic<double>& time, double t)
-        : renderDepth_(renderDepth), hasTime_(hasTime), time_(time), savedHas_(hasTime.load()), savedTime_(time.load()) {
+        : renderDepth_(renderDepth),
+          hasTime_(hasTime),
+          time_(time),
+          savedHas_(hasTime.load()),
+          savedTime_(time.load()) {
         if (renderDepth_) ++*renderDepth_;
         hasTime_ = true;
         time_ = t;
@@ -135,8 +139,9 @@ OfxStatus Instance::call(const char* action, PropertySet* in, PropertySet* out) 
 
 Param& Instance::param(const std::string& name) const {
     Param* p = params().find(name);
-    if (!p) throw HostError("unknown parameter '" + name + "' of plug-in '" + plugin().identifier() + "'",
-                            kOfxStatErrUnknown);
+    if (!p)
+        throw HostError("unknown parameter '" + name + "' of plug-in '" + plugin().identifier() + "'",
+                        kOfxStatErrUnknown);
     return *p;
 }
 
@@ -153,8 +158,10 @@ std::vector<double> Instance::keyTimes(const std::string& name) const { return p
 OfxStatus Instance::setValue(const std::string& name, const ParamValue& value) {
     Param& p = param(name);
     const double now = host().time();
-    if (p.numKeys() > 0) p.setKey(now, value);
-    else p.setConstant(value);
+    if (p.numKeys() > 0)
+        p.setKey(now, value);
+    else
+        p.setConstant(value);
     return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, now);
 }
 
@@ -310,13 +317,15 @@ void Instance::setPersistentMessage(std::string text) {
 
 Clip& Instance::clipNamed(const std::string& name) const {
     Clip* c = clip(name);
-    if (!c) throw HostError("unknown clip '" + name + "' of plug-in '" + plugin().identifier() + "'", kOfxStatErrUnknown);
+    if (!c)
+        throw HostError("unknown clip '" + name + "' of plug-in '" + plugin().identifier() + "'", kOfxStatErrUnknown);
     return *c;
 }
 
 void Instance::setSource(const std::string& clipName, ImageBuffer picture) {
     if (picture.pixels.size() != 4u * picture.width() * picture.height())
-        throw HostError("source picture for clip '" + clipName + "' holds the wrong number of floats", kOfxStatErrValue);
+        throw HostError("source picture for clip '" + clipName + "' holds the wrong number of floats",
+                        kOfxStatErrValue);
     auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
     setSourceProvider(clipName, [shared](double) { return shared; });
 }
@@ -426,9 +435,11 @@ OfxRectD Instance::sourceRegion(double time) const {
         }
         if (!picture) continue;
         const OfxRectI& b = picture->bounds;
-        if (!any) r = {double(b.x1), double(b.y1), double(b.x2), double(b.y2)};
-        else r = {std::min(r.x1, double(b.x1)), std::min(r.y1, double(b.y1)), std::max(r.x2, double(b.x2)),
-                  std::max(r.y2, double(b.y2))};
+        if (!any)
+            r = {double(b.x1), double(b.y1), double(b.x2), double(b.y2)};
+        else
+            r = {std::min(r.x1, double(b.x1)), std::min(r.y1, double(b.y1)), std::max(r.x2, double(b.x2)),
+                 std::max(r.y2, double(b.y2))};
         any = true;
         if (context() == kOfxImageEffectContextFilter) break;  // the Source alone
     }
@@ -469,8 +480,8 @@ RenderOutcome Instance::render(double time, const RenderRequest& request) {
     RenderOutcome outcome;
     const OfxRectI bounds = request.outputBounds.value_or(projectBounds());
     outcome.window = request.window.value_or(bounds);
-    auto pixels = std::make_shared<PixelData>(blankPixels(bounds, out->depth(), out->components(), out->rowPadding,
-                                                          request.fill));
+    auto pixels = std::make_shared<PixelData>(
+        blankPixels(bounds, out->depth(), out->components(), out->rowPadding, request.fill));
     PropertySet in("render arguments", &diagnostics());
     addRenderArguments(in, time, outcome.window, request, &outcome.metalEnabled);
     {
@@ -507,8 +518,7 @@ IdentityAnswer Instance::isIdentity(double time) {
     a.identity = a.status == kOfxStatOK;
     a.clip = out.getString(kOfxPropName);
     a.time = out.getDouble(kOfxPropTime);
-    if (a.identity && !clip(a.clip))
-        diagnostics().note("is identity named the unknown clip '" + a.clip + "'");
+    if (a.identity && !clip(a.clip)) diagnostics().note("is identity named the unknown clip '" + a.clip + "'");
     return a;
 }
 

@@ -13,8 +13,8 @@ struct ChangeRecord {
     std::string name;    // parameter or clip name
     std::string reason;  // kOfxChangeUserEdited, kOfxChangePluginEdited or kOfxChangeTime
     double time = 0;
-    std::string editBlock;  // the innermost edit block open at the change, or ""
-    int depth = 0;          // 0 for a change from the host, 1 and up for nested plug-in edits
+    std::string editBlock;          // the innermost edit block open at the change, or ""
+    int depth = 0;                  // 0 for a change from the host, 1 and up for nested plug-in edits
     OfxStatus status = kOfxStatOK;  // what the instance-changed action returned
 };
 

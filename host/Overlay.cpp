@@ -28,21 +28,24 @@ Overlay::Overlay(Instance& instance)
     handles::add(&descriptorObject_, HandleKind::Interact);
     handles::add(&instanceObject_, HandleKind::Interact);
 
-    OfxStatus status = instance.plugin().callEntry(entry_, kOfxActionDescribe, &descriptorObject_, nullptr, nullptr, "interact");
+    OfxStatus status =
+        instance.plugin().callEntry(entry_, kOfxActionDescribe, &descriptorObject_, nullptr, nullptr, "interact");
     if (succeeded(status))
-        status = instance.plugin().callEntry(entry_, kOfxActionCreateInstance, &instanceObject_, nullptr, nullptr, "interact");
+        status = instance.plugin().callEntry(entry_, kOfxActionCreateInstance, &instanceObject_, nullptr, nullptr,
+                                             "interact");
     if (!succeeded(status)) {
         handles::remove(&descriptorObject_, HandleKind::Interact);
         handles::remove(&instanceObject_, HandleKind::Interact);
-        throw HostError("the overlay interact of plug-in '" + instance.plugin().identifier() + "' failed to start with " +
-                            describeStatus(status),
+        throw HostError("the overlay interact of plug-in '" + instance.plugin().identifier() +
+                            "' failed to start with " + describeStatus(status),
                         status);
     }
     created_ = true;
 }
 
 Overlay::~Overlay() {
-    if (created_) instance_.plugin().callEntry(entry_, kOfxActionDestroyInstance, &instanceObject_, nullptr, nullptr, "interact");
+    if (created_)
+        instance_.plugin().callEntry(entry_, kOfxActionDestroyInstance, &instanceObject_, nullptr, nullptr, "interact");
     handles::remove(&descriptorObject_, HandleKind::Interact);
     handles::remove(&instanceObject_, HandleKind::Interact);
 }
@@ -89,7 +92,8 @@ OfxStatus Overlay::pen(const char* action, const ViewerState& view, OfxPointD po
     PropertySet in("overlay pen arguments", &instance_.diagnostics());
     addViewer(in, view);
     in.addDouble(kOfxInteractPropPenPosition, 2, {position.x, position.y});
-    const double sx = view.pixelScale.x != 0 ? view.pixelScale.x : 1, sy = view.pixelScale.y != 0 ? view.pixelScale.y : 1;
+    const double sx = view.pixelScale.x != 0 ? view.pixelScale.x : 1,
+                 sy = view.pixelScale.y != 0 ? view.pixelScale.y : 1;
     in.addInt(kOfxInteractPropPenViewportPosition, 2,
               {static_cast<int>(position.x / sx), view.viewport.y - static_cast<int>(position.y / sy)});
     in.addDouble(kOfxInteractPropPenPressure, 1, {pressure});
@@ -118,8 +122,12 @@ OfxStatus Overlay::key(const char* action, const ViewerState& view, int keySymbo
     return call(action, &in);
 }
 
-OfxStatus Overlay::keyDown(const ViewerState& v, int k, const std::string& s) { return key(kOfxInteractActionKeyDown, v, k, s); }
-OfxStatus Overlay::keyUp(const ViewerState& v, int k, const std::string& s) { return key(kOfxInteractActionKeyUp, v, k, s); }
+OfxStatus Overlay::keyDown(const ViewerState& v, int k, const std::string& s) {
+    return key(kOfxInteractActionKeyDown, v, k, s);
+}
+OfxStatus Overlay::keyUp(const ViewerState& v, int k, const std::string& s) {
+    return key(kOfxInteractActionKeyUp, v, k, s);
+}
 OfxStatus Overlay::keyRepeat(const ViewerState& v, int k, const std::string& s) {
     return key(kOfxInteractActionKeyRepeat, v, k, s);
 }

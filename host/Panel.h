@@ -22,7 +22,7 @@ struct PanelPage {
 
 struct Panel {
     std::vector<PanelPage> pages;
-    std::vector<PanelNode> tree;  // top-level parameters and groups, pages excluded
+    std::vector<PanelNode> tree;        // top-level parameters and groups, pages excluded
     std::vector<std::string> problems;  // e.g. a parent that is not a group
     // Every parameter of the tree, depth first, groups before their members.
     std::vector<const Param*> flatten() const;

@@ -66,8 +66,11 @@ ParamValue Param::defaultValue() const {
             break;
         }
         case ValueKind::String:
-        case ValueKind::Custom: v.text = props_.getString(kOfxParamPropDefault); break;
-        default: break;
+        case ValueKind::Custom:
+            v.text = props_.getString(kOfxParamPropDefault);
+            break;
+        default:
+            break;
     }
     return normalise(v);
 }
@@ -96,8 +99,10 @@ ParamValue Param::normalise(const ParamValue& value) const {
         throw HostError("parameter '" + name_ + "' takes " + std::to_string(components()) + " number" +
                         (components() > 1 ? "s" : "") + ", not " + value.toString());
     for (int i = 0; i < v.count; ++i) {
-        if (kind() == ValueKind::Bool) v.numbers[i] = v.numbers[i] != 0 ? 1 : 0;
-        else if (kind() == ValueKind::Int || kind() == ValueKind::Choice) v.numbers[i] = std::floor(v.numbers[i] + 0.5);
+        if (kind() == ValueKind::Bool)
+            v.numbers[i] = v.numbers[i] != 0 ? 1 : 0;
+        else if (kind() == ValueKind::Int || kind() == ValueKind::Choice)
+            v.numbers[i] = std::floor(v.numbers[i] + 0.5);
     }
     return v;
 }
@@ -147,7 +152,8 @@ ParamValue Param::valueAt(double time) const {
 
 ParamValue Param::customInterpolate(double time, const ParamValue& before, double t0, const ParamValue& after,
                                     double t1) const {
-    auto* callback = reinterpret_cast<OfxCustomParamInterpFuncV1*>(props_.getPointer(kOfxParamPropCustomInterpCallbackV1));
+    auto* callback =
+        reinterpret_cast<OfxCustomParamInterpFuncV1*>(props_.getPointer(kOfxParamPropCustomInterpCallbackV1));
     Diagnostics* diagnostics = &owner_.owner().diagnostics();
     PropertySet in("custom interpolation arguments of '" + name_ + "'", diagnostics);
     in.addDouble(kOfxPropTime, 1, {time});
@@ -193,8 +199,10 @@ void Param::setKey(double time, const ParamValue& value) {
     ParamValue v = normalise(value);
     std::lock_guard lock(owner_.valueMutex());
     auto it = findKey(keys_, time);
-    if (it != keys_.end()) it->second = v;
-    else keys_.emplace(time, v);
+    if (it != keys_.end())
+        it->second = v;
+    else
+        keys_.emplace(time, v);
     changed();
 }
 

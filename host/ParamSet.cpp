@@ -17,9 +17,7 @@ ParamSet::~ParamSet() {
     params_.clear();
 }
 
-OfxParamSetHandle ParamSet::handle() const {
-    return reinterpret_cast<OfxParamSetHandle>(const_cast<ParamSet*>(this));
-}
+OfxParamSetHandle ParamSet::handle() const { return reinterpret_cast<OfxParamSetHandle>(const_cast<ParamSet*>(this)); }
 
 ParamSet* ParamSet::fromHandle(OfxParamSetHandle handle) {
     return handles::get<ParamSet>(handle, HandleKind::ParamSet);

@@ -6,13 +6,13 @@ namespace kinova::host {
 
 namespace {
 const ParamTypeInfo types[] = {
-    {kOfxParamTypeInteger, ValueKind::Int, 1},      {kOfxParamTypeInteger2D, ValueKind::Int, 2},
-    {kOfxParamTypeInteger3D, ValueKind::Int, 3},    {kOfxParamTypeDouble, ValueKind::Double, 1},
-    {kOfxParamTypeDouble2D, ValueKind::Double, 2},  {kOfxParamTypeDouble3D, ValueKind::Double, 3},
-    {kOfxParamTypeRGB, ValueKind::Double, 3},       {kOfxParamTypeRGBA, ValueKind::Double, 4},
-    {kOfxParamTypeBoolean, ValueKind::Bool, 1},     {kOfxParamTypeChoice, ValueKind::Choice, 1},
-    {kOfxParamTypeString, ValueKind::String, 1},    {kOfxParamTypeCustom, ValueKind::Custom, 1},
-    {kOfxParamTypePushButton, ValueKind::None, 0},  {kOfxParamTypeGroup, ValueKind::Group, 0},
+    {kOfxParamTypeInteger, ValueKind::Int, 1},     {kOfxParamTypeInteger2D, ValueKind::Int, 2},
+    {kOfxParamTypeInteger3D, ValueKind::Int, 3},   {kOfxParamTypeDouble, ValueKind::Double, 1},
+    {kOfxParamTypeDouble2D, ValueKind::Double, 2}, {kOfxParamTypeDouble3D, ValueKind::Double, 3},
+    {kOfxParamTypeRGB, ValueKind::Double, 3},      {kOfxParamTypeRGBA, ValueKind::Double, 4},
+    {kOfxParamTypeBoolean, ValueKind::Bool, 1},    {kOfxParamTypeChoice, ValueKind::Choice, 1},
+    {kOfxParamTypeString, ValueKind::String, 1},   {kOfxParamTypeCustom, ValueKind::Custom, 1},
+    {kOfxParamTypePushButton, ValueKind::None, 0}, {kOfxParamTypeGroup, ValueKind::Group, 0},
     {kOfxParamTypePage, ValueKind::Page, 0},
 };
 }  // namespace
@@ -27,9 +27,7 @@ bool isUnsupportedParamType(const std::string& type) {
     return type == kOfxParamTypeStrChoice || type == kOfxParamTypeBytes;
 }
 
-bool hasValue(ValueKind kind) {
-    return kind != ValueKind::None && kind != ValueKind::Group && kind != ValueKind::Page;
-}
+bool hasValue(ValueKind kind) { return kind != ValueKind::None && kind != ValueKind::Group && kind != ValueKind::Page; }
 
 bool interpolatesLinearly(ValueKind kind) { return kind == ValueKind::Int || kind == ValueKind::Double; }
 

@@ -48,13 +48,17 @@ void put(const PixelData& p, unsigned char* dst, const float rgba[4]) {
     for (int c = 0; c < n; ++c) {
         const float v = rgba[first + c];
         switch (p.channelBytes) {
-            case 1: dst[c] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); break;
+            case 1:
+                dst[c] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+                break;
             case 2: {
                 const auto s = static_cast<unsigned short>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
                 std::memcpy(dst + 2 * c, &s, 2);
                 break;
             }
-            default: std::memcpy(dst + 4 * c, &v, 4); break;
+            default:
+                std::memcpy(dst + 4 * c, &v, 4);
+                break;
         }
     }
 }
@@ -65,14 +69,18 @@ void get(const PixelData& p, const unsigned char* src, float rgba[4]) {
     for (int c = 0; c < n; ++c) {
         float x = 0;
         switch (p.channelBytes) {
-            case 1: x = src[c] / 255.0f; break;
+            case 1:
+                x = src[c] / 255.0f;
+                break;
             case 2: {
                 unsigned short s;
                 std::memcpy(&s, src + 2 * c, 2);
                 x = s / 65535.0f;
                 break;
             }
-            default: std::memcpy(&x, src + 4 * c, 4); break;
+            default:
+                std::memcpy(&x, src + 4 * c, 4);
+                break;
         }
         v[n == 1 ? 3 : c] = x;
     }
@@ -91,7 +99,8 @@ PixelData blankPixels(OfxRectI bounds, const std::string& depth, const std::stri
     unsigned char* first = p.row(bounds.y1);
     put(p, first, fill);
     for (int x = 1; x < width; ++x) std::memcpy(first + x * p.pixelBytes, first, p.pixelBytes);
-    for (int y = bounds.y1 + 1; y < bounds.y2; ++y) std::memcpy(p.row(y), first, static_cast<std::size_t>(width) * p.pixelBytes);
+    for (int y = bounds.y1 + 1; y < bounds.y2; ++y)
+        std::memcpy(p.row(y), first, static_cast<std::size_t>(width) * p.pixelBytes);
     return p;
 }
 

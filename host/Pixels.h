@@ -19,8 +19,8 @@ struct PixelData {
     OfxRectI bounds{0, 0, 0, 0};
     std::string depth;
     std::string components;
-    int channels = 0;         // 4, 3 or 1
-    int channelBytes = 0;     // 1, 2 or 4
+    int channels = 0;      // 4, 3 or 1
+    int channelBytes = 0;  // 1, 2 or 4
     int pixelBytes = 0;
     int rowBytes = 0;
     std::vector<unsigned char> bytes;

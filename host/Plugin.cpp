@@ -31,7 +31,8 @@ Plugin::Plugin(Host& host, Binary& binary, int index, OfxPlugin* plugin)
     const std::string where = "plug-in " + std::to_string(index) + " of " + binary.location().binary;
     if (!plugin->pluginApi) throw HostError(where + " names no API");
     identifier_ = plugin->pluginIdentifier ? plugin->pluginIdentifier : "";
-    if (std::string(plugin->pluginApi) != kOfxImageEffectPluginApi || plugin->apiVersion != kOfxImageEffectPluginApiVersion)
+    if (std::string(plugin->pluginApi) != kOfxImageEffectPluginApi ||
+        plugin->apiVersion != kOfxImageEffectPluginApiVersion)
         throw HostError(where + " ('" + identifier_ + "') is for the API " + plugin->pluginApi + " version " +
                         std::to_string(plugin->apiVersion) + "; this host runs " + kOfxImageEffectPluginApi +
                         " version " + std::to_string(kOfxImageEffectPluginApiVersion));
@@ -94,8 +95,9 @@ void Plugin::loadAndDescribe() {
             throw HostError("plug-in '" + identifier_ + "' failed to describe itself in context: " + failures);
         std::string list;
         for (const auto& c : declared) list += (list.empty() ? "" : ", ") + shortContext(c);
-        throw HostError("plug-in '" + identifier_ + "' runs in no context this host runs (filter, general); it declares: " +
-                        (list.empty() ? "none" : list));
+        throw HostError(
+            "plug-in '" + identifier_ +
+            "' runs in no context this host runs (filter, general); it declares: " + (list.empty() ? "none" : list));
     }
 }
 
@@ -145,9 +147,9 @@ Instance& Plugin::createInstance(const std::string& context) {
         // The standard sends no destroy action after a failed creation.
         images::releaseAllOf(&instance);
         instances_.pop_back();
-        throw HostError("the create instance action of plug-in '" + identifier_ + "' failed with " +
-                            describeStatus(status),
-                        status);
+        throw HostError(
+            "the create instance action of plug-in '" + identifier_ + "' failed with " + describeStatus(status),
+            status);
     }
     instance.markCreated();
     instance.clipPreferences();

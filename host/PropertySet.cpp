@@ -10,16 +10,26 @@ namespace {
 template <class T>
 std::vector<T>& slot(PropValues& v);
 template <>
-std::vector<int>& slot<int>(PropValues& v) { return v.ints; }
+std::vector<int>& slot<int>(PropValues& v) {
+    return v.ints;
+}
 template <>
-std::vector<double>& slot<double>(PropValues& v) { return v.doubles; }
+std::vector<double>& slot<double>(PropValues& v) {
+    return v.doubles;
+}
 template <>
-std::vector<std::string>& slot<std::string>(PropValues& v) { return v.strings; }
+std::vector<std::string>& slot<std::string>(PropValues& v) {
+    return v.strings;
+}
 template <>
-std::vector<void*>& slot<void*>(PropValues& v) { return v.pointers; }
+std::vector<void*>& slot<void*>(PropValues& v) {
+    return v.pointers;
+}
 
 template <class T>
-const std::vector<T>& slot(const PropValues& v) { return slot<T>(const_cast<PropValues&>(v)); }
+const std::vector<T>& slot(const PropValues& v) {
+    return slot<T>(const_cast<PropValues&>(v));
+}
 
 // Conversions between the suite's argument types and the stored values.
 int store(int v) { return v; }
@@ -41,30 +51,46 @@ void load(const std::string& v, char** out) { *out = const_cast<char*>(v.c_str()
 
 const char* propTypeName(PropType type) {
     switch (type) {
-        case PropType::Int: return "int";
-        case PropType::Double: return "double";
-        case PropType::String: return "string";
-        case PropType::Pointer: return "pointer";
+        case PropType::Int:
+            return "int";
+        case PropType::Double:
+            return "double";
+        case PropType::String:
+            return "string";
+        case PropType::Pointer:
+            return "pointer";
     }
     return "?";
 }
 
 int Property::size() const {
     switch (type) {
-        case PropType::Int: return static_cast<int>(values.ints.size());
-        case PropType::Double: return static_cast<int>(values.doubles.size());
-        case PropType::String: return static_cast<int>(values.strings.size());
-        case PropType::Pointer: return static_cast<int>(values.pointers.size());
+        case PropType::Int:
+            return static_cast<int>(values.ints.size());
+        case PropType::Double:
+            return static_cast<int>(values.doubles.size());
+        case PropType::String:
+            return static_cast<int>(values.strings.size());
+        case PropType::Pointer:
+            return static_cast<int>(values.pointers.size());
     }
     return 0;
 }
 
 void Property::resize(int count) {
     switch (type) {
-        case PropType::Int: values.ints.resize(count, 0); break;
-        case PropType::Double: values.doubles.resize(count, 0.0); break;
-        case PropType::String: values.strings.resize(count); break;
-        case PropType::Pointer: values.pointers.resize(count, nullptr); break;
+        case PropType::Int:
+            values.ints.resize(count, 0);
+            break;
+        case PropType::Double:
+            values.doubles.resize(count, 0.0);
+            break;
+        case PropType::String:
+            values.strings.resize(count);
+            break;
+        case PropType::Pointer:
+            values.pointers.resize(count, nullptr);
+            break;
     }
 }
 
@@ -221,8 +247,8 @@ void hostSet(Property& p, const T& value, int index, const std::string& role) {
 template <class T>
 void hostSetAll(Property& p, const std::vector<T>& values, const std::string& role) {
     if (p.dimension > 0 && static_cast<int>(values.size()) != p.dimension)
-        throw HostError("property " + p.name + " on " + role + " takes " + std::to_string(p.dimension) + " values, not " +
-                            std::to_string(values.size()),
+        throw HostError("property " + p.name + " on " + role + " takes " + std::to_string(p.dimension) +
+                            " values, not " + std::to_string(values.size()),
                         kOfxStatErrBadIndex);
     slot<T>(p.values) = values;
 }

@@ -30,7 +30,7 @@ struct PropValues {
 struct Property {
     std::string name;
     PropType type = PropType::Int;
-    int dimension = 1;  // fixed number of values; 0 for a variable dimension
+    int dimension = 1;      // fixed number of values; 0 for a variable dimension
     bool readOnly = false;  // for the plug-in; the host may always write
     PropValues values;
     PropValues defaults;

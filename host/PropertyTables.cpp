@@ -240,7 +240,8 @@ bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::
             s.addString(kOfxParamPropDefault, 1, {""});
             s.addPointer(kOfxParamPropCustomInterpCallbackV1, 1, {nullptr});
             break;
-        default: break;
+        default:
+            break;
     }
     if (n >= 2) {
         static const char* const xyz[] = {"x", "y", "z"};
@@ -253,9 +254,7 @@ bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::
     return true;
 }
 
-void declareParamInstance(PropertySet& s) {
-    s.setString(kOfxPropType, kOfxTypeParameterInstance);
-}
+void declareParamInstance(PropertySet& s) { s.setString(kOfxPropType, kOfxTypeParameterInstance); }
 
 void declareImage(PropertySet& s) {
     s.addString(kOfxPropType, 1, {kOfxTypeImage});

@@ -55,7 +55,8 @@ void applyEdit(Instance& instance, const Edit& e) {
         if (e.key) throw HostError("parameter '" + e.name + "' is a push button and takes no keys", kOfxStatErrValue);
         status = instance.press(e.name);
     } else if (!hasValue(p.kind())) {
-        throw HostError("parameter '" + e.name + "' (" + shortTypeName(p.type()) + ") takes no value", kOfxStatErrValue);
+        throw HostError("parameter '" + e.name + "' (" + shortTypeName(p.type()) + ") takes no value",
+                        kOfxStatErrValue);
     } else if (!e.hasValue) {
         throw HostError("--set " + e.name + " needs a value: --set " + e.name + "=VALUE", kOfxStatErrValue);
     } else if (e.key) {
@@ -65,15 +66,17 @@ void applyEdit(Instance& instance, const Edit& e) {
         status = instance.setValue(e.name, parseParamValue(p, e.value));
     }
     if (!succeeded(status))
-        throw HostError("the plug-in refused the change of '" + e.name + "': instance changed returned " +
-                            describeStatus(status),
-                        status);
+        throw HostError(
+            "the plug-in refused the change of '" + e.name + "': instance changed returned " + describeStatus(status),
+            status);
 }
 
 int describe(const Options& o, Host& host, std::ostream& out) {
     std::vector<Plugin*> plugins;
-    if (o.pluginId.empty()) plugins = host.loadAll(o.bundle);
-    else plugins.push_back(&host.load(o.bundle, o.pluginId));
+    if (o.pluginId.empty())
+        plugins = host.loadAll(o.bundle);
+    else
+        plugins.push_back(&host.load(o.bundle, o.pluginId));
     for (Plugin* p : plugins) describePlugin(out, *p);
     return 0;
 }
@@ -102,7 +105,8 @@ int render(const Options& o, Host& host, std::ostream& out) {
     auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
     // Every input the effect needs gets the picture; optional ones stay unconnected.
     for (const auto& c : instance.clips())
-        if (!c->isOutput() && !c->isOptional()) instance.setSourceProvider(c->name(), [shared](double) { return shared; });
+        if (!c->isOutput() && !c->isOptional())
+            instance.setSourceProvider(c->name(), [shared](double) { return shared; });
     if (o.depth != "float" && instance.clip(kOfxImageEffectOutputClipName)) {
         Clip& output = instance.clipNamed(kOfxImageEffectOutputClipName);
         instance.setClipFormat(output.name(), depthName(o.depth), output.components());
@@ -135,9 +139,9 @@ int render(const Options& o, Host& host, std::ostream& out) {
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (!succeeded(r.status)) {
             instance.endSequenceRender(o.firstFrame, o.lastFrame);
-            throw HostError("render of frame " + std::to_string(f) + " failed: the plug-in returned " +
-                                describeStatus(r.status),
-                            r.status);
+            throw HostError(
+                "render of frame " + std::to_string(f) + " failed: the plug-in returned " + describeStatus(r.status),
+                r.status);
         }
         const std::string exr = o.writeExr ? frameFile(o.outDir, f, "exr") : "";
         const std::string png = o.writePng ? frameFile(o.outDir, f, "png") : "";

@@ -109,13 +109,16 @@ void parameter(std::ostream& out, const Param& param, const std::string& indent)
             if (!unbounded(p, kOfxParamPropMin, kOfxParamPropMax))
                 part("range " + values(p, kOfxParamPropMin) + " to " + values(p, kOfxParamPropMax));
             if (!unbounded(p, kOfxParamPropDisplayMin, kOfxParamPropDisplayMax))
-                part("display range " + values(p, kOfxParamPropDisplayMin) + " to " + values(p, kOfxParamPropDisplayMax));
+                part("display range " + values(p, kOfxParamPropDisplayMin) + " to " +
+                     values(p, kOfxParamPropDisplayMax));
             if (p.has(kOfxParamPropIncrement)) part("increment " + number(p.getDouble(kOfxParamPropIncrement)));
             if (p.has(kOfxParamPropDigits)) part("digits " + std::to_string(p.getInt(kOfxParamPropDigits)));
             if (p.has(kOfxParamPropDoubleType) && p.getString(kOfxParamPropDoubleType) != kOfxParamDoubleTypePlain)
                 part("type " + shortName(p.getString(kOfxParamPropDoubleType), "OfxParamDoubleType"));
             break;
-        case ValueKind::Bool: part(std::string("default ") + (p.getInt(kOfxParamPropDefault) ? "on" : "off")); break;
+        case ValueKind::Bool:
+            part(std::string("default ") + (p.getInt(kOfxParamPropDefault) ? "on" : "off"));
+            break;
         case ValueKind::Choice: {
             const auto options = p.getStrings(kOfxParamPropChoiceOption);
             const int d = p.getInt(kOfxParamPropDefault);
@@ -133,8 +136,11 @@ void parameter(std::ostream& out, const Param& param, const std::string& indent)
             if (p.getString(kOfxParamPropStringMode) != kOfxParamStringIsSingleLine)
                 part("mode " + shortName(p.getString(kOfxParamPropStringMode), "OfxParamStringIs"));
             break;
-        case ValueKind::Custom: part("default " + quoted(p.getString(kOfxParamPropDefault))); break;
-        default: break;
+        case ValueKind::Custom:
+            part("default " + quoted(p.getString(kOfxParamPropDefault)));
+            break;
+        default:
+            break;
     }
     if (!line.empty()) out << more << line << "\n";
     const std::string hint = p.getString(kOfxParamPropHint);
@@ -154,10 +160,10 @@ void clips(std::ostream& out, const Effect& d) {
     for (const auto& c : d.clips()) {
         const PropertySet& p = c->props();
         out << "  " << c->name() << " " << labels(p) << ": components "
-            << joined(p.getStrings(kOfxImageEffectPropSupportedComponents), "OfxImageComponent")
-            << "; temporal access " << yesNo(p.getInt(kOfxImageEffectPropTemporalClipAccess))
-            << "; tiles " << yesNo(p.getInt(kOfxImageEffectPropSupportsTiles))
-            << "; optional " << yesNo(p.getInt(kOfxImageClipPropOptional)) << "\n";
+            << joined(p.getStrings(kOfxImageEffectPropSupportedComponents), "OfxImageComponent") << "; temporal access "
+            << yesNo(p.getInt(kOfxImageEffectPropTemporalClipAccess)) << "; tiles "
+            << yesNo(p.getInt(kOfxImageEffectPropSupportsTiles)) << "; optional "
+            << yesNo(p.getInt(kOfxImageClipPropOptional)) << "\n";
     }
 }
 
@@ -170,10 +176,17 @@ std::string signature(const Effect& d) {
         for (const auto& n : p->props().names()) {
             const PropertySet& props = p->props();
             switch (props.type(n)) {
-                case PropType::String: for (const auto& v : props.getStrings(n)) s += v + ";"; break;
-                case PropType::Int: for (int v : props.getInts(n)) s += std::to_string(v) + ";"; break;
-                case PropType::Double: for (double v : props.getDoubles(n)) s += number(v) + ";"; break;
-                case PropType::Pointer: break;
+                case PropType::String:
+                    for (const auto& v : props.getStrings(n)) s += v + ";";
+                    break;
+                case PropType::Int:
+                    for (int v : props.getInts(n)) s += std::to_string(v) + ";";
+                    break;
+                case PropType::Double:
+                    for (double v : props.getDoubles(n)) s += number(v) + ";";
+                    break;
+                case PropType::Pointer:
+                    break;
             }
         }
     }
@@ -184,8 +197,10 @@ void panel(std::ostream& out, const Plugin& plugin, const Effect& d) {
     const Panel panel = buildPanel(d.params());
     int parameters = 0, groups = 0;
     for (const auto& p : d.params().all()) {
-        if (p->kind() == ValueKind::Group) ++groups;
-        else if (p->kind() != ValueKind::Page) ++parameters;
+        if (p->kind() == ValueKind::Group)
+            ++groups;
+        else if (p->kind() != ValueKind::Page)
+            ++parameters;
     }
     out << "Panel (" << shortName(d.context(), "OfxImageEffectContext") << "): " << parameters << " parameters, "
         << groups << " groups, " << panel.pages.size() << " page" << (panel.pages.size() == 1 ? "" : "s") << "\n";

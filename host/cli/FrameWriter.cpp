@@ -7,7 +7,8 @@
 
 namespace kinova::host::cli {
 
-FrameWriter::FrameWriter(unsigned threads, std::size_t maximumQueued) : maximumQueued_(std::max<std::size_t>(1, maximumQueued)) {
+FrameWriter::FrameWriter(unsigned threads, std::size_t maximumQueued)
+    : maximumQueued_(std::max<std::size_t>(1, maximumQueued)) {
     for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { work(); });
 }
 

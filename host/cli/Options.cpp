@@ -1,7 +1,7 @@
 #include "host/cli/Options.h"
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 namespace kinova::host::cli {
@@ -30,8 +30,8 @@ bool parseNumber(const std::string& s, double* out) {
 void parseSize(const std::string& s, Options& o) {
     const auto x = s.find('x');
     long w = 0, h = 0;
-    if (x == std::string::npos || !parseInt(s.substr(0, x), &w) || !parseInt(s.substr(x + 1), &h) || w <= 0 ||
-        h <= 0 || w > 16384 || h > 16384)
+    if (x == std::string::npos || !parseInt(s.substr(0, x), &w) || !parseInt(s.substr(x + 1), &h) || w <= 0 || h <= 0 ||
+        w > 16384 || h > 16384)
         throw UsageError("bad --size '" + s + "': expected WIDTHxHEIGHT, each 1 to 16384, e.g. 1920x1080");
     o.width = static_cast<int>(w);
     o.height = static_cast<int>(h);

@@ -95,7 +95,8 @@ std::string closestName(const std::string& name, const std::vector<std::string>&
 ParamValue parseParamValue(const Param& p, const std::string& text) {
     switch (p.kind()) {
         case ValueKind::String:
-        case ValueKind::Custom: return ParamValue(text);
+        case ValueKind::Custom:
+            return ParamValue(text);
         case ValueKind::Bool: {
             const std::string t = lower(trim(text));
             if (t == "on" || t == "true" || t == "1" || t == "yes") return ParamValue(true);
@@ -129,8 +130,8 @@ ParamValue parseParamValue(const Param& p, const std::string& text) {
             v.count = n;
             for (int i = 0; i < n; ++i) {
                 if (!number(parts[i], &v.numbers[i])) bad(p, text, n == 1 ? "a number" : "numbers");
-                if (p.kind() == ValueKind::Int && (v.numbers[i] != std::floor(v.numbers[i]) ||
-                                                   std::fabs(v.numbers[i]) > double(INT_MAX)))
+                if (p.kind() == ValueKind::Int &&
+                    (v.numbers[i] != std::floor(v.numbers[i]) || std::fabs(v.numbers[i]) > double(INT_MAX)))
                     bad(p, text, "whole numbers");
             }
             // The range the plug-in declared is the range a user may enter.

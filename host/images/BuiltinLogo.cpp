@@ -31,19 +31,25 @@ struct Stroke {
     Vec a, b;
 };
 const std::vector<Stroke>& glyph(char c) {
-    static const std::vector<Stroke> m = {{{0, 0}, {0, 1}}, {{0, 1}, {0.5, 0.38}}, {{0.5, 0.38}, {1, 1}}, {{1, 1}, {1, 0}}};
+    static const std::vector<Stroke> m = {
+        {{0, 0}, {0, 1}}, {{0, 1}, {0.5, 0.38}}, {{0.5, 0.38}, {1, 1}}, {{1, 1}, {1, 0}}};
     static const std::vector<Stroke> v = {{{0, 1}, {0.5, 0}}, {{0.5, 0}, {1, 1}}};
     static const std::vector<Stroke> a = {{{0, 0}, {0.5, 1}}, {{0.5, 1}, {1, 0}}, {{0.24, 0.36}, {0.76, 0.36}}};
-    static const std::vector<Stroke> r = {{{0, 0}, {0, 1}},          {{0, 1}, {0.58, 1}},        {{0.58, 1}, {0.84, 0.9}},
-                                          {{0.84, 0.9}, {0.9, 0.75}}, {{0.9, 0.75}, {0.84, 0.6}}, {{0.84, 0.6}, {0.58, 0.5}},
-                                          {{0.58, 0.5}, {0, 0.5}},    {{0.46, 0.5}, {0.95, 0}}};
+    static const std::vector<Stroke> r = {
+        {{0, 0}, {0, 1}},           {{0, 1}, {0.58, 1}},        {{0.58, 1}, {0.84, 0.9}}, {{0.84, 0.9}, {0.9, 0.75}},
+        {{0.9, 0.75}, {0.84, 0.6}}, {{0.84, 0.6}, {0.58, 0.5}}, {{0.58, 0.5}, {0, 0.5}},  {{0.46, 0.5}, {0.95, 0}}};
     static const std::vector<Stroke> none;
     switch (c) {
-        case 'M': return m;
-        case 'V': return v;
-        case 'A': return a;
-        case 'R': return r;
-        default: return none;
+        case 'M':
+            return m;
+        case 'V':
+            return v;
+        case 'A':
+            return a;
+        case 'R':
+            return r;
+        default:
+            return none;
     }
 }
 
@@ -109,8 +115,8 @@ ImageBuffer builtinLogo(int width, int height) {
                     continue;
                 }
                 for (const Stroke& s : glyph(word[i]))
-                    d = std::min(d, segment(g, {s.a.x * glyphW, s.a.y * glyphH}, {s.b.x * glyphW, s.b.y * glyphH}) -
-                                        stroke / 2);
+                    d = std::min(
+                        d, segment(g, {s.a.x * glyphW, s.a.y * glyphH}, {s.b.x * glyphW, s.b.y * glyphH}) - stroke / 2);
             }
             over(px, white, std::clamp(0.5 - d / aa, 0.0, 1.0) * cardAlpha);
         }

@@ -63,9 +63,9 @@ ImageBuffer readExr(const std::string& path) {
         const double fills[] = {0, 0, 0, 1};  // a file without alpha is opaque
         Imf::FrameBuffer frame;
         // The slices are addressed by the data window's absolute coordinates.
-        char* base = reinterpret_cast<char*>(rows.data()) -
-                     (static_cast<std::ptrdiff_t>(window.min.y) * w + window.min.x) * 4 *
-                         static_cast<std::ptrdiff_t>(sizeof(float));
+        char* base =
+            reinterpret_cast<char*>(rows.data()) - (static_cast<std::ptrdiff_t>(window.min.y) * w + window.min.x) * 4 *
+                                                       static_cast<std::ptrdiff_t>(sizeof(float));
         for (int c = 0; c < 4; ++c)
             frame.insert(names[c], Imf::Slice(Imf::FLOAT, base + c * sizeof(float), 4 * sizeof(float),
                                               4 * sizeof(float) * static_cast<std::size_t>(w), 1, 1, fills[c]));

@@ -166,9 +166,10 @@ OfxStatus imageMemoryUnlock(OfxImageMemoryHandle memory) {
 }
 
 const OfxImageEffectSuiteV1 table = {
-    getPropertySet,  getParamSet,      clipDefine,       clipGetHandle,     clipGetPropertySet,
-    clipGetImage,    clipReleaseImage, clipGetRegionOfDefinition, abortRender, imageMemoryAlloc,
-    imageMemoryFree, imageMemoryLock,  imageMemoryUnlock,
+    getPropertySet,     getParamSet,      clipDefine,       clipGetHandle,
+    clipGetPropertySet, clipGetImage,     clipReleaseImage, clipGetRegionOfDefinition,
+    abortRender,        imageMemoryAlloc, imageMemoryFree,  imageMemoryLock,
+    imageMemoryUnlock,
 };
 
 }  // namespace

@@ -54,7 +54,8 @@ OfxStatus readValue(const Param& p, va_list args, ParamValue* v) {
             v->text = s;
             return kOfxStatOK;
         }
-        default: return kOfxStatErrUnsupported;
+        default:
+            return kOfxStatErrUnsupported;
     }
 }
 
@@ -87,7 +88,8 @@ OfxStatus writeValue(const Param& p, double time, va_list args) {
             *out = const_cast<char*>(p.textAt(time));
             return kOfxStatOK;
         }
-        default: return kOfxStatErrUnsupported;
+        default:
+            return kOfxStatErrUnsupported;
     }
 }
 
@@ -166,8 +168,10 @@ OfxStatus paramGetDerivative(OfxParamHandle param, OfxTime time, ...) {
     OfxStatus status = kOfxStatOK;
     for (int i = 0; i < p->components() && status == kOfxStatOK; ++i) {
         double* out = va_arg(args, double*);
-        if (out) *out = p->derivative(time, i);
-        else status = kOfxStatErrValue;
+        if (out)
+            *out = p->derivative(time, i);
+        else
+            status = kOfxStatErrValue;
     }
     va_end(args);
     return status;
@@ -182,8 +186,10 @@ OfxStatus paramGetIntegral(OfxParamHandle param, OfxTime time1, OfxTime time2, .
     OfxStatus status = kOfxStatOK;
     for (int i = 0; i < p->components() && status == kOfxStatOK; ++i) {
         double* out = va_arg(args, double*);
-        if (out) *out = p->integral(time1, time2, i);
-        else status = kOfxStatErrValue;
+        if (out)
+            *out = p->integral(time1, time2, i);
+        else
+            status = kOfxStatErrValue;
     }
     va_end(args);
     return status;
@@ -202,8 +208,10 @@ OfxStatus paramSetValue(OfxParamHandle param, ...) {
     if (OfxStatus s = instance.admitPluginEdit(*p); s != kOfxStatOK) return s;
     const double time = now(*p);
     // On an animated parameter the current value is the one at the current time.
-    if (p->numKeys() > 0) p->setKey(time, v);
-    else p->setConstant(v);
+    if (p->numKeys() > 0)
+        p->setKey(time, v);
+    else
+        p->setConstant(v);
     instance.pluginEdited(*p, time);
     return kOfxStatOK;
 }
@@ -220,8 +228,10 @@ OfxStatus paramSetValueAtTime(OfxParamHandle param, OfxTime time, ...) {
     Instance& instance = instanceOf(*p);
     if (OfxStatus s = instance.admitPluginEdit(*p); s != kOfxStatOK) return s;
     // A parameter that does not animate takes the value whatever the time.
-    if (p->animates()) p->setKey(time, v);
-    else p->setConstant(v);
+    if (p->animates())
+        p->setKey(time, v);
+    else
+        p->setConstant(v);
     instance.pluginEdited(*p, time);
     return kOfxStatOK;
 }
@@ -308,10 +318,10 @@ OfxStatus paramEditEnd(OfxParamSetHandle paramSet) {
 }
 
 const OfxParameterSuiteV1 table = {
-    paramDefine,      paramGetHandle,   paramSetGetPropertySet, paramGetPropertySet, paramGetValue,
-    paramGetValueAtTime, paramGetDerivative, paramGetIntegral, paramSetValue,       paramSetValueAtTime,
-    paramGetNumKeys,  paramGetKeyTime,  paramGetKeyIndex,       paramDeleteKey,      paramDeleteAllKeys,
-    paramCopy,        paramEditBegin,   paramEditEnd,
+    paramDefine,         paramGetHandle,     paramSetGetPropertySet, paramGetPropertySet, paramGetValue,
+    paramGetValueAtTime, paramGetDerivative, paramGetIntegral,       paramSetValue,       paramSetValueAtTime,
+    paramGetNumKeys,     paramGetKeyTime,    paramGetKeyIndex,       paramDeleteKey,      paramDeleteAllKeys,
+    paramCopy,           paramEditBegin,     paramEditEnd,
 };
 
 }  // namespace

@@ -6,9 +6,9 @@
 namespace kinova::host::suites {
 namespace {
 
-#define KINOVA_PROPERTY_CALL(call)                                   \
-    PropertySet* set = PropertySet::fromHandle(properties);          \
-    if (!set) return kOfxStatErrBadHandle;                           \
+#define KINOVA_PROPERTY_CALL(call)                          \
+    PropertySet* set = PropertySet::fromHandle(properties); \
+    if (!set) return kOfxStatErrBadHandle;                  \
     return set->call
 
 OfxStatus propSetPointer(OfxPropertySetHandle properties, const char* property, int index, void* value) {
@@ -26,8 +26,7 @@ OfxStatus propSetInt(OfxPropertySetHandle properties, const char* property, int 
 OfxStatus propSetPointerN(OfxPropertySetHandle properties, const char* property, int count, void* const* value) {
     KINOVA_PROPERTY_CALL(pluginSetPointerN(property, count, value));
 }
-OfxStatus propSetStringN(OfxPropertySetHandle properties, const char* property, int count,
-                         const char* const* value) {
+OfxStatus propSetStringN(OfxPropertySetHandle properties, const char* property, int count, const char* const* value) {
     KINOVA_PROPERTY_CALL(pluginSetStringN(property, count, value));
 }
 OfxStatus propSetDoubleN(OfxPropertySetHandle properties, const char* property, int count, const double* value) {
@@ -70,9 +69,9 @@ OfxStatus propGetDimension(OfxPropertySetHandle properties, const char* property
 #undef KINOVA_PROPERTY_CALL
 
 const OfxPropertySuiteV1 table = {
-    propSetPointer,  propSetString,  propSetDouble,  propSetInt,  propSetPointerN,  propSetStringN,
-    propSetDoubleN,  propSetIntN,    propGetPointer, propGetString, propGetDouble,  propGetInt,
-    propGetPointerN, propGetStringN, propGetDoubleN, propGetIntN, propReset,        propGetDimension,
+    propSetPointer,  propSetString,  propSetDouble,  propSetInt,    propSetPointerN, propSetStringN,
+    propSetDoubleN,  propSetIntN,    propGetPointer, propGetString, propGetDouble,   propGetInt,
+    propGetPointerN, propGetStringN, propGetDoubleN, propGetIntN,   propReset,       propGetDimension,
 };
 
 }  // namespace

@@ -15,18 +15,30 @@ const SuiteName names[] = {
 
 const void* table(int i) {
     switch (i) {
-        case 0: return property();
-        case 1: return imageEffect();
-        case 2: return parameter();
-        case 3: return memory();
-        case 4: return multiThread();
-        case 5: return messageV1();
-        case 6: return messageV2();
-        case 7: return progressV1();
-        case 8: return progressV2();
-        case 9: return timeLine();
-        case 10: return interact();
-        case 11: return draw();
+        case 0:
+            return property();
+        case 1:
+            return imageEffect();
+        case 2:
+            return parameter();
+        case 3:
+            return memory();
+        case 4:
+            return multiThread();
+        case 5:
+            return messageV1();
+        case 6:
+            return messageV2();
+        case 7:
+            return progressV1();
+        case 8:
+            return progressV2();
+        case 9:
+            return timeLine();
+        case 10:
+            return interact();
+        case 11:
+            return draw();
     }
     return nullptr;
 }

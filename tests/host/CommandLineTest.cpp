@@ -1,8 +1,8 @@
 // movara-render: what it prints, what it writes, and its clear refusals with their exit codes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -63,16 +63,22 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
         {{bundle, "--frames", "9-2"}, 2, "bad --frames '9-2'"},
         {{bundle, "--key", "offset=3"}, 2, "bad --key 'offset=3': expected NAME@FRAME=VALUE"},
         {{bundle, "--out", temp / "o", "--set", "ofset=1"}, 1, "unknown parameter 'ofset' (did you mean 'offset'?)"},
-        {{bundle, "--out", temp / "o", "--set", "mode=Sideways"}, 1,
-         "bad value 'Sideways' for parameter 'mode' (Choice): expected an option index or label: 0 \"Copy\", 1 \"Invert\""},
+        {{bundle, "--out", temp / "o", "--set", "mode=Sideways"},
+         1,
+         "bad value 'Sideways' for parameter 'mode' (Choice): expected an option index or label: 0 \"Copy\", 1 "
+         "\"Invert\""},
         {{bundle, "--out", temp / "o", "--set", "threads=2.5"}, 1, "bad value '2.5' for parameter 'threads' (Integer)"},
         {{bundle, "--out", temp / "o", "--set", "threads=-1"}, 1, "expected a value from 0 to 2147483647"},
         {{bundle, "--out", temp / "o", "--key", "leak@2=maybe"}, 1, "expected on, off, true, false, yes, no, 1 or 0"},
         {{bundle, "--out", temp / "o", "--input", temp / "missing.png"}, 1, "cannot read image"},
-        {{bundle, "--size", "8x8", "--frames", "0-5", "--out", temp / "blocked"}, 1,
+        {{bundle, "--size", "8x8", "--frames", "0-5", "--out", temp / "blocked"},
+         1,
          "cannot write EXR " + (temp / "blocked/frame_0001.exr")},
-        {{bundle, "--size", "8x8", "--out", temp / "notes.txt"}, 1, "cannot create the output folder " + (temp / "notes.txt")},
-        {{bundle, "--out", temp / "o", "--size", "8x8", "--depth", "byte"}, 1,
+        {{bundle, "--size", "8x8", "--out", temp / "notes.txt"},
+         1,
+         "cannot create the output folder " + (temp / "notes.txt")},
+        {{bundle, "--out", temp / "o", "--size", "8x8", "--depth", "byte"},
+         1,
          "render of frame 0 failed: the plug-in returned kOfxStatErrUnsupported (5)"},
     };
     for (const Case& c : cases) {
@@ -120,9 +126,9 @@ TEST(CommandLine, DescribePrintsIdentityClipsAndThePanelTree) {
 
 TEST(CommandLine, RendersFramesAContactSheetAndATimingLine) {
     TempFolder temp("cli-render");
-    const Outcome r = run({test::renderBundle(), "--size", "64x36", "--frames", "3-5", "--out", temp / "frames",
-                       "--set", "mode=Invert", "--key", "offset@3=0", "--key", "offset@5=0", "--contact",
-                       temp / "sheet/contact.png"});
+    const Outcome r =
+        run({test::renderBundle(), "--size", "64x36", "--frames", "3-5", "--out", temp / "frames", "--set",
+             "mode=Invert", "--key", "offset@3=0", "--key", "offset@5=0", "--contact", temp / "sheet/contact.png"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 5u) << r.out;
@@ -143,7 +149,8 @@ TEST(CommandLine, RendersFramesAContactSheetAndATimingLine) {
     const ImageBuffer sheet = readImageFile(temp / "sheet/contact.png");
     EXPECT_GT(sheet.width(), 2 * 64);
     // --exr alone writes no previews.
-    ASSERT_EQ(run({test::renderBundle(), "--size", "16x16", "--frames", "0", "--out", temp / "exr", "--exr"}).status, 0);
+    ASSERT_EQ(run({test::renderBundle(), "--size", "16x16", "--frames", "0", "--out", temp / "exr", "--exr"}).status,
+              0);
     EXPECT_TRUE(std::filesystem::exists(temp / "exr/frame_0000.exr"));
     EXPECT_FALSE(std::filesystem::exists(temp / "exr/frame_0000.png"));
 }

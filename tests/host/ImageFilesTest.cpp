@@ -34,7 +34,7 @@ ImageBuffer gradient(int w, int h) {
 TEST(ImageFiles, ExrKeepsEveryFloatAndTheRowOrder) {
     TempFolder temp("exr");
     ImageBuffer b = gradient(7, 5);
-    b.at(0, 0)[0] = -3.5f;   // values outside 0..1 survive
+    b.at(0, 0)[0] = -3.5f;    // values outside 0..1 survive
     b.at(6, 4)[2] = 1234.5f;  // the top-right pixel
     writeExr(temp / "a.exr", b);
     const ImageBuffer back = readImageFile(temp / "a.exr");
@@ -122,7 +122,7 @@ TEST(ContactSheet, LaysFramesOutInAGridOverACheckerboard) {
     EXPECT_EQ(sheet.columns() * sheet.rows() >= 5, true);
     EXPECT_EQ(sheet.thumbWidth(), 64);
     sheet.add(0, 0, ImageBuffer(OfxRectI{0, 0, 64, 36}, 1, 0, 0, 1));  // opaque red
-    sheet.add(1, 1, ImageBuffer(OfxRectI{0, 0, 64, 36}));             // fully transparent
+    sheet.add(1, 1, ImageBuffer(OfxRectI{0, 0, 64, 36}));              // fully transparent
     auto pixel = [&](int x, int y) { return &sheet.pixels()[(static_cast<std::size_t>(y) * sheet.width() + x) * 4]; };
     int x0, top0, x1, top1;
     sheet.thumbOrigin(0, &x0, &top0);

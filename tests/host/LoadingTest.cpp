@@ -36,18 +36,21 @@ TEST(Loading, BadBinariesGiveAClearError) {
     const Case cases[] = {
         {"/nonexistent/Thing.ofx.bundle", "plug-in bundle not found: /nonexistent/Thing.ofx.bundle"},
         {temp / "notes.ofx", "not a loadable plug-in binary: " + (temp / "notes.ofx")},
-        {temp / "Empty.ofx.bundle", "has no binary for this system: expected " +
-                                        (temp / "Empty.ofx.bundle/Contents/Linux-x86-64/Empty.ofx")},
+        {temp / "Empty.ofx.bundle",
+         "has no binary for this system: expected " + (temp / "Empty.ofx.bundle/Contents/Linux-x86-64/Empty.ofx")},
         {test::misfit("no_entry"), "does not export OfxGetNumberOfPlugins"},
         {test::misfit("no_plugins"), "declares no plug-ins"},
         {test::misfit("null_plugin"), "OfxGetPlugin(0) of " + test::misfit("null_plugin") + " returned no plug-in"},
-        {test::misfit("wrong_api"), "('com.kinova.test.Misfit') is for the API OfxWrongAPI version 1; this host runs "
-                                    "OfxImageEffectPluginAPI version 1"},
+        {test::misfit("wrong_api"),
+         "('com.kinova.test.Misfit') is for the API OfxWrongAPI version 1; this host runs "
+         "OfxImageEffectPluginAPI version 1"},
         {test::misfit("wrong_version"), "is for the API OfxImageEffectPluginAPI version 2"},
-        {test::misfit("load_fails"), "the load action of plug-in 'com.kinova.test.Misfit' failed with "
-                                     "kOfxStatErrMissingHostFeature (4): it needs a host feature this host lacks"},
-        {test::misfit("describe_fails"), "the describe action of plug-in 'com.kinova.test.Misfit' failed with "
-                                         "kOfxStatFailed (1)"},
+        {test::misfit("load_fails"),
+         "the load action of plug-in 'com.kinova.test.Misfit' failed with "
+         "kOfxStatErrMissingHostFeature (4): it needs a host feature this host lacks"},
+        {test::misfit("describe_fails"),
+         "the describe action of plug-in 'com.kinova.test.Misfit' failed with "
+         "kOfxStatFailed (1)"},
         {test::misfit("throws"), "failed with kOfxStatErrFatal (2)"},
         {test::misfit("no_context"), "runs in no context this host runs (filter, general); it declares: Generator"},
         {test::misfit("context_fails"), "failed to describe itself in context: Filter kOfxStatErrFatal (2)"},
@@ -71,7 +74,8 @@ TEST(Loading, BundleFoldersAndBinariesLoadAlike) {
         Plugin& p = host.load(path);
         EXPECT_EQ(p.identifier(), "com.kinova.test.Render") << path;
         EXPECT_EQ(p.binaryPath(), test::renderBundle() + "/Contents/Linux-x86-64/RenderFixture.ofx") << path;
-        EXPECT_EQ(p.contexts(), (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
+        EXPECT_EQ(p.contexts(),
+                  (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
         EXPECT_EQ(p.descriptor().props().getString(kOfxPluginPropFilePath),
                   path.find("Contents") == std::string::npos ? test::renderBundle() : path);
     }

@@ -38,16 +38,18 @@ TEST_F(ParameterTest, ThePanelNestsGroupsInDeclarationOrder) {
     EXPECT_EQ(panel.pages[0].param->name(), "Main");
     EXPECT_EQ(panel.pages[0].children.size(), 21u);
     EXPECT_EQ(names(panel.tree),
-              (std::vector<std::string>{"grp", "int", "int2", "int3", "dbl", "dbl2", "dbl3", "rgb", "rgba", "flag", "menu",
-                                        "text", "label", "custom", "button", "echo", "fixed", "hidden"}));
+              (std::vector<std::string>{"grp", "int", "int2", "int3", "dbl", "dbl2", "dbl3", "rgb", "rgba", "flag",
+                                        "menu", "text", "label", "custom", "button", "echo", "fixed", "hidden"}));
     const PanelNode& group = panel.tree[0];
     EXPECT_EQ(names(group.children), (std::vector<std::string>{"inner", "source", "mirror", "setKeys"}));
     EXPECT_EQ(names(group.children[0].children), std::vector<std::string>{"deep"});
     EXPECT_TRUE(panel.problems.empty());
     // Both contexts declare the same parameters.
     std::vector<std::string> filter, general;
-    for (const auto& p : plugin.contextDescriptor(kOfxImageEffectContextFilter)->params().all()) filter.push_back(p->name());
-    for (const auto& p : plugin.contextDescriptor(kOfxImageEffectContextGeneral)->params().all()) general.push_back(p->name());
+    for (const auto& p : plugin.contextDescriptor(kOfxImageEffectContextFilter)->params().all())
+        filter.push_back(p->name());
+    for (const auto& p : plugin.contextDescriptor(kOfxImageEffectContextGeneral)->params().all())
+        general.push_back(p->name());
     EXPECT_EQ(filter, general);
 }
 
@@ -60,14 +62,21 @@ TEST_F(ParameterTest, EachTypeDeclaresItsStandardProperties) {
         int dimension;
     };
     const Case cases[] = {
-        {"int", kOfxParamPropDefault, PropType::Int, 1},          {"int2", kOfxParamPropMin, PropType::Int, 2},
-        {"int3", kOfxParamPropDisplayMax, PropType::Int, 3},      {"dbl", kOfxParamPropIncrement, PropType::Double, 1},
-        {"dbl2", kOfxParamPropDefault, PropType::Double, 2},      {"dbl3", kOfxParamPropDimensionLabel, PropType::String, 3},
-        {"rgba", kOfxParamPropDefault, PropType::Double, 4},      {"flag", kOfxParamPropDefault, PropType::Int, 1},
-        {"menu", kOfxParamPropChoiceOption, PropType::String, 3}, {"text", kOfxParamPropStringMode, PropType::String, 1},
+        {"int", kOfxParamPropDefault, PropType::Int, 1},
+        {"int2", kOfxParamPropMin, PropType::Int, 2},
+        {"int3", kOfxParamPropDisplayMax, PropType::Int, 3},
+        {"dbl", kOfxParamPropIncrement, PropType::Double, 1},
+        {"dbl2", kOfxParamPropDefault, PropType::Double, 2},
+        {"dbl3", kOfxParamPropDimensionLabel, PropType::String, 3},
+        {"rgba", kOfxParamPropDefault, PropType::Double, 4},
+        {"flag", kOfxParamPropDefault, PropType::Int, 1},
+        {"menu", kOfxParamPropChoiceOption, PropType::String, 3},
+        {"text", kOfxParamPropStringMode, PropType::String, 1},
         {"custom", kOfxParamPropCustomInterpCallbackV1, PropType::Pointer, 1},
-        {"button", kOfxParamPropHint, PropType::String, 1},       {"grp", kOfxParamPropGroupOpen, PropType::Int, 1},
-        {"Main", kOfxParamPropPageChild, PropType::String, 21},   {"dbl", kOfxParamPropAnimates, PropType::Int, 1},
+        {"button", kOfxParamPropHint, PropType::String, 1},
+        {"grp", kOfxParamPropGroupOpen, PropType::Int, 1},
+        {"Main", kOfxParamPropPageChild, PropType::String, 21},
+        {"dbl", kOfxParamPropAnimates, PropType::Int, 1},
     };
     for (const Case& c : cases) {
         const PropertySet& p = d.params().find(c.param)->props();
@@ -77,19 +86,21 @@ TEST_F(ParameterTest, EachTypeDeclaresItsStandardProperties) {
     }
     // Properties of other types are not there to be set.
     const auto& ps = *suites::property();
-    EXPECT_EQ(ps.propSetInt(d.params().find("button")->props().handle(), kOfxParamPropDefault, 0, 1), kOfxStatErrUnknown);
+    EXPECT_EQ(ps.propSetInt(d.params().find("button")->props().handle(), kOfxParamPropDefault, 0, 1),
+              kOfxStatErrUnknown);
     EXPECT_EQ(ps.propSetInt(d.params().find("grp")->props().handle(), kOfxParamPropAnimates, 0, 1), kOfxStatErrUnknown);
-    EXPECT_EQ(ps.propSetDouble(d.params().find("int")->props().handle(), kOfxParamPropIncrement, 0, 1), kOfxStatErrUnknown);
+    EXPECT_EQ(ps.propSetDouble(d.params().find("int")->props().handle(), kOfxParamPropIncrement, 0, 1),
+              kOfxStatErrUnknown);
     EXPECT_EQ(ps.propSetInt(d.props().handle(), "OfxImageEffectPropNoSuch", 0, 1), kOfxStatErrUnknown);
     EXPECT_TRUE(host.diagnostics().contains("propSetInt(OfxImageEffectPropNoSuch) on effect descriptor in"));
 }
 
 TEST_F(ParameterTest, InstancesStartAtTheirDefaults) {
     const std::pair<const char*, ParamValue> cases[] = {
-        {"int", 3},          {"int2", {1, 2}},     {"int3", {1, 2, 3}},          {"dbl", 0.5},
-        {"dbl2", {0, 80}},   {"dbl3", {1, 2, 3}},  {"rgb", {0.1, 0.2, 0.3}},     {"rgba", {0.1, 0.2, 0.3, 0.4}},
-        {"flag", true},      {"menu", 1},          {"custom", "a"},              {"source", 1.0},
-        {"mirror", 2.0},     {"hidden", false},
+        {"int", 3},        {"int2", {1, 2}},    {"int3", {1, 2, 3}},      {"dbl", 0.5},
+        {"dbl2", {0, 80}}, {"dbl3", {1, 2, 3}}, {"rgb", {0.1, 0.2, 0.3}}, {"rgba", {0.1, 0.2, 0.3, 0.4}},
+        {"flag", true},    {"menu", 1},         {"custom", "a"},          {"source", 1.0},
+        {"mirror", 2.0},   {"hidden", false},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(instance.value(name), expected) << name;
     // Written by the plug-in while it was being created: no notification for that.
@@ -122,11 +133,11 @@ TEST_F(ParameterTest, AUserEditAndThePluginsReactionCarryTheirReasons) {
     // What the plug-in heard, bracket by bracket.
     std::vector<std::string> heard;
     for (const auto& m : host.messages()) heard.push_back(m.text);
-    EXPECT_EQ(heard, (std::vector<std::string>{"begin OfxChangeUserEdited",
-                                               "changed OfxTypeParameter source OfxChangeUserEdited 4 scale 1",
-                                               "begin OfxChangePluginEdited",
-                                               "changed OfxTypeParameter mirror OfxChangePluginEdited 4 scale 1",
-                                               "end OfxChangePluginEdited", "end OfxChangeUserEdited"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{
+                  "begin OfxChangeUserEdited", "changed OfxTypeParameter source OfxChangeUserEdited 4 scale 1",
+                  "begin OfxChangePluginEdited", "changed OfxTypeParameter mirror OfxChangePluginEdited 4 scale 1",
+                  "end OfxChangePluginEdited", "end OfxChangeUserEdited"}));
 }
 
 TEST_F(ParameterTest, SelfFeedingEditsStopAtTheDepthLimit) {
@@ -228,7 +239,7 @@ TEST_F(ParameterTest, KeyQueriesFollowTheSuitesRules) {
         OfxStatus status;
         int index;
     };
-    const Case cases[] = {{10, 0, kOfxStatOK, 1}, {5, 0, kOfxStatFailed, -1}, {5, -1, kOfxStatOK, 0},
+    const Case cases[] = {{10, 0, kOfxStatOK, 1}, {5, 0, kOfxStatFailed, -1},  {5, -1, kOfxStatOK, 0},
                           {5, 1, kOfxStatOK, 1},  {0, -1, kOfxStatFailed, -1}, {10, 1, kOfxStatFailed, -1}};
     for (const Case& c : cases) {
         int index = -1;
@@ -259,7 +270,8 @@ TEST_F(ParameterTest, MisuseIsRefusedWithTheSuitesStatus) {
     int local = 0;
     OfxParamSetHandle descriptorSet = plugin.contextDescriptor(kOfxImageEffectContextFilter)->params().handle();
     OfxParamSetHandle instanceSet = instance.params().handle();
-    OfxParamHandle descriptorParam = plugin.contextDescriptor(kOfxImageEffectContextFilter)->params().find("dbl")->handle();
+    OfxParamHandle descriptorParam =
+        plugin.contextDescriptor(kOfxImageEffectContextFilter)->params().find("dbl")->handle();
     OfxPropertySetHandle props = nullptr;
     EXPECT_EQ(suite.paramGetValue(handle("grp"), &d), kOfxStatErrUnsupported);
     EXPECT_EQ(suite.paramGetValue(handle("button"), &d), kOfxStatErrUnsupported);

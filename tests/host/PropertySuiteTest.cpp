@@ -98,8 +98,8 @@ TEST_F(PropertySuiteTest, NullForeignAndStaleHandlesAreRefused) {
     OfxPropertySetHandle staleHandle = stale->handle();
     stale.reset();
     int v = 0;
-    for (OfxPropertySetHandle bad : {OfxPropertySetHandle(nullptr), reinterpret_cast<OfxPropertySetHandle>(&local),
-                                     staleHandle}) {
+    for (OfxPropertySetHandle bad :
+         {OfxPropertySetHandle(nullptr), reinterpret_cast<OfxPropertySetHandle>(&local), staleHandle}) {
         EXPECT_EQ(ps.propGetInt(bad, "x", 0, &v), kOfxStatErrBadHandle);
         EXPECT_EQ(ps.propSetInt(bad, "x", 0, 1), kOfxStatErrBadHandle);
         EXPECT_EQ(ps.propGetDimension(bad, "x", &v), kOfxStatErrBadHandle);

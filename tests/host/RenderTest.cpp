@@ -104,9 +104,8 @@ TEST_F(RenderTest, DepthsThePluginCannotTakeAreRefusedWithItsStatus) {
 
 TEST_F(RenderTest, TheSourceIsFetchedAtTheTimeThePluginAsks) {
     // Frame t shows the value t everywhere.
-    instance.setSourceProvider("Source", [this](double t) {
-        return std::make_shared<const ImageBuffer>(frame, float(t), 0.f, 0.f, 1.f);
-    });
+    instance.setSourceProvider(
+        "Source", [this](double t) { return std::make_shared<const ImageBuffer>(frame, float(t), 0.f, 0.f, 1.f); });
     ASSERT_EQ(instance.setValue("offset", -2.0), kOfxStatOK);
     RenderOutcome r = instance.render(5);
     ASSERT_EQ(r.status, kOfxStatOK);
@@ -143,7 +142,8 @@ TEST_F(WithoutTemporalAccess, OtherFramesAreRefusedAndFramesNeededIsNotAsked) {
     instance.setSource("Source", ImageBuffer(frame, 1, 1, 1, 1));
     ASSERT_EQ(instance.setValue("offset", 2.0), kOfxStatOK);
     EXPECT_EQ(instance.render(5).status, kOfxStatFailed);
-    EXPECT_TRUE(host.diagnostics().contains("clipGetImage('Source', 7) during an action at 5: no temporal clip access"));
+    EXPECT_TRUE(
+        host.diagnostics().contains("clipGetImage('Source', 7) during an action at 5: no temporal clip access"));
     const FramesNeededAnswer needed = instance.framesNeeded(5);
     EXPECT_EQ(needed.status, kOfxStatReplyDefault);
     EXPECT_EQ(needed.ranges.at("Source")[0].min, 5);
@@ -160,8 +160,7 @@ TEST_F(RenderTest, AbortLeavesTheRemainingRowsAsDelivered) {
     for (float& f : request.fill) f = -1;
     RenderOutcome r = instance.render(0, request);
     ASSERT_EQ(r.status, kOfxStatOK);
-    for (int y = 0; y < frame.y2; ++y)
-        EXPECT_FLOAT_EQ(r.image.at(20, y)[3], y < 6 ? 1.0f : -1.0f) << "row " << y;
+    for (int y = 0; y < frame.y2; ++y) EXPECT_FLOAT_EQ(r.image.at(20, y)[3], y < 6 ? 1.0f : -1.0f) << "row " << y;
 }
 
 TEST_F(RenderTest, BandsRunOnRealThreadsWithTheirIndices) {

@@ -84,7 +84,8 @@ TEST(MultiThreadSuite, RunsEveryIndexOnceOnSpawnedThreads) {
         auto& r = *static_cast<Record*>(arg);
         unsigned reported = 99;
         suites::multiThread()->multiThreadIndex(&reported);
-        if (suites::multiThread()->multiThreadIsSpawnedThread() && reported == index && max == 7) ++r.spawnedAndMatching;
+        if (suites::multiThread()->multiThreadIsSpawnedThread() && reported == index && max == 7)
+            ++r.spawnedAndMatching;
         std::lock_guard lock(r.mutex);
         r.indices.insert(index);
         r.threads.insert(std::this_thread::get_id());
@@ -97,8 +98,8 @@ TEST(MultiThreadSuite, RunsEveryIndexOnceOnSpawnedThreads) {
     // A call from a worker runs its indices in turn on that worker.
     auto outer = [](unsigned, unsigned, void* arg) {
         auto& r = *static_cast<Record*>(arg);
-        suites::multiThread()->multiThread(
-            [](unsigned, unsigned, void* a) { ++static_cast<Record*>(a)->nestedCalls; }, 4, &r);
+        suites::multiThread()->multiThread([](unsigned, unsigned, void* a) { ++static_cast<Record*>(a)->nestedCalls; },
+                                           4, &r);
     };
     ASSERT_EQ(mt.multiThread(outer, 2, &record), kOfxStatOK);
     EXPECT_EQ(record.nestedCalls, 8);
