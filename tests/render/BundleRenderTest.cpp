@@ -113,59 +113,63 @@ TEST_F(BundleRender, ABlockAtRestGivesTheSourceAndIsReportedAsIdentity)
 }
 
 // The plug-in reads its parameters into the same settings the pure builder makes of those values, and
-// renders them as the resampler and the radial pass do.
+// renders them as the resampler and the radial pass do, whether in one band or spread over threads.
 TEST_F(BundleRender, RendersWhatTheSettingsOfItsParametersDescribe)
 {
-    start();
-    set("deformation", true);
-    set("deformationAmount", 80.0);
-    set("amplitude", 150.0);
-    set("endAngle", 10.0);
-    set("blurSamples", 0);
-    set("shutterAngle", 270.0);
-    set("edgeMode", 2);
-    set("shockEnabled", true);
-    set("shockTarget", 1);
-    set("radialBlur", true);
-    set("physicalReaction", 1);
+    for (const OfxRectI size : {OfxRectI{0, 0, W, H}, OfxRectI{0, 0, 320, 180}}) {
+        const int w = size.x2, h = size.y2;
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        start({}, w, h);
+        set("deformation", true);
+        set("deformationAmount", 80.0);
+        set("amplitude", 150.0);
+        set("endAngle", 10.0);
+        set("blurSamples", 0);
+        set("shutterAngle", 270.0);
+        set("edgeMode", 2);
+        set("shockEnabled", true);
+        set("shockTarget", 1);
+        set("radialBlur", true);
+        set("physicalReaction", 1);
 
-    creative::Controls controls;
-    controls.deformation = true;
-    controls.deformationAmount = 80.0;
-    controls.amplitude = 150.0;
-    controls.endAngle = 10.0;
-    FrameControls frame;
-    frame.blurSamples = 0;
-    frame.shutterAngle = 270.0;
-    frame.edgeMode = 2;
-    frame.shock.shockEnabled = true;
-    frame.shock.shockTarget = 1;
-    frame.physical.radialBlur = true;
-    frame.physical.physicalReaction = 1;
-    SamplerSetup setup;
-    setup.range = {0.0, 71.0};
-    setup.fps = 24.0;
-    setup.aspect = double(W) / H;
-    setup.projectWidth = W;
-    setup.projectHeight = H;
+        creative::Controls controls;
+        controls.deformation = true;
+        controls.deformationAmount = 80.0;
+        controls.amplitude = 150.0;
+        controls.endAngle = 10.0;
+        FrameControls frame;
+        frame.blurSamples = 0;
+        frame.shutterAngle = 270.0;
+        frame.edgeMode = 2;
+        frame.shock.shockEnabled = true;
+        frame.shock.shockTarget = 1;
+        frame.physical.radialBlur = true;
+        frame.physical.physicalReaction = 1;
+        SamplerSetup setup;
+        setup.range = {0.0, 71.0};
+        setup.fps = 24.0;
+        setup.aspect = double(w) / h;
+        setup.projectWidth = w;
+        setup.projectHeight = h;
 
-    for (double t : {6.0, 17.0}) {
-        SCOPED_TRACE(t);
-        TapSampler sampler(setup, [&](double) { return controls; }, t);
-        const RenderSettings s = composeRenderSettings(t, false, frame, sampler);
-        ASSERT_EQ(s.samples, 4);
-        EXPECT_TRUE(fx::physicalOn(s.physical));
-        EXPECT_EQ(s.shocks[3].active, t > 16.0 ? 1.0f : 0.0f);  // the impact lands at 0.65 s
-        const ImageBuffer src = ramp(instance->projectBounds());
-        ImageBuffer expected(src.bounds);
-        const fx::ImageView in{src.pixels.data(), 0, 0, W, H, W * 4};
-        const OutputImage out{expected.pixels.data(), 0, 0, W, H, W * 4};
-        resampleWindow(prepareResample(s, W, H), in, out, {0, 0, W, H}, [] { return false; });
-        if (fx::physicalOn(s.physical)) fx::physicalCPU(expected.pixels.data(), W, H, s.physical, s.edgeMode);
+        for (double t : {6.0, 17.0}) {
+            SCOPED_TRACE(t);
+            TapSampler sampler(setup, [&](double) { return controls; }, t);
+            const RenderSettings s = composeRenderSettings(t, false, frame, sampler);
+            ASSERT_EQ(s.samples, 4);
+            EXPECT_TRUE(fx::physicalOn(s.physical));
+            EXPECT_EQ(s.shocks[3].active, t > 16.0 ? 1.0f : 0.0f);  // the impact lands at 0.65 s
+            const ImageBuffer src = ramp(instance->projectBounds());
+            ImageBuffer expected(src.bounds);
+            const fx::ImageView in{src.pixels.data(), 0, 0, w, h, std::ptrdiff_t(w) * 4};
+            const OutputImage out{expected.pixels.data(), 0, 0, w, h, std::ptrdiff_t(w) * 4};
+            resampleWindow(prepareResample(s, w, h), in, out, {0, 0, w, h}, [] { return false; });
+            if (fx::physicalOn(s.physical)) fx::physicalCPU(expected.pixels.data(), w, h, s.physical, s.edgeMode);
 
-        const host::RenderOutcome rendered = instance->render(t);
-        ASSERT_EQ(rendered.status, kOfxStatOK);
-        expectImage(rendered.image, expected);
+            const host::RenderOutcome rendered = instance->render(t);
+            ASSERT_EQ(rendered.status, kOfxStatOK);
+            expectImage(rendered.image, expected);
+        }
     }
 }
 
