@@ -89,9 +89,12 @@ private:
         return s;
     }
 
+    // Storage beyond this many entries (a long scan of an animated plan) is freed, not kept.
+    static constexpr std::size_t kKeptEntries = std::size_t(1) << 16;
+
     static void release(std::unique_ptr<Storage> s)
     {
-        if (!s) return;
+        if (!s || s->values.capacity() > kKeptEntries) return;
         try {
             spare().push_back(std::move(s));
         } catch (...) {
