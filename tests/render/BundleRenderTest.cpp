@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/Host.h"
 #include "host/Instance.h"
@@ -248,6 +250,38 @@ TEST_F(BundleRender, StoppedAnimationShowsItsHeldFrame)
     double differs = 0;
     for (size_t i = 0; i < moving.pixels.size(); ++i) differs = std::max(differs, double(std::fabs(moving.pixels[i] - f2.pixels[i])));
     EXPECT_GT(differs, 1.0);
+}
+
+// A jelly material spreads the render settings over the host's threads; a host with one thread gets
+// the same frames.
+TEST(BundleRenderHost, HostThreadsChangeNothing)
+{
+    auto frames = [](unsigned threads) {
+        HostOptions options;
+        options.echoMessages = false;
+        options.threads = threads;
+        Host host(options);
+        host::Project project;
+        project.width = project.extentX = 160;
+        project.height = project.extentY = 90;
+        host.setProject(project);
+        Instance& i = host.load(KINOVA_BUNDLE).createInstance();
+        i.setSource("Source", ramp(i.projectBounds()));
+        for (const auto& [name, value] : std::vector<std::pair<std::string, host::ParamValue>>{
+                 {"material", 4}, {"deformation", true}, {"deformationAmount", 90.0}, {"gelContinuous", true},
+                 {"blurSamples", 2}, {"radialBlur", true}, {"chromaticAberration", true}})
+            EXPECT_EQ(i.setValue(name, value), kOfxStatOK) << name;
+        std::vector<ImageBuffer> out;
+        for (double t : {5.0, 12.0, 40.0}) {
+            host::RenderOutcome r = i.render(t);
+            EXPECT_EQ(r.status, kOfxStatOK);
+            out.push_back(std::move(r.image));
+        }
+        return out;
+    };
+    const std::vector<ImageBuffer> one = frames(1), many = frames(0);
+    ASSERT_EQ(one.size(), many.size());
+    for (size_t k = 0; k < one.size(); ++k) expectImage(many[k], one[k]);
 }
 
 TEST(BundleRenderHost, WithoutTemporalAccessTheSourceIsNotHeld)
