@@ -2,6 +2,7 @@
 // The glow on the CPU, in place over a contiguous float RGBA frame.
 
 #include "fx/Glow.h"
+#include "fx/GlowPower.h"
 #include "fx/RowExecutor.h"
 
 namespace kinova::fx {
@@ -11,6 +12,8 @@ namespace kinova::fx {
 // glow that is off or an opacity that is not positive. Allocates the three zero-filled reduced images:
 // an allocation failure leaves as std::bad_alloc, the frame untouched.
 void glowCPU(float* pixels, int width, int height, const Glow& glow);
-void glowCPU(float* pixels, int width, int height, const Glow& glow, const RowExecutor& rows);
+// The colour powers use the fast path unless `power` asks for the C library's exact one.
+void glowCPU(float* pixels, int width, int height, const Glow& glow, const RowExecutor& rows,
+             GlowPower power = GlowPower::fast);
 
 }  // namespace kinova::fx

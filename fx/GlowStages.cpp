@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "fx/EdgeSampler.h"
 #include "fx/GlowMath.h"
+#include "fx/GlowPower.h"
 
 namespace kinova::fx {
 namespace {
@@ -28,44 +30,60 @@ float selectionLevel(int channel, float r, float g, float b, float a) {
     }
 }
 
-void extractRows(const float* frame, float* seed, const GlowUniforms& u, int begin, int end) {
+void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end) {
     const long long w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
     const float inv = 1.0f / softnessOf(u);
     const bool linear = inv == 1.0f;  // pow(v, 1) is v exactly
     const float range = std::max(1e-6f, u.high - u.low);
+    // One frame row at a time: the colours of the selected pixels are gathered, raised to the power
+    // together, then added to their blocks in the order of a plain loop over each block's pixels.
+    std::vector<float> colour(static_cast<size_t>(w) * 3);
+    std::vector<float> weight(static_cast<size_t>(w));  // alpha times selection
+    std::vector<float> a(static_cast<size_t>(w));
+    std::vector<unsigned char> skip(static_cast<size_t>(w));
+    std::vector<float> acc(static_cast<size_t>(sw) * 4);
     for (int sy = begin; sy < end; ++sy) {
         const long long y0 = sy * h / sh, y1 = (sy + 1) * h / sh;
-        for (long long sx = 0; sx < sw; ++sx) {
-            const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
-            float acc[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            int count = 0;
-            for (long long y = y0; y < y1; ++y) {
-                const float* p = frame + (y * w + x0) * 4;
-                for (long long x = x0; x < x1; ++x, p += 4, ++count) {
-                    const float a = clamp01f(p[3]);
-                    float rgb[3] = {0.0f, 0.0f, 0.0f};
-                    if (a > 1e-6f) {
-                        rgb[0] = p[0] / a;
-                        rgb[1] = p[1] / a;
-                        rgb[2] = p[2] / a;
-                    }
-                    const float level = selectionLevel(u.channel, rgb[0], rgb[1], rgb[2], a);
-                    const float m = smoothstepf(clamp01f((level - u.low) / range));
-                    const float am = a * m;
-                    acc[3] += am;
-                    // A pixel outside the selection adds an exact zero: skip its powers.
-                    if (am == 0.0f && std::fabs(rgb[0]) <= kTameColour && std::fabs(rgb[1]) <= kTameColour &&
-                        std::fabs(rgb[2]) <= kTameColour)
-                        continue;
-                    for (int c = 0; c < 3; ++c) {
-                        const float v = std::max(rgb[c], 0.0f);
-                        acc[c] += (linear ? v : std::pow(v, inv)) * a * m;
-                    }
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        for (long long y = y0; y < y1; ++y) {
+            const float* p = frame + y * w * 4;
+            for (long long x = 0; x < w; ++x, p += 4) {
+                const float alpha = clamp01f(p[3]);
+                float rgb[3] = {0.0f, 0.0f, 0.0f};
+                if (alpha > 1e-6f) {
+                    rgb[0] = p[0] / alpha;
+                    rgb[1] = p[1] / alpha;
+                    rgb[2] = p[2] / alpha;
+                }
+                const float level = selectionLevel(u.channel, rgb[0], rgb[1], rgb[2], alpha);
+                const float m = smoothstepf(clamp01f((level - u.low) / range));
+                a[x] = alpha;
+                weight[x] = m;
+                // A pixel outside the selection adds an exact zero: skip its powers.
+                skip[x] = alpha * m == 0.0f && std::fabs(rgb[0]) <= kTameColour && std::fabs(rgb[1]) <= kTameColour &&
+                          std::fabs(rgb[2]) <= kTameColour;
+                float* c = &colour[static_cast<size_t>(x) * 3];
+                for (int k = 0; k < 3; ++k) c[k] = skip[x] ? 0.0f : std::max(rgb[k], 0.0f);
+            }
+            if (!linear) glowPowers(colour.data(), w * 3, inv, power);
+            for (long long sx = 0; sx < sw; ++sx) {
+                const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
+                float* out = &acc[static_cast<size_t>(sx) * 4];
+                for (long long x = x0; x < x1; ++x) {
+                    const float am = a[x] * weight[x];
+                    out[3] += am;
+                    if (skip[x]) continue;
+                    const float* c = &colour[static_cast<size_t>(x) * 3];
+                    for (int k = 0; k < 3; ++k) out[k] += c[k] * a[x] * weight[x];
                 }
             }
+        }
+        for (long long sx = 0; sx < sw; ++sx) {
+            const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
+            const long long count = (x1 - x0) * (y1 - y0);
             const float n = static_cast<float>(count > 1 ? count : 1);
             float* out = seed + (static_cast<long long>(sy) * sw + sx) * 4;
-            for (int c = 0; c < 4; ++c) out[c] = acc[c] / n;
+            for (int c = 0; c < 4; ++c) out[c] = acc[static_cast<size_t>(sx) * 4 + c] / n;
         }
     }
 }
@@ -154,20 +172,25 @@ inline Float4 sampleSmall(const float* img, int sw, int sh, const Footprint& f) 
     return out;
 }
 
-// Undo the extract's compression of the colour.
-inline Float4 expand(Float4 v, float soft, bool linear) {
+// The extract's compression of the colour is undone in two steps around a batch of powers: the
+// un-premultiplied colour clamped at zero (what gets raised to the power softness), then the
+// premultiplication by the sample's alpha.
+inline Float4 compressed(Float4 v) {
     if (v[3] > 1e-6f) {
         const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
         const Float4 q = v / v[3];
-        const Float4 x = q < zero ? zero : q;  // std::max(q, 0)
-        const Float4 p = linear ? x : Float4{std::pow(x[0], soft), std::pow(x[1], soft), std::pow(x[2], soft), 0.0f};
-        return Float4{p[0] * v[3], p[1] * v[3], p[2] * v[3], v[3]};
+        return q < zero ? zero : q;  // std::max(q, 0)
     }
+    return Float4{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+inline Float4 expanded(Float4 v, const float* p) {
+    if (v[3] > 1e-6f) return Float4{p[0] * v[3], p[1] * v[3], p[2] * v[3], v[3]};
     return Float4{0.0f, 0.0f, 0.0f, v[3]};
 }
 
 void compositeRows(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
-                   int begin, int end) {
+                   GlowPower power, int begin, int end) {
     const int w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
     const float soft = softnessOf(u);
     const bool linear = soft == 1.0f;
@@ -175,6 +198,10 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
     const Float4 tint = {u.red * u.gain, u.green * u.gain, u.blue * u.gain, 1.0f};
     const Float4 process = {u.processRed, u.processGreen, u.processBlue, 1.0f};
     const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    // Per row: the two samples of every pixel, then the colours of both raised to the power in one
+    // batch (core then halo, three floats each per pixel), then the halo and the blend.
+    std::vector<Float4> core(static_cast<size_t>(w)), diffuse(static_cast<size_t>(w));
+    std::vector<float> powers(static_cast<size_t>(w) * 6);
     for (int y = begin; y < end; ++y) {
         const float posY = (static_cast<float>(y) + 0.5f) * static_cast<float>(sh) / static_cast<float>(h) - 0.5f;
         const float floorY = std::floor(posY);
@@ -191,8 +218,22 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
             f.w10 = fx * (1.0f - fy);
             f.w01 = (1.0f - fx) * fy;
             f.w11 = fx * fy;
-            const Float4 A = expand(sampleSmall(seed, sw, sh, f), soft, linear);
-            const Float4 B = expand(sampleSmall(blurred, sw, sh, f), soft, linear);
+            core[x] = sampleSmall(seed, sw, sh, f);
+            diffuse[x] = sampleSmall(blurred, sw, sh, f);
+            const Float4 qa = compressed(core[x]), qb = compressed(diffuse[x]);
+            float* c = &powers[static_cast<size_t>(x) * 6];
+            c[0] = qa[0];
+            c[1] = qa[1];
+            c[2] = qa[2];
+            c[3] = qb[0];
+            c[4] = qb[1];
+            c[5] = qb[2];
+        }
+        if (!linear) glowPowers(powers.data(), static_cast<long long>(w) * 6, soft, power);
+        for (int x = 0; x < w; ++x) {
+            const float* c = &powers[static_cast<size_t>(x) * 6];
+            const Float4 A = expanded(core[x], c);
+            const Float4 B = expanded(diffuse[x], c + 3);
             // A quarter of the sharp core, three quarters of the diffuse halo.
             Float4 halo = blend4(0.25f * A, 0.75f * B, u.glowMode) * u.exposure;
             const float L = luminance709(halo[0], halo[1], halo[2]);
@@ -216,10 +257,10 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
 
 }  // namespace
 
-void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows) {
+void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows, GlowPower power) {
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const int bands = bandsFor(static_cast<long long>(u.width) * u.height, 4 * kPixelsPerBand);
-    rows.forRows(u.smallHeight, bands, [&](int begin, int end) { extractRows(frame, seed, u, begin, end); });
+    rows.forRows(u.smallHeight, bands, [&](int begin, int end) { extractRows(frame, seed, u, power, begin, end); });
 }
 
 void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows) {
@@ -231,10 +272,10 @@ void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical,
 }
 
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
-                   const RowExecutor& rows) {
+                   const RowExecutor& rows, GlowPower power) {
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
     rows.forRows(u.height, bandsFor(static_cast<long long>(u.width) * u.height, kPixelsPerBand),
-                 [&](int begin, int end) { compositeRows(image, out, seed, blurred, u, begin, end); });
+                 [&](int begin, int end) { compositeRows(image, out, seed, blurred, u, power, begin, end); });
 }
 
 }  // namespace kinova::fx

@@ -1,6 +1,7 @@
 #pragma once
 // The three glow stages on the CPU: extract the seed, blur it (one axis per call), composite the halo.
 
+#include "fx/GlowPower.h"
 #include "fx/GlowUniforms.h"
 #include "fx/RowExecutor.h"
 
@@ -11,15 +12,18 @@ namespace kinova::fx {
 
 // Seed: per reduced pixel, the mean over its source block of the un-premultiplied colour compressed by
 // the power 1/softness, premultiplied by the alpha times the soft selection on the chosen channel.
-void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows);
+// `power` chooses how the colour is raised to the power (see GlowPower.h).
+void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows,
+                 GlowPower power = GlowPower::fast);
 
 // One axis of the separable Gaussian. Neighbours outside the reduced image add nothing while their
 // weights still count, so the halo fades toward the border.
 void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows);
 
 // Halo over the frame: reads `image`, writes `out` (which may be `image` itself: each pixel reads
-// only its own base value).
+// only its own base value). The seed and blur are expanded back by the power softness, raised as
+// `power` says.
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
-                   const RowExecutor& rows);
+                   const RowExecutor& rows, GlowPower power = GlowPower::fast);
 
 }  // namespace kinova::fx

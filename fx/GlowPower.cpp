@@ -1,0 +1,73 @@
+#include "fx/GlowPower.h"
+
+#include <cmath>
+#include <cstring>
+
+// The eight-lane form is only ever inlined into code built for wide registers: no call passes one.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace kinova::fx {
+namespace {
+
+using detail::Float4;
+
+using detail::Float8;
+using detail::Int8;
+
+// Eight lanes per step: one wide register, or two of four whose chains then overlap.
+template <bool Wide>
+inline __attribute__((always_inline)) void fastPowers(float* values, long long n, float y) {
+    long long i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (Wide) {
+            Float8 v;
+            std::memcpy(&v, values + i, sizeof v);
+            const Float8 p = detail::fastPowLanes<Float8, Int8>(v, y);
+            std::memcpy(values + i, &p, sizeof p);
+        } else {
+            const Float4 a = detail::load4(values + i), b = detail::load4(values + i + 4);
+            const Float4 pa = detail::fastPow4(a, y), pb = detail::fastPow4(b, y);
+            std::memcpy(values + i, &pa, sizeof pa);
+            std::memcpy(values + i + 4, &pb, sizeof pb);
+        }
+    }
+    for (; i < n; i += 4) {
+        const long long left = n - i < 4 ? n - i : 4;
+        Float4 v = {0.0f, 0.0f, 0.0f, 0.0f};
+        std::memcpy(&v, values + i, static_cast<size_t>(left) * sizeof(float));
+        const Float4 p = detail::fastPowLanes<Float4, detail::Int4>(v, y);
+        std::memcpy(values + i, &p, static_cast<size_t>(left) * sizeof(float));
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same IEEE operations per lane compiled for wider registers: the same bits as the generic loop
+// (no fused multiply-adds: the library builds with -ffp-contract=off).
+__attribute__((target("avx2"))) void fastPowersWide(float* values, long long n, float y) {
+    fastPowers<true>(values, n, y);
+}
+
+bool haveWide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
+}  // namespace
+
+void glowPowers(float* values, long long n, float y, GlowPower power) {
+    if (n <= 0) return;
+    if (power == GlowPower::exact || !detail::fastPowerExponent(y)) {
+        for (long long i = 0; i < n; ++i) values[i] = std::pow(values[i], y);
+        return;
+    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (haveWide()) {
+        fastPowersWide(values, n, y);
+        return;
+    }
+#endif
+    fastPowers<false>(values, n, y);
+}
+
+}  // namespace kinova::fx

@@ -1,0 +1,123 @@
+#pragma once
+// Power function of the glow: the C library's powf per lane (exact path) or exp2(y log2 x) from
+// polynomials on the float bit patterns, four lanes at a time (fast path).
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "fx/EdgeSampler.h"
+
+namespace kinova::fx {
+
+// How the glow raises colours to the softness power. Fast differs from exact by float rounding only:
+// a relative error of at most a few units in the last place (tests/fx/GlowTest.cpp states the bound).
+enum class GlowPower : int { fast = 0, exact = 1 };
+
+namespace detail {
+
+// The eight-lane form is only ever inlined into code built for wide registers: no call passes one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef float Float8 __attribute__((vector_size(32)));
+typedef int32_t Int8 __attribute__((vector_size(32)));
+
+template <typename To, typename From>
+__attribute__((always_inline)) inline To sameBits(From v) {
+    static_assert(sizeof(To) == sizeof(From), "reinterpreting vectors of one size");
+    To out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+}
+
+// True when the fast path may be used for the exponent y: positive and at most 1000.
+inline bool fastPowerExponent(float y) { return y > 0.0f && y <= 1000.0f; }
+
+// Nearest integer (ties to even) for |v| < 2^22: the sum rounds away the fraction.
+template <typename F>
+__attribute__((always_inline)) inline F nearest(F v) {
+    const float magic = 12582912.0f;  // 1.5 * 2^23
+    return (v + magic) - magic;
+}
+
+// y with its 12 low significand bits cleared.
+inline float highHalf(float y) {
+    uint32_t b;
+    std::memcpy(&b, &y, sizeof b);
+    b &= 0xfffff000u;
+    std::memcpy(&y, &b, sizeof y);
+    return y;
+}
+
+// x^y per lane for x >= 0 (or NaN) and 0 < y <= 1000 (fastPowerExponent): 0^y = 0, inf^y = inf, NaN
+// stays NaN and 1^y = 1 exactly. Subnormal inputs are handled; results below the normal range may
+// flush to zero. F is a vector of floats, I the vector of 32-bit integers with as many lanes.
+template <typename F, typename I>
+__attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
+    const F zero = F{};
+    const F one = zero + 1.0f;
+    // Subnormals: scale into the normal range first, the exponent takes the scale back.
+    const I tiny = x < 1.17549435e-38f;
+    const F xs = tiny ? x * 8388608.0f : x;
+    const I bits = sameBits<I>(xs);
+    I e = ((bits >> 23) & 0xff) - 127 - (tiny & 23);
+    // Mantissa in [1, 2), folded to [sqrt(1/2), sqrt(2)) so that log(m) stays small.
+    F m = sameBits<F>((bits & 0x007fffff) | 0x3f800000);
+    const I big = m > 1.41421356f;
+    m = big ? m * 0.5f : m;
+    e -= big;  // true lanes are -1
+    const F f = m - one;
+    const F z = f * f;
+    F p = 7.0376836292e-2f * f - 1.1514610310e-1f;
+    p = p * f + 1.1676998740e-1f;
+    p = p * f - 1.2420140846e-1f;
+    p = p * f + 1.4249322787e-1f;
+    p = p * f - 1.6668057665e-1f;
+    p = p * f + 2.0000714765e-1f;
+    p = p * f - 2.4999993993e-1f;
+    p = p * f + 3.3333331174e-1f;
+    const F lnM = f + (f * z * p - 0.5f * z);
+    const F ef = __builtin_convertvector(e, F);
+    // t = y log2(x) = y e + y log2(m), kept as an integer plus a small remainder so that the fraction
+    // fed to exp2 keeps its precision however large t is: y splits into a high half of 12 significant
+    // bits, whose product with the exponent (at most 9 bits) is exact, and the rest.
+    const float yHigh = highHalf(y), yLow = y - yHigh;
+    const F a = yHigh * ef;        // exact
+    const F aInt = nearest(a);     // exact
+    const F rest = (a - aInt) + (yLow * ef + y * (lnM * 1.44269504089f));
+    const F restInt = nearest(rest);
+    const F r = rest - restInt;    // exact, about [-0.5, 0.5]
+    I n = __builtin_convertvector(aInt, I) + __builtin_convertvector(restInt, I);
+    // Below 2^-160 the result is zero, above 2^130 infinity.
+    const I low = I{} - 160, high = I{} + 130;
+    n = n < low ? low : n;
+    n = n > high ? high : n;
+    F q = 1.535336188319500e-4f * r + 1.339887440266574e-3f;
+    q = q * r + 9.618437357674640e-3f;
+    q = q * r + 5.550332471162809e-2f;
+    q = q * r + 2.402264791363012e-1f;
+    q = q * r + 6.931472028550421e-1f;
+    q = one + q * r;
+    // 2^n in two factors so that every n in [-160, 130] has normal factors.
+    const I n1 = n >> 1, n2 = n - n1;
+    F out = q * sameBits<F>((n1 + 127) << 23) * sameBits<F>((n2 + 127) << 23);
+    out = x == zero ? zero : out;
+    out = x > 3.40282347e38f ? x : out;  // infinity
+    out = x != x ? x : out;              // NaN
+    return out;
+}
+
+#pragma GCC diagnostic pop
+
+inline Float4 fastPow4(Float4 x, float y) { return fastPowLanes<Float4, Int4>(x, y); }
+
+}  // namespace detail
+
+// Raises each of the n floats of `values` (each >= 0 or NaN) to the power y in place: the C library's
+// powf for the exact path, or when y is outside the fast path's range; fastPow4 otherwise. Each result
+// depends on its own value only, so the split of an image into calls changes no bit.
+void glowPowers(float* values, long long n, float y, GlowPower power);
+
+}  // namespace kinova::fx

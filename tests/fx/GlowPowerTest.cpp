@@ -1,0 +1,142 @@
+#include "fx/GlowPower.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "TestImages.h"
+#include "fx/GlowCPU.h"
+
+namespace kinova::fx {
+namespace {
+
+// The fast powers are an accepted change of float rounding against the C library's powf. Per value,
+// for results in the normal float range: a relative error of at most 1e-6, and above 2.5e-7 (about
+// two units in the last place) for at most 5 % of the values. Through the whole glow (blur, blends,
+// saturation), per output channel: a relative error of at most 4e-6 (errors measured against
+// max(|exact|, 1e-6)), and above 5e-7 for at most 2 % of the channels.
+constexpr double kPowerMaxRelative = 1e-6;
+constexpr double kPowerLooseRelative = 2.5e-7;
+constexpr double kPowerLooseShare = 0.05;
+constexpr double kGlowMaxRelative = 4e-6;
+constexpr double kGlowLooseRelative = 5e-7;
+constexpr double kGlowLooseShare = 0.02;
+
+std::vector<float> powerInputs() {
+    std::vector<float> v;
+    std::mt19937 gen(7u);
+    for (int k = 0; k < 200000; ++k) {
+        switch (k % 4) {
+            case 0: v.push_back(std::uniform_real_distribution<float>(0.0f, 1.0f)(gen)); break;
+            case 1: v.push_back(std::uniform_real_distribution<float>(0.0f, 4.0f)(gen)); break;
+            case 2: v.push_back(std::exp2(std::uniform_real_distribution<float>(-40.0f, 40.0f)(gen))); break;
+            default: {
+                // Any finite non-negative bit pattern, subnormals included.
+                uint32_t b = static_cast<uint32_t>(gen()) & 0x7fffffffu;
+                if ((b >> 23) == 0xffu) b &= 0x7f7fffffu;
+                float f;
+                std::memcpy(&f, &b, sizeof f);
+                v.push_back(f);
+            }
+        }
+    }
+    return v;
+}
+
+TEST(GlowPower, FastPowersStayWithinTheStatedToleranceOfPowf) {
+    const std::vector<float> inputs = powerInputs();
+    for (float y : {1.0f / 2.2f, 2.2f, 0.5f, 2.0f, 0.1f, 10.0f, 1.0f / 0.3f, 0.3f, 1.0f / 7.5f, 1.3f}) {
+        SCOPED_TRACE(y);
+        std::vector<float> fast = inputs, exact = inputs;
+        glowPowers(fast.data(), static_cast<long long>(fast.size()), y, GlowPower::fast);
+        glowPowers(exact.data(), static_cast<long long>(exact.size()), y, GlowPower::exact);
+        double worst = 0.0;
+        long long loose = 0, counted = 0;
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            ASSERT_EQ(exact[i], std::pow(inputs[i], y));  // the exact path is powf itself
+            const double e = exact[i];
+            if (!(e >= std::numeric_limits<float>::min()) || std::isinf(e)) continue;
+            const double r = std::fabs(fast[i] - e) / e;
+            worst = std::max(worst, r);
+            loose += r > kPowerLooseRelative ? 1 : 0;
+            ++counted;
+        }
+        EXPECT_GT(counted, 100000);
+        EXPECT_LE(worst, kPowerMaxRelative);
+        EXPECT_LE(static_cast<double>(loose) / static_cast<double>(counted), kPowerLooseShare);
+    }
+}
+
+TEST(GlowPower, FastPowersKeepTheSpecialValues) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float y : {0.1f, 1.0f / 2.2f, 2.2f, 10.0f}) {
+        std::vector<float> v = {0.0f, 1.0f, inf, std::nanf(""), 1e-45f, 3e38f, 1e-30f};
+        glowPowers(v.data(), static_cast<long long>(v.size()), y, GlowPower::fast);
+        EXPECT_EQ(v[0], 0.0f);
+        EXPECT_EQ(v[1], 1.0f);
+        EXPECT_EQ(v[2], inf);
+        EXPECT_TRUE(std::isnan(v[3]));
+        EXPECT_NEAR(v[4], std::pow(1e-45f, y), 1e-6 * std::pow(1e-45f, y) + 1e-38);
+        if (std::isinf(std::pow(3e38f, y)))
+            EXPECT_EQ(v[5], inf);
+        else
+            EXPECT_NEAR(v[5], std::pow(3e38f, y), 1e-6 * std::pow(3e38f, y));
+        EXPECT_NEAR(v[6], std::pow(1e-30f, y), 1e-6 * std::pow(1e-30f, y) + 1e-38);
+    }
+    // Exponents outside the fast range fall back to powf.
+    for (float y : {std::numeric_limits<float>::infinity(), 2000.0f}) {
+        std::vector<float> v = {0.5f, 1.0f, 1.5f}, w = v;
+        glowPowers(v.data(), 3, y, GlowPower::fast);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(v[i], std::pow(w[i], y));
+    }
+}
+
+TEST(GlowPower, SplittingTheValuesIntoCallsChangesNoBit) {
+    const std::vector<float> inputs = powerInputs();
+    std::vector<float> whole(inputs.begin(), inputs.begin() + 1001), parts = whole;
+    glowPowers(whole.data(), 1001, 2.2f, GlowPower::fast);
+    for (long long at = 0, step = 1; at < 1001; at += step, step = step % 13 + 1)
+        glowPowers(parts.data() + at, std::min(step, 1001 - at), 2.2f, GlowPower::fast);
+    EXPECT_EQ(std::memcmp(whole.data(), parts.data(), whole.size() * sizeof(float)), 0);
+}
+
+TEST(GlowPower, FastGlowStaysWithinTheStatedToleranceOfTheExactPath) {
+    const int w = 701, h = 297;
+    std::vector<float> original = testing::noiseImage(w, h, 21u);
+    for (size_t i = 0; i < original.size(); ++i)
+        if (i % 4 != 3) original[i] *= 2.5f;  // colours above 1 as well
+    for (double softness : {2.2, 0.37, 1.3, 5.0, 10.0})
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(softness * 10 + mode);
+            Glow g;
+            g.glow = true;
+            g.glowSoftness = softness;
+            g.glowMode = mode;
+            g.glowComposite = 2 - mode;
+            g.glowLow = 0.05;
+            g.glowHigh = 0.6;
+            std::vector<float> fast = original, exact = original;
+            glowCPU(fast.data(), w, h, g, SerialRows(), GlowPower::fast);
+            glowCPU(exact.data(), w, h, g, SerialRows(), GlowPower::exact);
+            double worst = 0.0;
+            long long loose = 0;
+            for (size_t i = 0; i < fast.size(); ++i) {
+                const double r = std::fabs(static_cast<double>(fast[i]) - exact[i]) /
+                                 std::max(std::fabs(static_cast<double>(exact[i])), 1e-6);
+                worst = std::max(worst, r);
+                loose += r > kGlowLooseRelative ? 1 : 0;
+            }
+            EXPECT_LE(worst, kGlowMaxRelative);
+            EXPECT_LE(static_cast<double>(loose) / static_cast<double>(fast.size()), kGlowLooseShare);
+            // The fast path is used: some bits do change.
+            EXPECT_NE(std::memcmp(fast.data(), exact.data(), fast.size() * sizeof(float)), 0);
+        }
+}
+
+}  // namespace
+}  // namespace kinova::fx
