@@ -47,6 +47,7 @@ void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPow
         std::fill(acc.begin(), acc.end(), 0.0f);
         for (long long y = y0; y < y1; ++y) {
             const float* p = frame + y * w * 4;
+            size_t used = 0;  // colours gathered, three per selected pixel
             for (long long x = 0; x < w; ++x, p += 4) {
                 const float alpha = clamp01f(p[3]);
                 float rgb[3] = {0.0f, 0.0f, 0.0f};
@@ -62,10 +63,12 @@ void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPow
                 // A pixel outside the selection adds an exact zero: skip its powers.
                 skip[x] = alpha * m == 0.0f && std::fabs(rgb[0]) <= kTameColour && std::fabs(rgb[1]) <= kTameColour &&
                           std::fabs(rgb[2]) <= kTameColour;
-                float* c = &colour[static_cast<size_t>(x) * 3];
-                for (int k = 0; k < 3; ++k) c[k] = skip[x] ? 0.0f : std::max(rgb[k], 0.0f);
+                if (skip[x]) continue;
+                for (int k = 0; k < 3; ++k) colour[used + k] = std::max(rgb[k], 0.0f);
+                used += 3;
             }
-            if (!linear) glowPowers(colour.data(), w * 3, inv, power);
+            if (!linear) glowPowers(colour.data(), static_cast<long long>(used), inv, power);
+            used = 0;
             for (long long sx = 0; sx < sw; ++sx) {
                 const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
                 float* out = &acc[static_cast<size_t>(sx) * 4];
@@ -73,7 +76,8 @@ void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPow
                     const float am = a[x] * weight[x];
                     out[3] += am;
                     if (skip[x]) continue;
-                    const float* c = &colour[static_cast<size_t>(x) * 3];
+                    const float* c = colour.data() + used;
+                    used += 3;
                     for (int k = 0; k < 3; ++k) out[k] += c[k] * a[x] * weight[x];
                 }
             }
@@ -202,17 +206,25 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
     // batch (core then halo, three floats each per pixel), then the halo and the blend.
     std::vector<Float4> core(static_cast<size_t>(w)), diffuse(static_cast<size_t>(w));
     std::vector<float> powers(static_cast<size_t>(w) * 6);
+    // The horizontal half of the footprints is the same on every row.
+    std::vector<int> columnX0(static_cast<size_t>(w));
+    std::vector<float> columnFx(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const float posX = (static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
+        const float floorX = std::floor(posX);
+        columnFx[x] = posX - floorX;
+        columnX0[x] = static_cast<int>(floorX);
+    }
     for (int y = begin; y < end; ++y) {
         const float posY = (static_cast<float>(y) + 0.5f) * static_cast<float>(sh) / static_cast<float>(h) - 0.5f;
         const float floorY = std::floor(posY);
         const float fy = posY - floorY;
         const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w * 4;
+        size_t used = 0;  // colours gathered: only samples with some alpha have any
         for (int x = 0; x < w; ++x) {
-            const float posX = (static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
-            const float floorX = std::floor(posX);
-            const float fx = posX - floorX;
+            const float fx = columnFx[x];
             Footprint f;
-            f.x0 = static_cast<int>(floorX);
+            f.x0 = columnX0[x];
             f.y0 = static_cast<int>(floorY);
             f.w00 = (1.0f - fx) * (1.0f - fy);
             f.w10 = fx * (1.0f - fy);
@@ -220,20 +232,22 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
             f.w11 = fx * fy;
             core[x] = sampleSmall(seed, sw, sh, f);
             diffuse[x] = sampleSmall(blurred, sw, sh, f);
-            const Float4 qa = compressed(core[x]), qb = compressed(diffuse[x]);
-            float* c = &powers[static_cast<size_t>(x) * 6];
-            c[0] = qa[0];
-            c[1] = qa[1];
-            c[2] = qa[2];
-            c[3] = qb[0];
-            c[4] = qb[1];
-            c[5] = qb[2];
+            for (const Float4& v : {core[x], diffuse[x]})
+                if (v[3] > 1e-6f) {
+                    const Float4 q = compressed(v);
+                    powers[used] = q[0];
+                    powers[used + 1] = q[1];
+                    powers[used + 2] = q[2];
+                    used += 3;
+                }
         }
-        if (!linear) glowPowers(powers.data(), static_cast<long long>(w) * 6, soft, power);
+        if (!linear) glowPowers(powers.data(), static_cast<long long>(used), soft, power);
+        used = 0;
         for (int x = 0; x < w; ++x) {
-            const float* c = &powers[static_cast<size_t>(x) * 6];
-            const Float4 A = expanded(core[x], c);
-            const Float4 B = expanded(diffuse[x], c + 3);
+            const Float4 A = expanded(core[x], powers.data() + used);
+            used += core[x][3] > 1e-6f ? 3 : 0;
+            const Float4 B = expanded(diffuse[x], powers.data() + used);
+            used += diffuse[x][3] > 1e-6f ? 3 : 0;
             // A quarter of the sharp core, three quarters of the diffuse halo.
             Float4 halo = blend4(0.25f * A, 0.75f * B, u.glowMode) * u.exposure;
             const float L = luminance709(halo[0], halo[1], halo[2]);
