@@ -12,7 +12,7 @@
 namespace kinova::render::bench {
 namespace {
 
-// Args: width, height, taps, threads (0 = every hardware thread).
+// Args: width, height, taps, threads (0 = every hardware thread), shock (1 = impact waves and shake on).
 void BM_Resample(benchmark::State& state)
 {
     const int W = static_cast<int>(state.range(0)), H = static_cast<int>(state.range(1));
@@ -23,7 +23,8 @@ void BM_Resample(benchmark::State& state)
     std::vector<float> dst(src.size());
     const fx::ImageView source = fx::contiguousView(src.data(), W, H);
     const OutputImage out{dst.data(), 0, 0, W, H, static_cast<std::ptrdiff_t>(W) * 4};
-    const RenderSettings settings = flyingBlock(taps);
+    RenderSettings settings = flyingBlock(taps);
+    if (state.range(4) != 0) addImpact(settings, 0.15);
     BandPool pool(threads);
     const std::function<void(int, int)> band = [&](int y1, int y2) {
         // Each band builds its own taps, as the processor does.
@@ -41,13 +42,15 @@ void BM_Resample(benchmark::State& state)
 }
 
 BENCHMARK(BM_Resample)
-    ->ArgNames({"w", "h", "taps", "threads"})
-    ->Args({1920, 1080, 1, 1})
-    ->Args({1920, 1080, 1, 0})
-    ->Args({1920, 1080, 8, 1})
-    ->Args({1920, 1080, 8, 0})
-    ->Args({3840, 2160, 12, 1})
-    ->Args({3840, 2160, 12, 0})
+    ->ArgNames({"w", "h", "taps", "threads", "shock"})
+    ->Args({1920, 1080, 1, 1, 0})
+    ->Args({1920, 1080, 1, 0, 0})
+    ->Args({1920, 1080, 8, 1, 0})
+    ->Args({1920, 1080, 8, 0, 0})
+    ->Args({1920, 1080, 8, 1, 1})
+    ->Args({1920, 1080, 8, 0, 1})
+    ->Args({3840, 2160, 12, 1, 0})
+    ->Args({3840, 2160, 12, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);

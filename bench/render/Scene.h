@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fx/ShockAt.h"
 #include "render/RenderSettings.h"
 
 namespace kinova::render::bench {
@@ -46,6 +47,27 @@ inline RenderSettings flyingBlock(int taps)
     s.firstPose = s.poses[0];
     s.lastPose = s.poses[taps - 1];
     return s;
+}
+
+// The impact set of the "Impact" preset sampled across the shutter, `seconds` after the hit: waves,
+// camera hit and tremor all running, in output space (the whole image ripples).
+inline void addImpact(RenderSettings& s, double seconds)
+{
+    fx::Shock shock;
+    shock.shockEnabled = true;
+    shock.shockForce = 200.0;
+    shock.shockWave = 200.0;
+    shock.shockCamera = 65.1;
+    shock.shockDuration = 0.23;
+    shock.shockWaveDuration = 0.62;
+    shock.shockTail = 0.736;
+    shock.shockTremor = 200.0;
+    shock.shockSpeed = 1.87;
+    const double frame = 1.0 / 24.0;
+    for (int i = 0; i < s.samples; ++i) {
+        const double f = s.samples > 1 ? static_cast<double>(i) / (s.samples - 1) : 1.0;
+        s.shocks[i] = fx::shockAt(seconds - 0.5 * frame * (1.0 - f), 0.0, 0.5, 0.5, 1920, 1080, shock);
+    }
 }
 
 }  // namespace kinova::render::bench
