@@ -1,9 +1,12 @@
 #include "fx/PhysicalCPU.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "fx/EdgeSampler.h"
 #include "fx/PhysicalUniforms.h"
@@ -16,12 +19,36 @@ constexpr long long kPixelsPerBand = 2048;
 
 using detail::Float4;
 
-// The output is walked in tiles of kTileH x kTileW pixels, one sample scale at a time over the whole
-// tile. Along an output row a scale's samples lie on one pair of source rows, and along a column at
+// The eight-lane values never cross a call: they live inside functions built for wide registers.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float Float8 __attribute__((vector_size(32)));
+typedef int32_t Int8 __attribute__((vector_size(32)));
+
+__attribute__((always_inline)) inline Float8 load8(const Float4* p) {
+    Float8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+__attribute__((always_inline)) inline Float8 join(Float4 lo, Float4 hi) {
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// edgeMix of two neighbouring pixels at once.
+__attribute__((always_inline)) inline Float8 mix8(const Float4* top, const Float4* bottom, float ty) {
+    const Float8 t = load8(top), b = load8(bottom);
+    return t + (b - t) * ty;
+}
+
+// The output is walked in tiles of kTileH x kTileW pixels, a group of sample scales at a time over the
+// whole tile. Along an output row a scale's samples lie on one pair of source rows, and along a column at
 // one horizontal position, so each read splits into a horizontal mix of a source row, shared by every
 // output row that lands on that source row, and a vertical mix. Every pixel still adds its samples
 // in increasing order with the same operations as a plain read, so no bit changes.
 constexpr int kTileW = 64, kTileH = 32;
+
+// Sample scales taken together over a tile row.
+constexpr int kGroup = 4;
 
 // Horizontal mixes of the source rows most recently used by one sample scale, for the tile's columns.
 struct RowMixCache {
@@ -30,14 +57,27 @@ struct RowMixCache {
     Float4 mix[2][kTileW];
 };
 
-template <int Mode>
-const Float4* rowMixes(RowMixCache& cache, const float* row, const EdgeColumn* cols, int count, int keep) {
+template <int Mode, bool Wide>
+__attribute__((always_inline)) inline const Float4* rowMixes(RowMixCache& cache, const float* row,
+                                                             const EdgeColumn* cols, int count, int keep) {
     for (int s = 0; s < 2; ++s)
         if (cache.valid[s] && cache.key[s] == row) return cache.mix[s];
     const int s = keep == 0 ? 1 : 0;  // never evict the slot the other half of the read is using
     if (Mode == edgeExtend || Mode == edgeMirror) {
         // Both neighbours always exist: the same mix without the transparent checks.
-        for (int c = 0; c < count; ++c) {
+        int c = 0;
+        if (Wide) {
+            // Two columns per step in eight lanes.
+            for (; c + 2 <= count; c += 2) {
+                const Float8 p = join(detail::load4(row + cols[c].a), detail::load4(row + cols[c + 1].a));
+                const Float8 q = join(detail::load4(row + cols[c].b), detail::load4(row + cols[c + 1].b));
+                const float t0 = cols[c].tx, t1 = cols[c + 1].tx;
+                const Float8 t = {t0, t0, t0, t0, t1, t1, t1, t1};
+                const Float8 m = p + (q - p) * t;
+                std::memcpy(&cache.mix[s][c], &m, sizeof m);
+            }
+        }
+        for (; c < count; ++c) {
             const Float4 p = detail::load4(row + cols[c].a), q = detail::load4(row + cols[c].b);
             cache.mix[s][c] = p + (q - p) * cols[c].tx;
         }
@@ -51,37 +91,160 @@ const Float4* rowMixes(RowMixCache& cache, const float* row, const EdgeColumn* c
 
 int slotOf(const RowMixCache& cache, const Float4* mix) { return mix == cache.mix[0] ? 0 : 1; }
 
-// Per-tile tables: the vertical half of each read per tile row and scale, the horizontal half per
-// tile column and scale, the sums, and the row mixes of the current scale.
+// Per-tile tables: the vertical half of each read per tile row and scale, the sums, and the row
+// mixes of the current group of scales.
 struct TileScratch {
     EdgeRow rows[kTileH][16][3];
-    EdgeColumn cols[16][3][kTileW];
     Float4 acc[kTileH][kTileW];
-    RowMixCache cache[3];
+    RowMixCache cache[kGroup][3];  // per scale of a group, per kind
 };
 
-template <int Mode>
-void physicalRows(const ImageView& src, float* out, const Physical& p, int begin, int end) {
-    const int width = src.x2 - src.x1, height = src.y2 - src.y1;
-    const int n = physicalSamples(p);
-    const bool split = p.chromatic > 0.0f;
-    const int kinds = split ? 3 : 1;  // green (all channels without split), red, blue
-    const float cx = p.centerX, cy = p.centerY;
-    // The samples step from the pixel (scale 1, weight 1) toward the centre (weight 0.25). Red is read
-    // nearer the centre and blue farther out.
-    float weight[16], scale[16][3];
+// Sample weights and scales: the samples step from the pixel (scale 1, weight 1) toward the centre
+// (weight 0.25). Red is read nearer the centre and blue farther out.
+struct Samples {
+    int n = 1;
+    int kinds = 1;  // green (all channels without split), red, blue
+    float weight[16] = {};
+    float scale[16][3] = {};
     float total = 0.0f;
-    for (int i = 0; i < n; ++i) {
-        const float t = n == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(n - 1);
-        weight[i] = 1.0f - 0.75f * t;
-        scale[i][0] = 1.0f - p.radial * t;
-        scale[i][1] = scale[i][0] - p.chromatic;
-        scale[i][2] = scale[i][0] + p.chromatic;
-        total += weight[i];
+};
+
+Samples samplesOf(const Physical& p) {
+    Samples s;
+    s.n = physicalSamples(p);
+    s.kinds = p.chromatic > 0.0f ? 3 : 1;
+    for (int i = 0; i < s.n; ++i) {
+        const float t = s.n == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(s.n - 1);
+        s.weight[i] = 1.0f - 0.75f * t;
+        s.scale[i][0] = 1.0f - p.radial * t;
+        s.scale[i][1] = s.scale[i][0] - p.chromatic;
+        s.scale[i][2] = s.scale[i][0] + p.chromatic;
+        s.total += s.weight[i];
     }
-    // About 130 KB of tables per band: on the heap, since host worker threads may have small stacks.
-    const std::unique_ptr<TileScratch> scratch(new TileScratch);
-    TileScratch& k = *scratch;
+    return s;
+}
+
+// The horizontal half of every read depends on the column and the scale only: one table for the
+// frame, scale and kind major, column minor.
+template <int Mode>
+void fillColumns(const ImageView& src, const Physical& p, const Samples& s, EdgeColumn* table, int begin, int end) {
+    const int width = src.x2 - src.x1;
+    for (int x = begin; x < end; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) - p.centerX;
+        for (int i = 0; i < s.n; ++i)
+            for (int j = 0; j < s.kinds; ++j)
+                table[static_cast<std::ptrdiff_t>(i * s.kinds + j) * width + x] =
+                    edgeColumnAt<Mode>(src, p.centerX + dx * s.scale[i][j]);
+    }
+}
+
+// Scratch blocks handed from band to band (about 80 KB each: on the heap, since host worker threads
+// may have small stacks, and kept so that each is allocated and first touched only once per call).
+class ScratchPool {
+   public:
+    std::unique_ptr<TileScratch> take() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                std::unique_ptr<TileScratch> k = std::move(free_.back());
+                free_.pop_back();
+                return k;
+            }
+        }
+        return std::unique_ptr<TileScratch>(new TileScratch);
+    }
+    void give(std::unique_ptr<TileScratch> k) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(std::move(k));  // room reserved: never throws
+    }
+    void reserve(size_t n) { free_.reserve(n); }
+
+   private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<TileScratch>> free_;
+};
+
+// Adds the samples of scales i .. i + G - 1 to the tile's sums, one tile row at a time: each sum is
+// loaded and stored once per group, and still takes its samples one scale after the other.
+template <int Mode, int G, bool Wide>
+__attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const Samples& s, const EdgeColumn* columns,
+                                                           int width, int x0, int cols, int rows, int i0) {
+    const int kinds = s.kinds;
+    for (int g = 0; g < G; ++g)
+        for (int j = 0; j < kinds; ++j) k.cache[g][j].valid[0] = k.cache[g][j].valid[1] = false;
+    for (int r = 0; r < rows; ++r) {
+        const Float4* top[G][3];
+        const Float4* bottom[G][3];
+        float ty[G][3];
+        for (int g = 0; g < G; ++g)
+            for (int j = 0; j < kinds; ++j) {
+                const int i = i0 + g;
+                const EdgeRow& row = k.rows[r][i][j];
+                const EdgeColumn* cs = columns + static_cast<std::ptrdiff_t>(i * kinds + j) * width + x0;
+                RowMixCache& cache = k.cache[g][j];
+                top[g][j] = rowMixes<Mode, Wide>(cache, row.top, cs, cols, -1);
+                bottom[g][j] = rowMixes<Mode, Wide>(cache, row.bottom, cs, cols, slotOf(cache, top[g][j]));
+                ty[g][j] = row.ty;
+            }
+        Float4* acc = k.acc[r];
+        if (kinds == 3) {
+            int c = 0;
+            if (Wide) {
+                // Two pixels per step in eight lanes: the same operations lane for lane.
+                const Int8 lane = {0, 1, 2, 3, 0, 1, 2, 3};
+                for (; c + 2 <= cols; c += 2) {
+                    Float8 sum = load8(acc + c);
+                    for (int g = 0; g < G; ++g) {
+                        const Float8 gr = mix8(top[g][0] + c, bottom[g][0] + c, ty[g][0]);
+                        const Float8 rr = mix8(top[g][1] + c, bottom[g][1] + c, ty[g][1]);
+                        const Float8 b = mix8(top[g][2] + c, bottom[g][2] + c, ty[g][2]);
+                        const Float8 m1 = rr < gr ? gr : rr;  // std::max(rr, gr)
+                        const Float8 most = m1 < b ? b : m1;  // std::max(., b)
+                        const Float8 sample = lane == 0 ? rr : lane == 1 ? gr : lane == 2 ? b : most;
+                        sum += s.weight[i0 + g] * sample;
+                    }
+                    std::memcpy(acc + c, &sum, sizeof sum);
+                }
+            }
+            for (; c < cols; ++c) {
+                Float4 sum = acc[c];
+                for (int g = 0; g < G; ++g) {
+                    const Float4 gr = edgeMix(top[g][0][c], bottom[g][0][c], ty[g][0]);
+                    const Float4 rr = edgeMix(top[g][1][c], bottom[g][1][c], ty[g][1]);
+                    const Float4 b = edgeMix(top[g][2][c], bottom[g][2][c], ty[g][2]);
+                    // Alpha keeps the most opaque of the three, so split edges stay opaque.
+                    const Float4 sample = {rr[0], gr[1], b[2], std::max(std::max(rr[3], gr[3]), b[3])};
+                    sum += s.weight[i0 + g] * sample;
+                }
+                acc[c] = sum;
+            }
+        } else {
+            int c = 0;
+            if (Wide) {
+                for (; c + 2 <= cols; c += 2) {
+                    Float8 sum = load8(acc + c);
+                    for (int g = 0; g < G; ++g)
+                        sum += s.weight[i0 + g] * mix8(top[g][0] + c, bottom[g][0] + c, ty[g][0]);
+                    std::memcpy(acc + c, &sum, sizeof sum);
+                }
+            }
+            for (; c < cols; ++c) {
+                Float4 sum = acc[c];
+                for (int g = 0; g < G; ++g) sum += s.weight[i0 + g] * edgeMix(top[g][0][c], bottom[g][0][c], ty[g][0]);
+                acc[c] = sum;
+            }
+        }
+    }
+}
+
+template <int Mode, bool Wide>
+__attribute__((always_inline)) inline void physicalRows(const ImageView& src, float* out, const Physical& p,
+                                                        const Samples& s, const EdgeColumn* columns, TileScratch& k,
+                                                        int begin, int end) {
+    const int width = src.x2 - src.x1, height = src.y2 - src.y1;
+    const int n = s.n, kinds = s.kinds;
+    const float cy = p.centerY;
+    const float total = s.total;
     // Tiles of even height over the band, none taller than kTileH.
     const int tiles = (end - begin + kTileH - 1) / kTileH;
     const int tileH = tiles > 0 ? (end - begin + tiles - 1) / tiles : kTileH;
@@ -90,44 +253,17 @@ void physicalRows(const ImageView& src, float* out, const Physical& p, int begin
         for (int r = 0; r < rows; ++r) {
             const float dy = (static_cast<float>(y0 + r) + 0.5f) / static_cast<float>(height) - cy;
             for (int i = 0; i < n; ++i)
-                for (int j = 0; j < kinds; ++j) k.rows[r][i][j] = edgeRowAt<Mode>(src, cy + dy * scale[i][j]);
+                for (int j = 0; j < kinds; ++j) k.rows[r][i][j] = edgeRowAt<Mode>(src, cy + dy * s.scale[i][j]);
         }
         for (int x0 = 0; x0 < width; x0 += kTileW) {
             const int cols = std::min(kTileW, width - x0);
-            for (int c = 0; c < cols; ++c) {
-                const float dx = (static_cast<float>(x0 + c) + 0.5f) / static_cast<float>(width) - cx;
-                for (int i = 0; i < n; ++i)
-                    for (int j = 0; j < kinds; ++j) k.cols[i][j][c] = edgeColumnAt<Mode>(src, cx + dx * scale[i][j]);
-            }
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < cols; ++c) k.acc[r][c] = Float4{0.0f, 0.0f, 0.0f, 0.0f};
-            for (int i = 0; i < n; ++i) {
-                const float w = weight[i];
-                for (int j = 0; j < kinds; ++j) k.cache[j].valid[0] = k.cache[j].valid[1] = false;
-                for (int r = 0; r < rows; ++r) {
-                    const Float4* top[3];
-                    const Float4* bottom[3];
-                    float ty[3];
-                    for (int j = 0; j < kinds; ++j) {
-                        const EdgeRow& row = k.rows[r][i][j];
-                        top[j] = rowMixes<Mode>(k.cache[j], row.top, k.cols[i][j], cols, -1);
-                        bottom[j] = rowMixes<Mode>(k.cache[j], row.bottom, k.cols[i][j], cols, slotOf(k.cache[j], top[j]));
-                        ty[j] = row.ty;
-                    }
-                    Float4* acc = k.acc[r];
-                    if (split) {
-                        for (int c = 0; c < cols; ++c) {
-                            const Float4 g = edgeMix(top[0][c], bottom[0][c], ty[0]);
-                            const Float4 rr = edgeMix(top[1][c], bottom[1][c], ty[1]);
-                            const Float4 b = edgeMix(top[2][c], bottom[2][c], ty[2]);
-                            // Alpha keeps the most opaque of the three, so split edges stay opaque.
-                            const Float4 sample = {rr[0], g[1], b[2], std::max(std::max(rr[3], g[3]), b[3])};
-                            acc[c] += w * sample;
-                        }
-                    } else {
-                        for (int c = 0; c < cols; ++c) acc[c] += w * edgeMix(top[0][c], bottom[0][c], ty[0]);
-                    }
-                }
+            if (n % kGroup == 0) {
+                for (int i = 0; i < n; i += kGroup)
+                    accumulateGroup<Mode, kGroup, Wide>(k, s, columns, width, x0, cols, rows, i);
+            } else {
+                for (int i = 0; i < n; ++i) accumulateGroup<Mode, 1, Wide>(k, s, columns, width, x0, cols, rows, i);
             }
             for (int r = 0; r < rows; ++r) {
                 float* dst = out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4;
@@ -140,6 +276,46 @@ void physicalRows(const ImageView& src, float* out, const Physical& p, int begin
     }
 }
 
+void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p, const Samples& s,
+               const EdgeColumn* columns, TileScratch& k, int begin, int end) {
+    switch (edgeMode) {
+        case edgeExtend:
+            physicalRows<edgeExtend, false>(src, out, p, s, columns, k, begin, end);
+            break;
+        case edgeMirror:
+            physicalRows<edgeMirror, false>(src, out, p, s, columns, k, begin, end);
+            break;
+        default:
+            physicalRows<edgeTransparent, false>(src, out, p, s, columns, k, begin, end);
+            break;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same IEEE operations built for wide registers, two pixels per step where the loops allow: the
+// same bits as the plain band (the library builds with -ffp-contract=off, so no fused multiply-adds).
+__attribute__((target("avx2"))) void bandWide(int edgeMode, const ImageView& src, float* out, const Physical& p,
+                                              const Samples& s, const EdgeColumn* columns, TileScratch& k, int begin,
+                                              int end) {
+    switch (edgeMode) {
+        case edgeExtend:
+            physicalRows<edgeExtend, true>(src, out, p, s, columns, k, begin, end);
+            break;
+        case edgeMirror:
+            physicalRows<edgeMirror, true>(src, out, p, s, columns, k, begin, end);
+            break;
+        default:
+            physicalRows<edgeTransparent, true>(src, out, p, s, columns, k, begin, end);
+            break;
+    }
+}
+
+bool haveWide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
 }  // namespace
 
 void physicalApply(const ImageView& source, float* out, const Physical& physical, int edgeMode,
@@ -147,12 +323,32 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     const int width = source.x2 - source.x1, height = source.y2 - source.y1;
     if (!out || !source.origin || width <= 0 || height <= 0 || !physicalOn(physical)) return;
     const int bands = bandsFor(static_cast<long long>(width) * height, kPixelsPerBand);
-    rows.forRows(height, bands, [&](int begin, int end) {
+    const Samples s = samplesOf(physical);
+    std::unique_ptr<EdgeColumn[]> columns(new EdgeColumn[static_cast<size_t>(s.n * s.kinds) * width]);
+    rows.forRows(width, bandsFor(static_cast<long long>(width) * s.n * s.kinds, 1 << 14), [&](int begin, int end) {
         switch (edgeMode) {
-            case edgeExtend: physicalRows<edgeExtend>(source, out, physical, begin, end); break;
-            case edgeMirror: physicalRows<edgeMirror>(source, out, physical, begin, end); break;
-            default: physicalRows<edgeTransparent>(source, out, physical, begin, end); break;
+            case edgeExtend:
+                fillColumns<edgeExtend>(source, physical, s, columns.get(), begin, end);
+                break;
+            case edgeMirror:
+                fillColumns<edgeMirror>(source, physical, s, columns.get(), begin, end);
+                break;
+            default:
+                fillColumns<edgeTransparent>(source, physical, s, columns.get(), begin, end);
+                break;
         }
+    });
+    ScratchPool pool;
+    pool.reserve(static_cast<size_t>(std::min(bands, height)));
+    rows.forRows(height, bands, [&](int begin, int end) {
+        std::unique_ptr<TileScratch> k = pool.take();
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (haveWide())
+            bandWide(edgeMode, source, out, physical, s, columns.get(), *k, begin, end);
+        else
+#endif
+            bandPlain(edgeMode, source, out, physical, s, columns.get(), *k, begin, end);
+        pool.give(std::move(k));
     });
 }
 

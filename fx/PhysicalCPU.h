@@ -21,8 +21,8 @@ void physicalCPU(float* pixels, int width, int height, const Physical& physical,
 // row, to `out`, which must not overlap the source. Lets a caller read a host image directly instead
 // of copying it first; give the view bounds (0, 0, width, height) with the host's first pixel and row
 // stride to get physicalCPU's result bit for bit (other bounds move the read positions by rounding
-// only). Does nothing under the same conditions as physicalCPU. Each band allocates its tables:
-// std::bad_alloc leaves `out` partly written.
+// only). Does nothing under the same conditions as physicalCPU. The call allocates its column table and
+// the bands their tile tables: std::bad_alloc leaves `out` partly written.
 void physicalApply(const ImageView& source, float* out, const Physical& physical, int edgeMode,
                    const RowExecutor& rows);
 
