@@ -5,9 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "BandPool.h"
-#include "Scene.h"
-#include "render/Resampler.h"
+#include "ResampleScene.h"
 
 namespace kinova::render::bench {
 namespace {
@@ -19,21 +17,13 @@ void BM_Resample(benchmark::State& state)
     const int taps = static_cast<int>(state.range(2));
     int threads = static_cast<int>(state.range(3));
     if (threads == 0) threads = static_cast<int>(std::thread::hardware_concurrency());
-    const std::vector<float> src = noiseSource(W, H);
-    std::vector<float> dst(src.size());
-    const fx::ImageView source = fx::contiguousView(src.data(), W, H);
-    const OutputImage out{dst.data(), 0, 0, W, H, static_cast<std::ptrdiff_t>(W) * 4};
     RenderSettings settings = flyingBlock(taps);
     if (state.range(4) != 0) addImpact(settings, 0.15);
+    ResampleScene scene(W, H, settings);
     BandPool pool(threads);
-    const std::function<void(int, int)> band = [&](int y1, int y2) {
-        // Each band builds its own taps, as the processor does.
-        const ResampleFrame frame = prepareResample(settings, W, H);
-        resampleWindow(frame, source, out, {0, y1, W, y2}, [] { return false; });
-    };
     for (auto _ : state) {
-        pool.run(W, H, band);
-        benchmark::DoNotOptimize(dst.data());
+        scene.render(pool);
+        benchmark::DoNotOptimize(scene.output());
         benchmark::ClobberMemory();
     }
     state.counters["threads"] = pool.threads();

@@ -9,9 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "BandPool.h"
-#include "Scene.h"
-#include "render/Resampler.h"
+#include "ResampleScene.h"
 
 namespace kinova::render::bench {
 namespace {
@@ -23,19 +21,11 @@ int allThreads() { return static_cast<int>(std::thread::hardware_concurrency());
 void BM_ResamplerEightTaps(benchmark::State& state)
 {
     const int threads = state.range(0) == 0 ? allThreads() : static_cast<int>(state.range(0));
-    const std::vector<float> src = noiseSource(W, H);
-    std::vector<float> dst(src.size());
-    const fx::ImageView source = fx::contiguousView(src.data(), W, H);
-    const OutputImage out{dst.data(), 0, 0, W, H, static_cast<std::ptrdiff_t>(W) * 4};
-    const RenderSettings settings = flyingBlock(kTaps);
+    ResampleScene scene(W, H, flyingBlock(kTaps));
     BandPool pool(threads);
-    const std::function<void(int, int)> band = [&](int y1, int y2) {
-        const ResampleFrame frame = prepareResample(settings, W, H);
-        resampleWindow(frame, source, out, {0, y1, W, y2}, [] { return false; });
-    };
     for (auto _ : state) {
-        pool.run(W, H, band);
-        benchmark::DoNotOptimize(dst.data());
+        scene.render(pool);
+        benchmark::DoNotOptimize(scene.output());
         benchmark::ClobberMemory();
     }
     state.counters["threads"] = threads;

@@ -1,0 +1,43 @@
+#pragma once
+// One frame of the CPU resampler set up for timing: a noise source, an output, the taps of a block
+// flying in, and the band function the image processor would run on each thread.
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "BandPool.h"
+#include "Scene.h"
+#include "render/Resampler.h"
+
+namespace kinova::render::bench {
+
+class ResampleScene {
+public:
+    ResampleScene(int width, int height, const RenderSettings& settings)
+        : width_(width), height_(height), settings_(settings), src_(noiseSource(width, height)), dst_(src_.size())
+    {
+    }
+
+    // Renders the whole frame once over the pool's threads; each band builds its own taps.
+    void render(BandPool& pool)
+    {
+        const fx::ImageView source = fx::contiguousView(src_.data(), width_, height_);
+        const OutputImage out{dst_.data(), 0, 0, width_, height_, static_cast<std::ptrdiff_t>(width_) * 4};
+        const std::function<void(int, int)> band = [&](int y1, int y2) {
+            const ResampleFrame frame = prepareResample(settings_, width_, height_);
+            resampleWindow(frame, source, out, {0, y1, width_, y2}, [] { return false; });
+        };
+        pool.run(width_, height_, band);
+    }
+
+    float* output() { return dst_.data(); }
+
+private:
+    int width_, height_;
+    RenderSettings settings_;
+    std::vector<float> src_;
+    std::vector<float> dst_;
+};
+
+}  // namespace kinova::render::bench
