@@ -2,6 +2,7 @@
 // Runs a row loop in bands, on the calling thread or on worker threads; the host may supply its own.
 
 #include <functional>
+#include <memory>
 
 namespace kinova::fx {
 
@@ -25,15 +26,22 @@ public:
 
 // Up to `threads` threads (the calling thread among them) take a few bands each, in order, as they
 // come free. `threads` 0 means one per hardware thread. When a thread cannot be started the bands run
-// on the threads that could.
+// on the threads that could. The helper threads are started by the first call that needs them and
+// kept, waiting, until the executor is destroyed; a call made while another runs on the same executor
+// (from another thread, or from inside a band) starts helpers of its own for that call instead.
 class ThreadedRows final : public RowExecutor {
 public:
     explicit ThreadedRows(int threads = 0);
+    ~ThreadedRows() override;
+    ThreadedRows(const ThreadedRows&) = delete;
+    ThreadedRows& operator=(const ThreadedRows&) = delete;
     void forRows(int rows, int maxBands, const RowBody& body) const override;
     int threads() const { return threads_; }
 
 private:
+    class Pool;
     int threads_;
+    std::unique_ptr<Pool> pool_;
 };
 
 // The executor the effects use when the caller passes none: all hardware threads.
