@@ -30,7 +30,8 @@ float selectionLevel(int channel, float r, float g, float b, float a) {
     }
 }
 
-void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end) {
+__attribute__((always_inline)) inline void extractBody(const float* frame, float* seed, const GlowUniforms& u,
+                                                       GlowPower power, int begin, int end) {
     const long long w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
     const float inv = 1.0f / softnessOf(u);
     const bool linear = inv == 1.0f;  // pow(v, 1) is v exactly
@@ -193,8 +194,9 @@ inline Float4 expanded(Float4 v, const float* p) {
     return Float4{0.0f, 0.0f, 0.0f, v[3]};
 }
 
-void compositeRows(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
-                   GlowPower power, int begin, int end) {
+__attribute__((always_inline)) inline void compositeBody(const float* image, float* out, const float* seed,
+                                                         const float* blurred, const GlowUniforms& u, GlowPower power,
+                                                         int begin, int end) {
     const int w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
     const float soft = softnessOf(u);
     const bool linear = soft == 1.0f;
@@ -269,12 +271,56 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
     }
 }
 
+// Each band is built twice: plainly, and for wide registers with the same IEEE operations (the
+// library builds with -ffp-contract=off, so no fused multiply-adds): both give the same bits.
+void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end) {
+    extractBody(frame, seed, u, power, begin, end);
+}
+
+void compositeRows(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
+                   GlowPower power, int begin, int end) {
+    compositeBody(image, out, seed, blurred, u, power, begin, end);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u,
+                                                     GlowPower power, int begin, int end) {
+    extractBody(frame, seed, u, power, begin, end);
+}
+
+__attribute__((target("avx2"))) void compositeRowsWide(const float* image, float* out, const float* seed,
+                                                       const float* blurred, const GlowUniforms& u, GlowPower power,
+                                                       int begin, int end) {
+    compositeBody(image, out, seed, blurred, u, power, begin, end);
+}
+
+bool haveWide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#else
+bool haveWide() { return false; }
+void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end) {
+    extractRows(frame, seed, u, power, begin, end);
+}
+void compositeRowsWide(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
+                       GlowPower power, int begin, int end) {
+    compositeRows(image, out, seed, blurred, u, power, begin, end);
+}
+#endif
+
 }  // namespace
 
 void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows, GlowPower power) {
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const int bands = bandsFor(static_cast<long long>(u.width) * u.height, 4 * kPixelsPerBand);
-    rows.forRows(u.smallHeight, bands, [&](int begin, int end) { extractRows(frame, seed, u, power, begin, end); });
+    const bool wide = haveWide();
+    rows.forRows(u.smallHeight, bands, [&](int begin, int end) {
+        if (wide)
+            extractRowsWide(frame, seed, u, power, begin, end);
+        else
+            extractRows(frame, seed, u, power, begin, end);
+    });
 }
 
 void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows) {
@@ -288,8 +334,14 @@ void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical,
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
                    const RowExecutor& rows, GlowPower power) {
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
+    const bool wide = haveWide();
     rows.forRows(u.height, bandsFor(static_cast<long long>(u.width) * u.height, kPixelsPerBand),
-                 [&](int begin, int end) { compositeRows(image, out, seed, blurred, u, power, begin, end); });
+                 [&](int begin, int end) {
+                     if (wide)
+                         compositeRowsWide(image, out, seed, blurred, u, power, begin, end);
+                     else
+                         compositeRows(image, out, seed, blurred, u, power, begin, end);
+                 });
 }
 
 }  // namespace kinova::fx
