@@ -169,6 +169,7 @@ class ScratchPool {
 template <int Mode, int G, bool Wide>
 __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const Samples& s, const EdgeColumn* columns,
                                                            int width, int x0, int cols, int rows, int i0) {
+    const bool first = i0 == 0;
     const int kinds = s.kinds;
     for (int g = 0; g < G; ++g)
         for (int j = 0; j < kinds; ++j) k.cache[g][j].valid[0] = k.cache[g][j].valid[1] = false;
@@ -193,7 +194,7 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                 // Two pixels per step in eight lanes: the same operations lane for lane.
                 const Int8 lane = {0, 1, 2, 3, 0, 1, 2, 3};
                 for (; c + 2 <= cols; c += 2) {
-                    Float8 sum = load8(acc + c);
+                    Float8 sum = first ? Float8{} : load8(acc + c);
                     for (int g = 0; g < G; ++g) {
                         const Float8 gr = mix8(top[g][0] + c, bottom[g][0] + c, ty[g][0]);
                         const Float8 rr = mix8(top[g][1] + c, bottom[g][1] + c, ty[g][1]);
@@ -207,7 +208,7 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                 }
             }
             for (; c < cols; ++c) {
-                Float4 sum = acc[c];
+                Float4 sum = first ? Float4{} : acc[c];
                 for (int g = 0; g < G; ++g) {
                     const Float4 gr = edgeMix(top[g][0][c], bottom[g][0][c], ty[g][0]);
                     const Float4 rr = edgeMix(top[g][1][c], bottom[g][1][c], ty[g][1]);
@@ -222,14 +223,14 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
             int c = 0;
             if (Wide) {
                 for (; c + 2 <= cols; c += 2) {
-                    Float8 sum = load8(acc + c);
+                    Float8 sum = first ? Float8{} : load8(acc + c);
                     for (int g = 0; g < G; ++g)
                         sum += s.weight[i0 + g] * mix8(top[g][0] + c, bottom[g][0] + c, ty[g][0]);
                     std::memcpy(acc + c, &sum, sizeof sum);
                 }
             }
             for (; c < cols; ++c) {
-                Float4 sum = acc[c];
+                Float4 sum = first ? Float4{} : acc[c];
                 for (int g = 0; g < G; ++g) sum += s.weight[i0 + g] * edgeMix(top[g][0][c], bottom[g][0][c], ty[g][0]);
                 acc[c] = sum;
             }
@@ -257,8 +258,7 @@ __attribute__((always_inline)) inline void physicalRows(const ImageView& src, fl
         }
         for (int x0 = 0; x0 < width; x0 += kTileW) {
             const int cols = std::min(kTileW, width - x0);
-            for (int r = 0; r < rows; ++r)
-                for (int c = 0; c < cols; ++c) k.acc[r][c] = Float4{0.0f, 0.0f, 0.0f, 0.0f};
+            // The first group starts its sums from zero instead of reading them.
             if (n % kGroup == 0) {
                 for (int i = 0; i < n; i += kGroup)
                     accumulateGroup<Mode, kGroup, Wide>(k, s, columns, width, x0, cols, rows, i);
