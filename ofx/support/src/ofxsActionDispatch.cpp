@@ -313,18 +313,7 @@ namespace Private {
 OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                     OfxPropertySetHandle outArgs, PluginFactory* factory) noexcept
 {
-    try {
-        return dispatch(action, handle, inArgs, outArgs, factory);
-    } catch (const Exception::Suite& e) {
-        // A suite exception carries its own status; a stray "OK" must still read as a failure.
-        return e.status() == kOfxStatOK || e.status() == kOfxStatReplyDefault ? kOfxStatFailed : e.status();
-    } catch (const Exception::HostInadequate&) {
-        return kOfxStatErrMissingHostFeature;
-    } catch (const std::bad_alloc&) {
-        return kOfxStatErrMemory;
-    } catch (...) {
-        return kOfxStatFailed;
-    }
+    return statusOf([&] { return dispatch(action, handle, inArgs, outArgs, factory); });
 }
 
 }  // namespace Private

@@ -217,20 +217,12 @@ namespace Private {
 OfxStatus interactMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                             OfxPropertySetHandle, InteractDescriptor& desc) noexcept
 {
-    try {
+    return statusOf([&]() -> OfxStatus {
         if (!action) return kOfxStatFailed;
         if (!handle) return kOfxStatErrBadHandle;
         if (!gInteractSuite || !gPropSuite) return kOfxStatErrMissingHostFeature;
         return interactAction(action, static_cast<OfxInteractHandle>(const_cast<void*>(handle)), inArgs, desc);
-    } catch (const Exception::Suite& e) {
-        return e.status() == kOfxStatOK || e.status() == kOfxStatReplyDefault ? kOfxStatFailed : e.status();
-    } catch (const Exception::HostInadequate&) {
-        return kOfxStatErrMissingHostFeature;
-    } catch (const std::bad_alloc&) {
-        return kOfxStatErrMemory;
-    } catch (...) {
-        return kOfxStatFailed;
-    }
+    });
 }
 
 }  // namespace Private

@@ -1,6 +1,8 @@
 #pragma once
 // The host and its suites as the support layer holds them between load and unload.
 
+#include <new>
+
 #include "ofxsImageEffect.h"
 
 namespace OFX {
@@ -42,6 +44,25 @@ const Suite* require(const Suite* suite, const char* name)
 {
     if (!suite) throwHostMissingSuiteException(name);
     return suite;
+}
+
+// Runs one action for the host: no exception crosses the C boundary. A suite exception carries its
+// own status (a stray "OK" still reads as a failure), a missing host feature and memory exhaustion
+// have theirs, anything else fails the action.
+template <class Action>
+OfxStatus statusOf(Action&& action) noexcept
+{
+    try {
+        return action();
+    } catch (const Exception::Suite& e) {
+        return e.status() == kOfxStatOK || e.status() == kOfxStatReplyDefault ? kOfxStatFailed : e.status();
+    } catch (const Exception::HostInadequate&) {
+        return kOfxStatErrMissingHostFeature;
+    } catch (const std::bad_alloc&) {
+        return kOfxStatErrMemory;
+    } catch (...) {
+        return kOfxStatFailed;
+    }
 }
 
 }  // namespace Private
