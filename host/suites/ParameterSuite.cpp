@@ -159,20 +159,24 @@ OfxStatus paramGetValueAtTime(OfxParamHandle param, OfxTime time, ...) {
     return status;
 }
 
+// Writes one double per component through the caller's pointers, each from value(component).
+template <class Value>
+OfxStatus putDoubles(const Param& p, va_list& args, Value&& value) {
+    for (int i = 0; i < p.components(); ++i) {
+        double* out = va_arg(args, double*);
+        if (!out) return kOfxStatErrValue;
+        *out = value(i);
+    }
+    return kOfxStatOK;
+}
+
 OfxStatus paramGetDerivative(OfxParamHandle param, OfxTime time, ...) {
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetDerivative", &p); s != kOfxStatOK) return s;
     if (p->kind() != ValueKind::Double) return kOfxStatErrUnsupported;
     va_list args;
     va_start(args, time);
-    OfxStatus status = kOfxStatOK;
-    for (int i = 0; i < p->components() && status == kOfxStatOK; ++i) {
-        double* out = va_arg(args, double*);
-        if (out)
-            *out = p->derivative(time, i);
-        else
-            status = kOfxStatErrValue;
-    }
+    const OfxStatus status = putDoubles(*p, args, [&](int i) { return p->derivative(time, i); });
     va_end(args);
     return status;
 }
@@ -183,14 +187,7 @@ OfxStatus paramGetIntegral(OfxParamHandle param, OfxTime time1, OfxTime time2, .
     if (p->kind() != ValueKind::Double) return kOfxStatErrUnsupported;
     va_list args;
     va_start(args, time2);
-    OfxStatus status = kOfxStatOK;
-    for (int i = 0; i < p->components() && status == kOfxStatOK; ++i) {
-        double* out = va_arg(args, double*);
-        if (out)
-            *out = p->integral(time1, time2, i);
-        else
-            status = kOfxStatErrValue;
-    }
+    const OfxStatus status = putDoubles(*p, args, [&](int i) { return p->integral(time1, time2, i); });
     va_end(args);
     return status;
 }
