@@ -90,8 +90,16 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
         if (!args.isEnabledMetalRender && w > 0 && h > 0 &&
             (kinova::fx::physicalOn(settings.physical) || kinova::fx::glowOn(settings.glow))) {
             std::vector<float> frame(static_cast<std::size_t>(w) * h * 4, 0.0f);
-            copyRows(*dst, frame.data(), false);
-            kinova::fx::physicalCPU(frame.data(), w, h, settings.physical, settings.edgeMode);
+            if (kinova::fx::physicalOn(settings.physical)) {
+                // The radial pass reads the output image itself and writes the contiguous frame, so
+                // the frame needs no copy of its own to read from.
+                const kinova::fx::ImageView rendered = kinova::fx::hostView(
+                    dst->getPixelAddress(bounds.x1, bounds.y1), 0, 0, w, h, dst->getRowBytes());
+                kinova::fx::physicalApply(rendered, frame.data(), settings.physical, settings.edgeMode,
+                                          kinova::fx::defaultRows());
+            } else {
+                copyRows(*dst, frame.data(), false);
+            }
             kinova::fx::glowCPU(frame.data(), w, h, settings.glow);
             copyRows(*dst, frame.data(), true);
         }
