@@ -43,6 +43,25 @@ constexpr int kChunk = 64;
 
 typedef float Sum4 __attribute__((vector_size(16)));
 
+namespace detail = fx::detail;
+
+inline Sum4 load(const float* p)
+{
+    Sum4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The four-neighbour mix of the bilinear read for a pair of rows: pixels top[0], top[4], bottom[0],
+// bottom[4]; the same operations in the same order as the full read.
+inline Sum4 mixAt(const float* top, const float* bottom, float tx, float ty)
+{
+    const Sum4 a = load(top), b = load(top + 4), c = load(bottom), d = load(bottom + 4);
+    const Sum4 t = a + (b - a) * tx;
+    const Sum4 u = c + (d - c) * tx;
+    return t + (u - t) * ty;
+}
+
 template <int Mode, bool Shock>
 void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const OutputImage& out, int y, int xBegin,
                int xEnd)
@@ -79,6 +98,12 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
             r.empty = false;
         }
     }
+    // The source bounds as the read converts them: a coordinate fx = x1 + qx (x2 - x1) - 0.5 has both
+    // columns floor(fx) and floor(fx) + 1 inside exactly when x1 <= fx < x2 - 1, and such a qx lies in
+    // [0, 1], so no edge mode changes it.
+    const double X1 = src.x1, Y1 = src.y1;
+    const double SW = src.x2 - src.x1, SH = src.y2 - src.y1;
+    const double XLast = src.x2 - 1, YLast = src.y2 - 1;
     const Sum4 count = {static_cast<float>(n), static_cast<float>(n), static_cast<float>(n), static_cast<float>(n)};
 
     double us[kChunk], qxs[kChunk], qys[kChunk];
@@ -96,6 +121,23 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
                 // No rotation or shear: every pixel of the row reads one source row pair, so the
                 // vertical half of the read is done once.
                 if (r.empty) continue;
+                if (r.row.top && r.row.bottom) {
+                    // Both rows present: a read whose two columns lie inside the source needs neither
+                    // folding nor a bounds check; the rest takes the full read.
+                    for (int j = 0; j < m; ++j) {
+                        const double qx = 0.5 + r.m00 * (us[j] - r.cx) + r.m01dy;
+                        const double fx = X1 + qx * SW - 0.5;
+                        if (fx >= X1 && fx < XLast) {
+                            const int a = (detail::floorToInt(fx) - src.x1) * 4;
+                            const float tx = static_cast<float>(fx - detail::floorToInt(fx));
+                            sums[j] += mixAt(r.row.top + a, r.row.bottom + a, tx, r.row.ty) * opacity;
+                        } else {
+                            const fx::Rgba c = fx::bilinearAt<Mode>(src, r.row, qx);
+                            sums[j] += Sum4{c.r, c.g, c.b, c.a} * opacity;
+                        }
+                    }
+                    continue;
+                }
                 for (int j = 0; j < m; ++j) {
                     const fx::Rgba c = fx::bilinearAt<Mode>(src, r.row, 0.5 + r.m00 * (us[j] - r.cx) + r.m01dy);
                     sums[j] += Sum4{c.r, c.g, c.b, c.a} * opacity;
@@ -126,9 +168,22 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
                     qys[j] = p.y;
                 }
             }
+            // A read whose four neighbours lie inside the source is the same in every edge mode and needs
+            // neither folding nor bounds checks; only the others take the full read.
             for (int j = 0; j < m; ++j) {
-                const fx::Rgba c = fx::bilinearAt<Mode>(src, qxs[j], qys[j]);
-                sums[j] += Sum4{c.r, c.g, c.b, c.a} * opacity;
+                const double fx = X1 + qxs[j] * SW - 0.5;
+                const double fy = Y1 + qys[j] * SH - 0.5;
+                if (fx >= X1 && fx < XLast && fy >= Y1 && fy < YLast) {
+                    const int x0 = detail::floorToInt(fx);
+                    const int y0 = detail::floorToInt(fy);
+                    const float tx = static_cast<float>(fx - x0);
+                    const float ty = static_cast<float>(fy - y0);
+                    const float* p = src.pixel(x0, y0);
+                    sums[j] += mixAt(p, p + src.rowStride, tx, ty) * opacity;
+                } else {
+                    const fx::Rgba c = fx::bilinearAt<Mode>(src, qxs[j], qys[j]);
+                    sums[j] += Sum4{c.r, c.g, c.b, c.a} * opacity;
+                }
             }
         }
         // Taps do not renormalise by their opacities: alpha is averaged like the colours.

@@ -295,5 +295,33 @@ TEST(Resampler, MatchesThePlainComputation)
             }
 }
 
+
+// Reads that stay inside the source and reads that cross its edges, over many poses, every edge mode,
+// level and turned taps, and a source whose bounds do not start at the origin (some negative).
+TEST(Resampler, MatchesThePlainComputationOverManyPoses)
+{
+    const int W = 83, H = 47;
+    for (int origin : {0, 1})
+        for (int mode : {0, 1, 2})
+            for (int k = 0; k < 12; ++k) {
+                const int ox = origin ? -37 : 0, oy = origin ? 5 : 0;
+                const Image src = rampImage(61 + k, 39 + 2 * k, ox, oy);
+                SCOPED_TRACE(::testing::Message() << "origin " << origin << ", mode " << mode << ", pose " << k);
+                RenderSettings s = settingsWith({}, mode);
+                s.samples = 5;
+                for (int i = 0; i < 5; ++i) {
+                    TapPose p = restPose();
+                    p.x = 0.3 + 0.05 * k + 0.03 * i;
+                    p.y = 0.75 - 0.04 * k + 0.02 * i;
+                    p.angle = (k % 3 == 0) ? 0.0 : -20.0 + 3.7 * k + 2.0 * i;
+                    p.scale = 0.6 + 0.07 * k;
+                    p.strain = {0.05 * (k % 4), (k % 3 == 0) ? 0.0 : 0.03 * i};
+                    p.opacity = 0.5 + 0.1 * i;
+                    s.poses[i] = p;
+                }
+                expectSame(render(s, src, W, H), reference(s, src, W, H));
+            }
+}
+
 }  // namespace
 }  // namespace kinova::render
