@@ -21,7 +21,7 @@ extern "C" {
 #define kOfxImageEffectPropOpenGLTextureIndex "OfxImageEffectPropOpenGLTextureIndex"
 #define kOfxImageEffectPropOpenGLTextureTarget "OfxImageEffectPropOpenGLTextureTarget"
 #define kOfxActionOpenGLContextAttached "OfxActionOpenGLContextAttached"
-#define kOfxActionOpenGLContextDetached "OfxActionOpenGLContextDetached"
+#define kOfxActionOpenGLContextDetached "kOfxActionOpenGLContextDetached"
 
 /* CUDA */
 #define kOfxImageEffectPropCudaRenderSupported "OfxImageEffectPropCudaRenderSupported"

@@ -58,7 +58,7 @@ typedef struct OfxParamSetStruct* OfxParamSetHandle;
 #define kOfxParamPropInteractMinimumSize "OfxParamPropInteractMinimumSize"
 #define kOfxParamPropInteractPreferedSize "OfxParamPropInteractPreferedSize"
 #define kOfxParamPropHasHostOverlayHandle "OfxParamPropHasHostOverlayHandle"
-#define kOfxParamPropUseHostOverlayHandle "OfxParamPropUseHostOverlayHandle"
+#define kOfxParamPropUseHostOverlayHandle "kOfxParamPropUseHostOverlayHandle"
 #define kOfxParamPropScriptName "OfxParamPropScriptName"
 #define kOfxParamPropAnimates "OfxParamPropAnimates"
 #define kOfxParamPropIsAnimating "OfxParamPropIsAnimating"
