@@ -17,7 +17,9 @@ void appendLogLine(const char* path, const char* text) noexcept
     if (fd < 0) return;
     struct stat st;
     // Checked on the opened descriptor, so the file cannot be swapped between the check and the write.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+    // Anyone may plant a hard link to one of our own files (a shell start-up file, say) under the
+    // name: it passes the owner check, so a second link is refused too.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1) {
         char newline = '\n';
         iovec parts[2] = {{const_cast<char*>(text), std::strlen(text)}, {&newline, 1}};
         // One append per line, so lines of concurrent writers interleave whole.

@@ -8,7 +8,8 @@ constexpr const char* kDiagnosticLogPath = "/tmp/MovaraVadeV2Engine.log";
 
 // Appends `text` and a newline to the file at `path` in one write. The file lives in a world-writable
 // folder, so it is never followed through a link, is created readable by its owner only, and the line
-// is dropped unless the opened file is a regular file of the current user. Never throws.
+// is dropped unless the opened file is a regular file of the current user with no other hard link.
+// Never throws.
 void appendLogLine(const char* path, const char* text) noexcept;
 
 // appendLogLine on the plug-in's log.

@@ -58,6 +58,14 @@ TEST(DiagnosticLog, DropsTheLineWhenThePathIsNotOurRegularFile)
     appendLogLine(link.c_str(), "line");
     EXPECT_EQ(contents(target), "precious\n");
 
+    // A hard link to our own file: appending through it would write into the other name's file.
+    const std::string linked = dir.file("linked-victim");
+    writeFile(linked, "precious\n");
+    const std::string hardLink = dir.file("hard.log");
+    ASSERT_EQ(::link(linked.c_str(), hardLink.c_str()), 0);
+    appendLogLine(hardLink.c_str(), "line");
+    EXPECT_EQ(contents(linked), "precious\n");
+
     // A FIFO without a reader must neither block the render nor receive the line.
     const std::string fifo = dir.file("fifo.log");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
