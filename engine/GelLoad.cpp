@@ -10,7 +10,7 @@ GelLoad::GelLoad(double deformationAmount) : threshold(std::max(0.006 * deformat
 void GelLoad::feed(Strain s, double elapsed)
 {
     const double m = std::hypot(s.a, s.b);
-    if (m > threshold && m > previous) {
+    if (m > threshold && m > previous * (1.0 + kGelGrowthMargin)) {
         const double k = std::exp(-42.0 * std::clamp(elapsed, 0.0, 1.0 / kGelSampleRate));
         offset.a += (s.a - offset.a) * (1.0 - k);
         offset.b += (s.b - offset.b) * (1.0 - k);

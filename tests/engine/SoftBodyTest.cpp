@@ -4,9 +4,11 @@
 
 #include "EngineTestSupport.h"
 #include "engine/Deformation.h"
+#include "engine/GelLoad.h"
 #include "engine/MaterialResponse.h"
 #include "engine/RigidPose.h"
 #include "engine/SoftBody.h"
+#include "engine/creative/CreativeEvaluate.h"
 
 namespace kinova {
 namespace {
@@ -283,6 +285,77 @@ TEST(ContinuousGel, OnlyForJelly)
     const Controls k = planOf(c, 10.0).controls;
     EXPECT_FALSE(k.gelContinuous);
     EXPECT_EQ(test::length(poseAt(k, 6.0, 10.0).gelStrain), 0.0);
+}
+
+// One gel fed a saturated sample, then a second sample whose length differs from it by the given
+// share: only a step beyond rounding counts as growing and loads the gel further.
+TEST(ContinuousGel, GrowsOnlyBeyondRounding)
+{
+    const struct {
+        const char* name;
+        double relativeStep;
+        bool loads;
+    } cases[] = {
+        {"two ulps longer", 2.3e-16, false},
+        {"eight ulps longer", 1e-15, false},
+        {"equal", 0.0, false},
+        {"shorter", -1e-6, false},
+        {"a millionth longer", 1e-6, true},
+        {"a tenth longer", 0.1, true},
+    };
+    const double saturated = 0.449;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GelLoad gel(6.9);
+        gel.feed({saturated, 0.0}, 1.0 / kGelSampleRate);
+        const Strain kept = gel.offset;
+        // The second sample points elsewhere: a load that turned, as when the block swings.
+        const double m = saturated * (1.0 + c.relativeStep);
+        gel.feed({0.0, m}, 1.0 / kGelSampleRate);
+        if (c.loads) {
+            EXPECT_GT(gel.offset.b, 0.1);
+        } else {
+            EXPECT_EQ(gel.offset.a, kept.a);
+            EXPECT_EQ(gel.offset.b, kept.b);
+        }
+    }
+}
+
+// A saturated strain that turns while its length stays the same to the ulp: the kept gel must
+// not move with the direction from one instant to the next.
+TEST(ContinuousGel, SaturatedStrainTurningLeavesNoJump)
+{
+    creative::Controls c;
+    c.usage = 3;
+    c.arrival = 0.454258309104686;
+    c.rebound = 13.315343904837977;
+    c.exitDuration = 6.927674414947309;
+    c.customStart = true;
+    c.startPosition = {-514.5490657959622, -19.44315458204835};
+    c.startAngle = -49.12958155313676;
+    c.endPosition = {1095.111992891519, 657.4101809070194};
+    c.endAngle = -88.33240488403513;
+    c.deformation = true;
+    c.deformationAmount = 691.4925987345196;
+    c.material = 4;
+    c.gelContinuous = true;
+    const double clip = 0.27274597212497953, rate = 25.0, width = 720.0, height = 576.0;
+    const double t0 = 0.046929674561572154;
+
+    double worst = 0.0, worstAt = 0.0;
+    State previous = creative::evaluate(t0 - 0.035, clip, rate, width, height, c);
+    for (int i = 1; i <= 950; ++i) {
+        const double t = t0 - 0.035 + i * 1e-4;
+        const State s = creative::evaluate(t, clip, rate, width, height, c);
+        const double step = std::hypot(s.gelStrain.a - previous.gelStrain.a, s.gelStrain.b - previous.gelStrain.b);
+        if (step > worst) {
+            worst = step;
+            worstAt = t;
+        }
+        previous = s;
+    }
+    // A tenth of a millisecond apart the kept strain may only drift; a visible jump is 0.01 or more.
+    EXPECT_LT(worst, 1e-3) << "at " << worstAt;
 }
 
 }  // namespace
