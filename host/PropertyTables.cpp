@@ -9,6 +9,7 @@
 #include "ofxGPURender.h"
 #include "ofxImageEffect.h"
 #include "ofxInteract.h"
+#include "ofxParametricParam.h"
 
 namespace kinova::host {
 

@@ -6,6 +6,9 @@
 #include <limits.h>
 #include <stddef.h>
 
+/* The pixel records were declared here before they had a header of their own. */
+#include "ofxPixels.h"
+
 #ifdef __cplusplus
 #define OfxExternC extern "C"
 #else
@@ -164,41 +167,6 @@ typedef struct OfxRectD {
 #define kOfxBitDepthShort "OfxBitDepthShort"
 #define kOfxBitDepthHalf "OfxBitDepthHalf"
 #define kOfxBitDepthFloat "OfxBitDepthFloat"
-
-/* Colour records */
-typedef struct OfxRGBAColourB {
-    unsigned char r, g, b, a;
-} OfxRGBAColourB;
-typedef struct OfxRGBAColourS {
-    unsigned short r, g, b, a;
-} OfxRGBAColourS;
-typedef struct OfxRGBAColourF {
-    float r, g, b, a;
-} OfxRGBAColourF;
-typedef struct OfxRGBAColourD {
-    double r, g, b, a;
-} OfxRGBAColourD;
-typedef struct OfxRGBColourB {
-    unsigned char r, g, b;
-} OfxRGBColourB;
-typedef struct OfxRGBColourS {
-    unsigned short r, g, b;
-} OfxRGBColourS;
-typedef struct OfxRGBColourF {
-    float r, g, b;
-} OfxRGBColourF;
-typedef struct OfxRGBColourD {
-    double r, g, b;
-} OfxRGBColourD;
-typedef struct OfxYUVAColourB {
-    unsigned char y, u, v, a;
-} OfxYUVAColourB;
-typedef struct OfxYUVAColourS {
-    unsigned short y, u, v, a;
-} OfxYUVAColourS;
-typedef struct OfxYUVAColourF {
-    float y, u, v, a;
-} OfxYUVAColourF;
 
 #ifdef __cplusplus
 }

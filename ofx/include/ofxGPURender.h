@@ -14,6 +14,10 @@ extern "C" {
 #define kOfxStatGLOutOfMemory kOfxStatGPUOutOfMemory
 #define kOfxStatGLRenderFailed kOfxStatGPURenderFailed
 
+/* Whether the plug-in can render on the CPU at all: "true", or "false" for one that renders only
+   on a device. */
+#define kOfxImageEffectPropCPURenderSupported "OfxImageEffectPropCPURenderSupported"
+
 /* OpenGL */
 #define kOfxImageEffectPropOpenGLRenderSupported "OfxImageEffectPropOpenGLRenderSupported"
 #define kOfxOpenGLPropPixelDepth "OfxOpenGLPropPixelDepth"
@@ -22,6 +26,15 @@ extern "C" {
 #define kOfxImageEffectPropOpenGLTextureTarget "OfxImageEffectPropOpenGLTextureTarget"
 #define kOfxActionOpenGLContextAttached "OfxActionOpenGLContextAttached"
 #define kOfxActionOpenGLContextDetached "kOfxActionOpenGLContextDetached"
+
+#define kOfxOpenGLRenderSuite "OfxImageEffectOpenGLRenderSuite"
+
+typedef struct OfxImageEffectOpenGLRenderSuiteV1 {
+    OfxStatus (*clipLoadTexture)(OfxImageClipHandle clip, OfxTime time, const char* format, const OfxRectD* region,
+                                 OfxPropertySetHandle* textureHandle);
+    OfxStatus (*clipFreeTexture)(OfxPropertySetHandle textureHandle);
+    OfxStatus (*flushResources)(void);
+} OfxImageEffectOpenGLRenderSuiteV1;
 
 /* CUDA */
 #define kOfxImageEffectPropCudaRenderSupported "OfxImageEffectPropCudaRenderSupported"
@@ -40,6 +53,12 @@ extern "C" {
 #define kOfxImageEffectPropOpenCLEnabled "OfxImageEffectPropOpenCLEnabled"
 #define kOfxImageEffectPropOpenCLCommandQueue "OfxImageEffectPropOpenCLCommandQueue"
 #define kOfxImageEffectPropOpenCLImage "OfxImageEffectPropOpenCLImage"
+
+#define kOfxOpenCLProgramSuite "OfxOpenCLProgramSuite"
+
+typedef struct OfxOpenCLProgramSuiteV1 {
+    OfxStatus (*compileProgram)(const char* pszProgramSource, int fOptional, void* pResult);
+} OfxOpenCLProgramSuiteV1;
 
 #ifdef __cplusplus
 }

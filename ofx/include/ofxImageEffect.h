@@ -53,7 +53,6 @@ typedef struct OfxImageMemoryStruct* OfxImageMemoryHandle;
 #define kOfxImageEffectActionBeginSequenceRender "OfxImageEffectActionBeginSequenceRender"
 #define kOfxImageEffectActionEndSequenceRender "OfxImageEffectActionEndSequenceRender"
 #define kOfxImageEffectActionDescribeInContext "OfxImageEffectActionDescribeInContext"
-#define kOfxImageEffectActionGetOutputColourspace "OfxImageEffectActionGetOutputColourspace"
 
 /* Effect, host and instance properties */
 #define kOfxImageEffectPropSupportedContexts "OfxImageEffectPropSupportedContexts"
@@ -107,7 +106,20 @@ typedef struct OfxImageMemoryStruct* OfxImageMemoryHandle;
 #define kOfxImageEffectPropRenderQualityDraft "OfxImageEffectPropRenderQualityDraft"
 #define kOfxImageEffectPropInAnalysis "OfxImageEffectPropInAnalysis"
 #define kOfxImageEffectFrameVarying "OfxImageEffectFrameVarying"
+#define kOfxImageEffectPropThumbnailRender "OfxImageEffectPropThumbnailRender"
+#define kOfxImageEffectPropNoSpatialAwareness "OfxImageEffectPropNoSpatialAwareness"
+#define kOfxImageEffectPluginPropObsolete "OfxImageEffectPluginPropObsolete"
+
+/* Where the host's images have their origin; the values start with "k" as the standard spells them. */
 #define kOfxImageEffectHostPropNativeOrigin "OfxImageEffectHostPropNativeOrigin"
+#define kOfxHostNativeOriginBottomLeft "kOfxImageEffectHostPropNativeOriginBottomLeft"
+#define kOfxHostNativeOriginTopLeft "kOfxImageEffectHostPropNativeOriginTopLeft"
+#define kOfxHostNativeOriginCenter "kOfxImageEffectHostPropNativeOriginCenter"
+
+/* What a plug-in without a licence does: render as if licensed, or fail. */
+#define kOfxImageEffectPropBehaviourWhenUnlicensed "OfxImageEffectPropBehaviourWhenUnlicensed"
+#define kOfxUnlicensedContinue "OfxUnlicensedContinue"
+#define kOfxUnlicensedFail "OfxUnlicensedFail"
 
 /* Components and premultiplication */
 #define kOfxImageComponentNone "OfxImageComponentNone"

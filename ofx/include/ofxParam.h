@@ -44,7 +44,6 @@ typedef struct OfxParamSetStruct* OfxParamSetHandle;
 #define kOfxParamHostPropMaxParameters "OfxParamHostPropMaxParameters"
 #define kOfxParamHostPropMaxPages "OfxParamHostPropMaxPages"
 #define kOfxParamHostPropPageRowColumnCount "OfxParamHostPropPageRowColumnCount"
-#define kOfxParamHostPropSupportsParametricAnimation "OfxParamHostPropSupportsParametricAnimation"
 
 /* Page layout pseudo children */
 #define kOfxParamPageSkipRow "OfxParamPageSkipRow"
@@ -104,6 +103,7 @@ typedef struct OfxParamSetStruct* OfxParamSetHandle;
 #define kOfxParamPropDataPtr "OfxParamPropDataPtr"
 #define kOfxParamPropChoiceOption "OfxParamPropChoiceOption"
 #define kOfxParamPropChoiceOrder "OfxParamPropChoiceOrder"
+#define kOfxParamPropChoiceEnum "OfxParamPropChoiceEnum"
 #define kOfxParamPropMin "OfxParamPropMin"
 #define kOfxParamPropMax "OfxParamPropMax"
 #define kOfxParamPropDisplayMin "OfxParamPropDisplayMin"
@@ -123,6 +123,12 @@ typedef struct OfxParamSetStruct* OfxParamSetHandle;
 #define kOfxParamPropCustomValue "OfxParamPropCustomValue"
 #define kOfxParamPropInterpolationTime "OfxParamPropInterpolationTime"
 #define kOfxParamPropInterpolationAmount "OfxParamPropInterpolationAmount"
+
+/* How a parameter's value moves between keys. */
+#define kOfxParamInterpType "OfxParamInterpType"
+#define kOfxParamInterpTypeConstantStep "OfxParamInterpTypeConstantStep"
+#define kOfxParamInterpTypeLinear "OfxParamInterpTypeLinear"
+#define kOfxParamInterpTypeSmooth "OfxParamInterpTypeSmooth"
 
 typedef OfxStatus(OfxCustomParamInterpFuncV1)(OfxParamSetHandle instance, OfxPropertySetHandle inArgs,
                                               OfxPropertySetHandle outArgs);

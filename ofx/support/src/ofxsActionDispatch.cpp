@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "ofxColour.h"
 #include "ofxsImageEffect.h"
 #include "ofxsSupportPrivate.h"
 

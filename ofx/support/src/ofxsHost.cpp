@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "ofxParametricParam.h"
 #include "ofxsImageEffect.h"
 #include "ofxsSupportPrivate.h"
 
