@@ -5,6 +5,7 @@
 #include "plugin/KinovaPlugin.h"
 #include "plugin/ParameterIds.h"
 #include "render/ComposeSettings.h"
+#include "render/DeclaredRange.h"
 #include "render/HeldFrame.h"
 #include "render/HostThreads.h"
 
@@ -19,6 +20,8 @@ FrameControls frameControlsAt(const KinovaPlugin& fx, double t)
     const auto flag = [&](const char* id) { return fx.booleanParams.at(id)->getValueAtTime(t); };
     const auto choice = [&](const char* id) { return static_cast<int32_t>(fx.choiceParams.at(id)->getValueAtTime(t)); };
     const auto number = [&](const char* id) { return fx.doubleParams.at(id)->getValueAtTime(t); };
+    // The glow works in single precision: an unchecked value overflows there and turns the frame to NaN.
+    const auto glowNumber = [&](const char* id) { return kinova::render::withinDeclaredRange(id, number(id)); };
 
     FrameControls c;
     c.motionBlur = fx.motionBlur->getValueAtTime(t);
@@ -35,17 +38,17 @@ FrameControls frameControlsAt(const KinovaPlugin& fx, double t)
     g.glowMode = choice(ids::glowMode);
     g.glowComposite = choice(ids::glowComposite);
     g.glowTintMode = choice(ids::glowTintMode);
-    g.glowLow = number(ids::glowLow);
-    g.glowHigh = number(ids::glowHigh);
-    g.glowExposure = number(ids::glowExposure);
-    g.glowRadius = number(ids::glowRadius);
-    g.glowSoftness = number(ids::glowSoftness);
-    g.glowSaturation = number(ids::glowSaturation);
-    g.glowRed = number(ids::glowRed);
-    g.glowGreen = number(ids::glowGreen);
-    g.glowBlue = number(ids::glowBlue);
-    g.glowGain = number(ids::glowGain);
-    g.glowOpacity = number(ids::glowOpacity);
+    g.glowLow = glowNumber(ids::glowLow);
+    g.glowHigh = glowNumber(ids::glowHigh);
+    g.glowExposure = glowNumber(ids::glowExposure);
+    g.glowRadius = glowNumber(ids::glowRadius);
+    g.glowSoftness = glowNumber(ids::glowSoftness);
+    g.glowSaturation = glowNumber(ids::glowSaturation);
+    g.glowRed = glowNumber(ids::glowRed);
+    g.glowGreen = glowNumber(ids::glowGreen);
+    g.glowBlue = glowNumber(ids::glowBlue);
+    g.glowGain = glowNumber(ids::glowGain);
+    g.glowOpacity = glowNumber(ids::glowOpacity);
     g.glowProcessR = flag(ids::glowProcessR);
     g.glowProcessG = flag(ids::glowProcessG);
     g.glowProcessB = flag(ids::glowProcessB);

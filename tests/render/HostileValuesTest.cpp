@@ -1,0 +1,201 @@
+// Every numeric parameter set to values a careless host or a damaged project can hand over,
+// then rendered through the test host: the frame is finite, or the render fails with one of the
+// render action's statuses and leaves the failed stage in the diagnostic log.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/Instance.h"
+#include "host/Param.h"
+#include "host/Plugin.h"
+#include "render/DiagnosticLog.h"
+
+namespace kinova::render {
+namespace {
+
+using host::Host;
+using host::ImageBuffer;
+using host::Instance;
+using host::ParamValue;
+
+constexpr int W = 48, H = 27;
+
+// A bright, half-transparent card in the middle of a clear frame: the glow selects it, the
+// shockwave and the radial pass have edges to move.
+ImageBuffer card(OfxRectI bounds)
+{
+    ImageBuffer img(bounds);
+    for (int y = bounds.y1; y < bounds.y2; ++y)
+        for (int x = bounds.x1; x < bounds.x2; ++x) {
+            const bool inside = x > W / 4 && x < 3 * W / 4 && y > H / 4 && y < 3 * H / 4;
+            float* p = img.at(x, y);
+            p[0] = inside ? 2.0f : 0.0f;
+            p[1] = inside ? 0.8f : 0.0f;
+            p[2] = inside ? 0.3f : 0.0f;
+            p[3] = inside ? 0.9f : 0.0f;
+        }
+    return img;
+}
+
+struct Hostile {
+    const char* name;
+    double value;
+};
+
+const Hostile kHostileValues[] = {
+    {"NaN", std::numeric_limits<double>::quiet_NaN()},
+    {"+inf", std::numeric_limits<double>::infinity()},
+    {"-inf", -std::numeric_limits<double>::infinity()},
+    {"1e308", 1e308},
+    {"-1e308", -1e308},
+    {"float max", FLT_MAX},
+    {"float lowest", -FLT_MAX},
+    {"float smallest normal", FLT_MIN},
+    {"float smallest subnormal", FLT_TRUE_MIN},
+    {"minus float smallest normal", -FLT_MIN},
+};
+
+// Every effect on, so each value reaches the code that reads it.
+const std::pair<const char*, ParamValue> kEverythingOn[] = {
+    {"usage", 3},           {"material", 4},          {"deformation", true},   {"gelContinuous", true},
+    {"movement", 2},        {"pathEnabled", true},    {"anticipation", true},  {"customStart", true},
+    {"motionBlur", true},   {"shockEnabled", true},   {"shockTarget", 1},      {"stopMotion", true},
+    {"radialBlur", true},   {"chromaticAberration", true}, {"physicalReaction", 1}, {"glow", true},
+    {"glowTint", true},     {"glowProcessA", true},   {"edgeMode", 2},
+};
+
+// The render action's documented failures.
+bool documentedFailure(OfxStatus s)
+{
+    return s == kOfxStatFailed || s == kOfxStatErrValue || s == kOfxStatErrUnsupported;
+}
+
+const char* const kStageLabels[] = {"depth", "fetch output", "fetch source", "frame rate",
+                                    "effect range", "settings", "processor"};
+
+std::streamoff logSize()
+{
+    struct stat st;
+    return ::stat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+}
+
+bool stageLoggedSince(std::streamoff offset)
+{
+    std::ifstream in(kDiagnosticLogPath);
+    in.seekg(offset);
+    for (std::string line; std::getline(in, line);)
+        for (const char* label : kStageLabels)
+            if (line == label) return true;
+    return false;
+}
+
+// The plug-in rightly drops its lines into a log that is not its own plain file.
+bool logWritable()
+{
+    struct stat st;
+    if (::lstat(kDiagnosticLogPath, &st) != 0) return true;
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+bool allFinite(const ImageBuffer& image)
+{
+    for (float v : image.pixels)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+class HostileValues : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileValues, EveryNumericParameterRendersAFiniteFrameOrFailsWithALoggedStatus)
+{
+    const Hostile hostile = GetParam();
+    host::HostOptions options;
+    options.echoMessages = false;
+    Host host(options);
+    host::Project project;
+    project.width = project.extentX = W;
+    project.height = project.extentY = H;
+    project.frameRate = 24;
+    project.duration = 72;
+    project.lastFrame = 71;
+    host.setProject(project);
+    host.setTimeBounds(0, 71);
+    Instance& instance = host.load(KINOVA_BUNDLE).createInstance();
+    instance.setSource("Source", card(instance.projectBounds()));
+    for (const auto& [name, value] : kEverythingOn) ASSERT_EQ(instance.setValue(name, value), kOfxStatOK) << name;
+
+    // The state every case starts from, restored quietly after each so one case cannot leak into the next.
+    std::vector<std::pair<host::Param*, ParamValue>> baseline;
+    std::vector<host::Param*> numeric;
+    for (const auto& p : instance.params().all()) {
+        const host::ValueKind kind = p->kind();
+        if (kind == host::ValueKind::None || kind == host::ValueKind::Group || kind == host::ValueKind::Page) continue;
+        baseline.emplace_back(p.get(), p->constant());
+        if (kind == host::ValueKind::Double) numeric.push_back(p.get());
+    }
+    ASSERT_GE(numeric.size(), 50u);  // the catalogue's numbers, the 2D offsets and the speed
+
+    // The frames before the impact, at it and while its waves run.
+    const double frames[] = {5.0, 16.0, 30.0};
+    const bool checkLog = logWritable();
+    std::vector<std::string> faults;
+    int renders = 0, refused = 0;
+    for (host::Param* param : numeric) {
+        for (int component = 0; component < param->components(); ++component) {
+            {
+                const std::string what = param->name() + "[" + std::to_string(component) + "] = " + hostile.name;
+                ParamValue v = param->constant();
+                v.numbers[component] = hostile.value;
+                instance.setValue(param->name(), v);  // the plug-in may refuse the edit; the value stays
+                for (double t : frames) {
+                    const std::streamoff before = logSize();
+                    const host::RenderOutcome out = instance.render(t);
+                    ++renders;
+                    if (out.status == kOfxStatOK) {
+                        if (!allFinite(out.image)) faults.push_back(what + " at " + std::to_string(t) + ": non-finite frame");
+                    } else {
+                        ++refused;
+                        if (!documentedFailure(out.status))
+                            faults.push_back(what + ": status " + std::to_string(out.status));
+                        else if (checkLog && !stageLoggedSince(before))
+                            faults.push_back(what + ": failed without a log line");
+                    }
+                    if (out.leakedImages != 0) faults.push_back(what + ": images left unreleased");
+                    instance.isIdentity(t);
+                    instance.framesNeeded(t);
+                }
+                for (auto& [p, value] : baseline) p->setConstant(value);
+            }
+        }
+    }
+    std::string list;
+    for (size_t i = 0; i < faults.size() && i < 40; ++i) list += "\n  " + faults[i];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << renders << " renders went wrong:" << list;
+    RecordProperty("renders", renders);
+    RecordProperty("refused", refused);
+}
+
+std::string caseName(const ::testing::TestParamInfo<Hostile>& info)
+{
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : (*c == '-' ? 'M' : (*c == '+' ? 'P' : '_'));
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HostileValues, ::testing::ValuesIn(kHostileValues), caseName);
+
+}  // namespace
+}  // namespace kinova::render
