@@ -19,8 +19,4 @@ void glowCPU(float* pixels, int width, int height, const Glow& glow, const RowEx
     glowComposite(pixels, pixels, seed.data(), blurred.data(), u, rows, power);
 }
 
-void glowCPU(float* pixels, int width, int height, const Glow& glow) {
-    glowCPU(pixels, width, height, glow, defaultRows());
-}
-
 }  // namespace kinova::fx

@@ -372,8 +372,4 @@ void physicalCPU(float* pixels, int width, int height, const Physical& physical,
     }
 }
 
-void physicalCPU(float* pixels, int width, int height, const Physical& physical, int edgeMode) {
-    physicalCPU(pixels, width, height, physical, edgeMode, defaultRows());
-}
-
 }  // namespace kinova::fx

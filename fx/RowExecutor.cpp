@@ -148,11 +148,6 @@ void ThreadedRows::forRows(int rows, int maxBands, const RowBody& body) const {
         if (error) std::rethrow_exception(error);
 }
 
-const RowExecutor& defaultRows() {
-    static const ThreadedRows all;
-    return all;
-}
-
 int bandsFor(long long pixels, long long pixelsPerBand) {
     if (pixelsPerBand < 1) pixelsPerBand = 1;
     const long long bands = pixels / pixelsPerBand;

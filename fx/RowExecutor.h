@@ -1,5 +1,6 @@
 #pragma once
-// Runs a row loop in bands, on the calling thread or on worker threads; the host may supply its own.
+// Runs a row loop in bands, on the calling thread or on worker threads. The effects take the executor from
+// their caller: inside a host it is the host's threads, never threads of their own.
 
 #include <functional>
 #include <memory>
@@ -43,9 +44,6 @@ private:
     int threads_;
     std::unique_ptr<Pool> pool_;
 };
-
-// The executor the effects use when the caller passes none: all hardware threads.
-const RowExecutor& defaultRows();
 
 // Bands worth making for `pixels` pixels of work when a band should hold at least `pixelsPerBand`.
 int bandsFor(long long pixels, long long pixelsPerBand);

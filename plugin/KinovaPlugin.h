@@ -10,6 +10,7 @@
 #include "engine/creative/Controls.h"
 #include "ofxsImageEffect.h"
 #include "presets/Snapshot.h"
+#include "render/PostFrame.h"
 
 struct RenderSettings;
 
@@ -77,4 +78,6 @@ public:
     bool updating = false;
     // Set by the first render of the instance, which writes the one diagnostic line.
     std::atomic<bool> renderLogged{false};
+    // The frame the CPU post effects work on, kept between renders.
+    kinova::render::PostFrame postFrame;
 };

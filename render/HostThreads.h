@@ -3,7 +3,9 @@
 
 #include "fx/RowExecutor.h"
 
-// Runs at most one band per host CPU; on a thread the host spawned, everything runs inline.
+// Asks the host for at most one thread per host CPU; the threads pull the bands in turn, so a thread
+// that finishes a cheap band takes the next one instead of waiting for the others. On a thread the host
+// spawned, everything runs inline.
 class HostThreads final : public kinova::fx::RowExecutor {
 public:
     void forRows(int rows, int maxBands, const kinova::fx::RowBody& body) const override;

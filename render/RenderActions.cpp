@@ -12,6 +12,7 @@
 #include "plugin/KinovaPlugin.h"
 #include "render/DiagnosticLog.h"
 #include "render/FirstRenderLog.h"
+#include "render/HostThreads.h"
 #include "render/MotionProcessor.h"
 
 namespace {
@@ -89,18 +90,18 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
         // On the CPU the post effects work on one contiguous copy of the frame, made only when needed.
         if (!args.isEnabledMetalRender && w > 0 && h > 0 &&
             (kinova::fx::physicalOn(settings.physical) || kinova::fx::glowOn(settings.glow))) {
-            std::vector<float> frame(static_cast<std::size_t>(w) * h * 4, 0.0f);
+            kinova::render::PostFrame::Lease frame(postFrame, static_cast<std::size_t>(w) * h * 4);
+            const HostThreads threads;
             if (kinova::fx::physicalOn(settings.physical)) {
                 // The radial pass reads the output image itself and writes the contiguous frame, so
                 // the frame needs no copy of its own to read from.
                 const kinova::fx::ImageView rendered = kinova::fx::hostView(
                     dst->getPixelAddress(bounds.x1, bounds.y1), 0, 0, w, h, dst->getRowBytes());
-                kinova::fx::physicalApply(rendered, frame.data(), settings.physical, settings.edgeMode,
-                                          kinova::fx::defaultRows());
+                kinova::fx::physicalApply(rendered, frame.data(), settings.physical, settings.edgeMode, threads);
             } else {
                 copyRows(*dst, frame.data(), false);
             }
-            kinova::fx::glowCPU(frame.data(), w, h, settings.glow);
+            kinova::fx::glowCPU(frame.data(), w, h, settings.glow, threads);
             copyRows(*dst, frame.data(), true);
         }
     } catch (const std::exception& e) {

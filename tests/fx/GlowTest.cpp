@@ -81,14 +81,14 @@ TEST(Glow, OffOrTransparentLeavesTheFrameBitIdentical) {
     const int w = 50, h = 40;
     const std::vector<float> original = noiseImage(w, h);
     std::vector<float> img = original;
-    glowCPU(img.data(), w, h, Glow{});
+    glowCPU(img.data(), w, h, Glow{}, SerialRows());
     Glow g = on();
     g.glowOpacity = 0.0;
-    glowCPU(img.data(), w, h, g);
+    glowCPU(img.data(), w, h, g, SerialRows());
     g.glowOpacity = -1.0;
-    glowCPU(img.data(), w, h, g);
-    glowCPU(img.data(), 0, h, on());
-    glowCPU(nullptr, w, h, on());
+    glowCPU(img.data(), w, h, g, SerialRows());
+    glowCPU(img.data(), 0, h, on(), SerialRows());
+    glowCPU(nullptr, w, h, on(), SerialRows());
     EXPECT_EQ(std::memcmp(img.data(), original.data(), img.size() * sizeof(float)), 0);
 }
 
@@ -219,7 +219,7 @@ TEST(Glow, CompositeBlendsTintsAndMasksTheHalo) {
         g.glowProcessA = c.processA;
         g.glowOpacity = c.opacity;
         std::vector<float> img = uniformImage(w, h, 0.5f, 0.5f, 0.5f, 1.0f);
-        glowCPU(img.data(), w, h, g);
+        glowCPU(img.data(), w, h, g, SerialRows());
         const float* p = pixelAt(img, w, 32, 30);
         EXPECT_NEAR(p[0], c.r, 2e-5);
         EXPECT_NEAR(p[1], c.g, 2e-5);
@@ -256,7 +256,7 @@ TEST(Glow, SaturationAndLuminanceRecolour) {
     g.glowComposite = 1;  // add: the output minus the frame is the halo
     g.glowSaturation = 0.0;
     std::vector<float> img = uniformImage(w, h, 0.6f, 0.2f, 0.1f, 1.0f);
-    glowCPU(img.data(), w, h, g);
+    glowCPU(img.data(), w, h, g, SerialRows());
     const float* p = pixelAt(img, w, 30, 30);
     EXPECT_NEAR(p[0] - 0.6f, p[1] - 0.2f, 1e-5);
     EXPECT_NEAR(p[1] - 0.2f, p[2] - 0.1f, 1e-5);
@@ -264,9 +264,9 @@ TEST(Glow, SaturationAndLuminanceRecolour) {
     g.glowTint = true;
     g.glowTintMode = 1;
     std::vector<float> a = uniformImage(w, h, 0.6f, 0.2f, 0.1f, 1.0f), b = a;
-    glowCPU(a.data(), w, h, g);
+    glowCPU(a.data(), w, h, g, SerialRows());
     g.glowSaturation = 2.0;
-    glowCPU(b.data(), w, h, g);
+    glowCPU(b.data(), w, h, g, SerialRows());
     EXPECT_NEAR(pixelAt(a, w, 30, 30)[0], pixelAt(b, w, 30, 30)[0], 1e-6);
     EXPECT_GT(pixelAt(a, w, 30, 30)[0], 0.6f);
 }
@@ -277,7 +277,7 @@ TEST(Glow, HaloSpreadsAlphaOverTransparency) {
     for (int y = 28; y < 36; ++y)
         for (int x = 40; x < 56; ++x)
             for (int c = 0; c < 4; ++c) img[(y * w + x) * 4 + c] = 1.0f;
-    glowCPU(img.data(), w, h, on());
+    glowCPU(img.data(), w, h, on(), SerialRows());
     const float* near = pixelAt(img, w, 60, 32);
     EXPECT_GT(near[3], 0.05f);
     EXPECT_LE(near[3], 1.0f);

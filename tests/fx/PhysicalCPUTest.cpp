@@ -27,11 +27,11 @@ Physical centred(float radial, float chromatic) {
 TEST(PhysicalCPU, OffOrInvalidLeavesTheFrameBitIdentical) {
     const std::vector<float> original = noiseImage(W, H);
     std::vector<float> img = original;
-    physicalCPU(img.data(), W, H, centred(0.0f, 0.0f), edgeExtend);
-    physicalCPU(img.data(), W, H, centred(-0.2f, -0.1f), edgeExtend);
-    physicalCPU(img.data(), 0, H, centred(0.45f, 0.1f), edgeExtend);
-    physicalCPU(img.data(), W, -3, centred(0.45f, 0.1f), edgeExtend);
-    physicalCPU(nullptr, W, H, centred(0.45f, 0.1f), edgeExtend);
+    physicalCPU(img.data(), W, H, centred(0.0f, 0.0f), edgeExtend, SerialRows());
+    physicalCPU(img.data(), W, H, centred(-0.2f, -0.1f), edgeExtend, SerialRows());
+    physicalCPU(img.data(), 0, H, centred(0.45f, 0.1f), edgeExtend, SerialRows());
+    physicalCPU(img.data(), W, -3, centred(0.45f, 0.1f), edgeExtend, SerialRows());
+    physicalCPU(nullptr, W, H, centred(0.45f, 0.1f), edgeExtend, SerialRows());
     EXPECT_EQ(std::memcmp(img.data(), original.data(), img.size() * sizeof(float)), 0);
 }
 
@@ -48,7 +48,7 @@ TEST(PhysicalCPU, ChromaticReadsRedNearerAndBlueFartherFromTheCentre) {
     const Physical p = centred(0.0f, 0.1f);
     const std::vector<float> original = rampImage(W, H);
     std::vector<float> img = original;
-    physicalCPU(img.data(), W, H, p, edgeExtend);
+    physicalCPU(img.data(), W, H, p, edgeExtend, SerialRows());
     // The centre pixel is unchanged.
     EXPECT_EQ(std::memcmp(pixelAt(img, W, 20, 15), pixelAt(original, W, 20, 15), 16), 0);
     const int probes[][2] = {{30, 15}, {5, 27}, {36, 3}, {12, 9}};
@@ -69,7 +69,7 @@ TEST(PhysicalCPU, RadialBlurAveragesSixteenWeightedSamplesTowardTheCentre) {
     // on a linear ramp; eight samples, or equal weights, would land elsewhere (0.833, 0.775).
     const std::vector<float> original = rampImage(W, H);
     std::vector<float> img = original;
-    physicalCPU(img.data(), W, H, centred(0.45f, 0.0f), edgeExtend);
+    physicalCPU(img.data(), W, H, centred(0.45f, 0.0f), edgeExtend, SerialRows());
     const double meanScale = 1.0 - 0.45 * (8.0 - 0.75 * 1240.0 / 225.0) / 10.0;
     for (const auto& q : {std::pair<int, int>{40, 15}, {0, 0}, {33, 29}, {7, 4}}) {
         const float* out = pixelAt(img, W, q.first, q.second);
@@ -82,9 +82,9 @@ TEST(PhysicalCPU, RadialBlurAveragesSixteenWeightedSamplesTowardTheCentre) {
 TEST(PhysicalCPU, TransparentEdgesDarkenWhereExtendRepeatsTheBorder) {
     const Physical p = centred(0.45f, 0.12f);
     std::vector<float> extend = uniformImage(W, H, 1.0f, 1.0f, 1.0f, 1.0f), transparent = extend, mirror = extend;
-    physicalCPU(extend.data(), W, H, p, edgeExtend);
-    physicalCPU(mirror.data(), W, H, p, edgeMirror);
-    physicalCPU(transparent.data(), W, H, p, edgeTransparent);
+    physicalCPU(extend.data(), W, H, p, edgeExtend, SerialRows());
+    physicalCPU(mirror.data(), W, H, p, edgeMirror, SerialRows());
+    physicalCPU(transparent.data(), W, H, p, edgeTransparent, SerialRows());
     // Blue is read farther out: in the corner part of its reads fall outside the frame.
     const float* corner = pixelAt(transparent, W, 0, 0);
     EXPECT_LT(corner[2], 0.95f);
@@ -96,7 +96,7 @@ TEST(PhysicalCPU, TransparentEdgesDarkenWhereExtendRepeatsTheBorder) {
     }
     // A centre beyond the right edge drags the radial reads of the right border out of the frame.
     std::vector<float> off = uniformImage(W, H, 1.0f, 1.0f, 1.0f, 1.0f);
-    physicalCPU(off.data(), W, H, Physical{1.8f, 0.5f, 0.45f, 0.0f}, edgeTransparent);
+    physicalCPU(off.data(), W, H, Physical{1.8f, 0.5f, 0.45f, 0.0f}, edgeTransparent, SerialRows());
     EXPECT_LT(pixelAt(off, W, 40, 15)[3], 0.9f);
     EXPECT_FLOAT_EQ(pixelAt(off, W, 2, 15)[3], 1.0f);
 }
@@ -141,7 +141,7 @@ TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit) {
     for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
         for (const Physical& p : cases) {
             std::vector<float> img = frame;
-            physicalCPU(img.data(), w, h, p, mode);
+            physicalCPU(img.data(), w, h, p, mode, SerialRows());
             const std::vector<float> expected = reference(frame, w, h, p, mode);
             ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
                 << "mode " << mode << " centre " << p.centerX << ", " << p.centerY;

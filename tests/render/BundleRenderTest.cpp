@@ -166,7 +166,7 @@ TEST_F(BundleRender, RendersWhatTheSettingsOfItsParametersDescribe)
             const fx::ImageView in{src.pixels.data(), 0, 0, w, h, std::ptrdiff_t(w) * 4};
             const OutputImage out{expected.pixels.data(), 0, 0, w, h, std::ptrdiff_t(w) * 4};
             resampleWindow(prepareResample(s, w, h), in, out, {0, 0, w, h}, [] { return false; });
-            if (fx::physicalOn(s.physical)) fx::physicalCPU(expected.pixels.data(), w, h, s.physical, s.edgeMode);
+            if (fx::physicalOn(s.physical)) fx::physicalCPU(expected.pixels.data(), w, h, s.physical, s.edgeMode, fx::SerialRows());
 
             const host::RenderOutcome rendered = instance->render(t);
             ASSERT_EQ(rendered.status, kOfxStatOK);

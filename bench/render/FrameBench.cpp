@@ -1,0 +1,156 @@
+// Whole frames through the real boundary: the bundle loaded by the test host, one instance fed with the
+// built-in logo, frames rendered in order inside a sequence render as an editing host renders them (no
+// file writing). Each iteration is one frame; the twelve frames 0, 3, ..., 33 of the animation are
+// rendered in turn, so the time is the mean over the arrival, the hit and the settle. The example Invert
+// plug-in, rendered the same way, shows what the host itself costs per frame (image set-up and copies).
+//   cmake --build <build> --target render_frame_bench, then
+//   <build>/bench/render/render_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/Instance.h"
+#include "host/Plugin.h"
+#include "host/cli/ValueParsing.h"
+#include "host/images/BuiltinLogo.h"
+
+namespace {
+
+using namespace kinova::host;
+
+struct Setting {
+    const char* name;
+    const char* value;
+};
+
+// The parameter sets, as name=value texts of the command line.
+const std::vector<Setting> kDefaults;
+
+// The "Impact" set that scripts/impact renders.
+const std::vector<Setting> kImpact = {
+    {"preset", "16"},          {"usage", "1"},
+    {"material", "2"},         {"deformation", "1"},
+    {"deformationAmount", "320"}, {"deformationSmooth", "25"},
+    {"anticipation", "0"},     {"customStart", "0"},
+    {"pathEnabled", "0"},      {"movement", "0"},
+    {"fade", "0"},             {"arrival", "0.05"},
+    {"totalDuration", "0"},    {"amplitude", "100"},
+    {"rebound", "0"},          {"endPosition", "0,0"},
+    {"endSize", "100"},        {"shockEnabled", "1"},
+    {"shockTarget", "0"},      {"shockForce", "200"},
+    {"shockWave", "200"},      {"shockCamera", "65.1"},
+    {"shockDuration", "0.23"}, {"shockWaveDuration", "0.62"},
+    {"shockTail", "0.736"},    {"shockTremor", "200"},
+    {"shockSpeed", "1.87"},    {"shockX", "0"},
+    {"shockY", "0"},           {"radialBlur", "1"},
+    {"radialAmount", "100"},   {"chromaticAberration", "1"},
+    {"chromaticAmount", "100"}, {"physicalReaction", "2"},
+    {"physicalRecovery", "0.12"},
+};
+
+// Every effect at once: jelly with continuous gel, twelve-tap blur over a full shutter, the shock, the
+// radial and chromatic passes and the glow.
+const std::vector<Setting> kEverything = {
+    {"preset", "15"},       {"material", "4"},          {"deformation", "1"},      {"gelContinuous", "1"},
+    {"motionBlur", "1"},    {"blurSamples", "2"},       {"shutterAngle", "360"},   {"shockEnabled", "1"},
+    {"shockForce", "200"},  {"radialBlur", "1"},        {"radialAmount", "100"},   {"chromaticAberration", "1"},
+    {"chromaticAmount", "100"}, {"physicalReaction", "2"}, {"glow", "1"},          {"glowRadius", "0.54"},
+};
+
+const std::vector<Setting>& settingSet(int index)
+{
+    switch (index) {
+        case 1: return kImpact;
+        case 2: return kEverything;
+        default: return kDefaults;
+    }
+}
+
+constexpr int kFrames = 12;
+constexpr int kFrameStep = 3;
+
+// A host with a 72-frame project of width x height at 24 fps and one instance of the effect.
+struct Session {
+    Session(const char* bundle, int width, int height, unsigned threads, const std::vector<Setting>& settings)
+    {
+        HostOptions options;
+        options.echoMessages = false;
+        options.threads = threads;
+        host = std::make_unique<Host>(options);
+        Project project;
+        project.width = project.extentX = width;
+        project.height = project.extentY = height;
+        host->setProject(project);
+        host->setTimeBounds(project.firstFrame, project.lastFrame);
+        host->setTime(project.firstFrame);
+        instance = &host->load(bundle).createInstance();
+        ImageBuffer picture = builtinLogo(width, height);
+        picture.bounds = instance->projectBounds();
+        auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
+        instance->setSourceProvider("Source", [shared](double) { return shared; });
+        for (const Setting& s : settings) {
+            const OfxStatus status = instance->setValue(s.name, cli::parseParamValue(instance->param(s.name), s.value));
+            if (status != kOfxStatOK) throw std::runtime_error(std::string("refused: ") + s.name);
+        }
+        instance->beginSequenceRender(project.firstFrame, project.lastFrame);
+    }
+    ~Session() { instance->endSequenceRender(0, 71); }
+
+    void render(int frame)
+    {
+        host->setTime(frame);
+        RenderRequest request;
+        request.sequential = true;
+        const RenderOutcome out = instance->render(frame, request);
+        if (out.status != kOfxStatOK) throw std::runtime_error("render failed");
+        benchmark::DoNotOptimize(out.image.pixels.data());
+    }
+
+    std::unique_ptr<Host> host;
+    Instance* instance = nullptr;
+};
+
+// Args: set (0 defaults, 1 Impact, 2 everything on, 3 the Invert example), width, height, threads (0 =
+// one per CPU).
+void BM_Frame(benchmark::State& state)
+{
+    const int set = static_cast<int>(state.range(0));
+    Session session(set == 3 ? INVERT_BUNDLE : KINOVA_BUNDLE, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                    static_cast<unsigned>(state.range(3)), settingSet(set));
+    session.render(0);  // the first render's one-off work (log line, caches) stays out of the figures
+    int i = 0;
+    for (auto _ : state) {
+        session.render((i % kFrames) * kFrameStep);
+        ++i;
+    }
+}
+
+BENCHMARK(BM_Frame)
+    ->ArgNames({"set", "w", "h", "threads"})
+    ->Args({0, 1920, 1080, 0})
+    ->Args({1, 1920, 1080, 0})
+    ->Args({2, 1920, 1080, 0})
+    ->Args({0, 3840, 2160, 0})
+    ->Args({1, 3840, 2160, 0})
+    ->Args({2, 3840, 2160, 0})
+    ->Args({3, 1920, 1080, 0})
+    ->Args({3, 3840, 2160, 0})
+    ->Args({0, 1920, 1080, 1})
+    ->Args({1, 1920, 1080, 1})
+    ->Args({2, 1920, 1080, 1})
+    ->Args({0, 3840, 2160, 1})
+    ->Args({1, 3840, 2160, 1})
+    ->Args({2, 3840, 2160, 1})
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
