@@ -252,8 +252,8 @@ TEST_F(BundleRender, StoppedAnimationShowsItsHeldFrame)
     EXPECT_GT(differs, 1.0);
 }
 
-// A jelly material spreads the render settings over the host's threads; a host with one thread gets
-// the same frames.
+// A jelly material spreads the render settings over the host's threads, and the resampler and every
+// post effect run on them; a host with one thread gets the same frames.
 TEST(BundleRenderHost, HostThreadsChangeNothing)
 {
     auto frames = [](unsigned threads) {
@@ -269,7 +269,8 @@ TEST(BundleRenderHost, HostThreadsChangeNothing)
         i.setSource("Source", ramp(i.projectBounds()));
         for (const auto& [name, value] : std::vector<std::pair<std::string, host::ParamValue>>{
                  {"material", 4}, {"deformation", true}, {"deformationAmount", 90.0}, {"gelContinuous", true},
-                 {"blurSamples", 2}, {"radialBlur", true}, {"chromaticAberration", true}})
+                 {"blurSamples", 2}, {"radialBlur", true}, {"chromaticAberration", true}, {"shockEnabled", true},
+                 {"glow", true}})
             EXPECT_EQ(i.setValue(name, value), kOfxStatOK) << name;
         std::vector<ImageBuffer> out;
         for (double t : {5.0, 12.0, 40.0}) {
@@ -282,6 +283,36 @@ TEST(BundleRenderHost, HostThreadsChangeNothing)
     const std::vector<ImageBuffer> one = frames(1), many = frames(0);
     ASSERT_EQ(one.size(), many.size());
     for (size_t k = 0; k < one.size(); ++k) expectImage(many[k], one[k]);
+}
+
+// Threads belong to the host: a frame with every effect on, rendered by a host with one thread, leaves
+// no thread of the plug-in's own behind (the host's pool holds one).
+TEST(BundleRenderHost, StartsNoThreadsOfItsOwn)
+{
+    const auto threadCount = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+        return -1;
+    };
+    if (threadCount() < 0) GTEST_SKIP() << "no thread count for this process";
+    HostOptions options;
+    options.echoMessages = false;
+    options.threads = 1;
+    Host host(options);
+    host::Project project;
+    project.width = project.extentX = 160;
+    project.height = project.extentY = 90;
+    host.setProject(project);
+    Instance& i = host.load(KINOVA_BUNDLE).createInstance();
+    i.setSource("Source", ramp(i.projectBounds()));
+    for (const auto& [name, value] : std::vector<std::pair<std::string, host::ParamValue>>{
+             {"blurSamples", 2}, {"shockEnabled", true}, {"radialBlur", true}, {"chromaticAberration", true},
+             {"glow", true}})
+        ASSERT_EQ(i.setValue(name, value), kOfxStatOK) << name;
+    const int before = threadCount();
+    for (double t : {5.0, 12.0}) ASSERT_EQ(i.render(t).status, kOfxStatOK);
+    EXPECT_LE(threadCount(), before + 1);
 }
 
 TEST(BundleRenderHost, WithoutTemporalAccessTheSourceIsNotHeld)
