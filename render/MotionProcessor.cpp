@@ -2,7 +2,6 @@
 
 #include "fx/ImageView.h"
 #include "render/MetalBridge.h"
-#include "render/Resampler.h"
 
 void MotionProcessor::processImagesMetal()
 {
@@ -18,6 +17,22 @@ void MotionProcessor::processImagesMetal()
                    static_cast<const float*>(sourceImage->getPixelData()), static_cast<float*>(_dstImg->getPixelData()));
 }
 
+void MotionProcessor::preProcess()
+{
+    if (!_dstImg) return;
+    const OfxRectI ob = _dstImg->getBounds();
+    frame_ = kinova::render::prepareResample(settings, ob.x2 - ob.x1, ob.y2 - ob.y1);
+    // Slices of one row group of the resampler.
+    slices_.emplace(_renderWindow.y1, _renderWindow.y2, kinova::render::kResampleGroupRows);
+}
+
+void MotionProcessor::multiThreadFunction(unsigned int, unsigned int)
+{
+    if (!slices_) return;
+    for (int y1 = 0, y2 = 0; slices_->next(y1, y2);)
+        multiThreadProcessImages(OfxRectI{_renderWindow.x1, y1, _renderWindow.x2, y2});
+}
+
 void MotionProcessor::multiThreadProcessImages(OfxRectI window)
 {
     if (!_dstImg || !sourceImage) return;
@@ -27,8 +42,8 @@ void MotionProcessor::multiThreadProcessImages(OfxRectI window)
                                           _dstImg->getRowBytes() / static_cast<std::ptrdiff_t>(sizeof(float))};
     const kinova::fx::ImageView source =
         kinova::fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2, sourceImage->getRowBytes());
-    // Each band builds its own taps: they are cheap, and bands share nothing.
-    const kinova::render::ResampleFrame frame = kinova::render::prepareResample(settings, ob.x2 - ob.x1, ob.y2 - ob.y1);
-    kinova::render::resampleWindow(frame, source, out, {window.x1, window.y1, window.x2, window.y2},
-                                   [this] { return _effect.abort(); });
+    if (!kinova::render::resampleWindow(frame_, source, out, {window.x1, window.y1, window.x2, window.y2},
+                                        [this] { return _effect.abort(); }) &&
+        slices_)
+        slices_->stop();
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The image processor of one frame: resamples the Source on every CPU core, or hands it to Metal.
 
+#include <optional>
+
 #include "ofxsImageEffect.h"
 #include "ofxsProcessing.H"
 #include "render/RenderSettings.h"
+#include "render/Resampler.h"
+#include "render/RowSlices.h"
 
 class MotionProcessor : public OFX::ImageProcessor {
 public:
@@ -15,9 +19,19 @@ public:
     void processImagesCUDA() override {}
     // The whole frame on the host's Metal queue; the source must have the output's bounds there.
     void processImagesMetal() override;
+    // The frame's tap constants, once for all threads.
+    void preProcess() override;
+    // The image processor's threads, as many as its band rule gives, pull slices of a few rows of the
+    // render window in turn until none is left, so that they finish together however the cost of the
+    // rows is spread; a thread that sees the abort stops, and the others take no new slice.
+    void multiThreadFunction(unsigned int threadIndex, unsigned int threadMax) override;
     // The rows of `window`, asking the host's abort before each row.
     void multiThreadProcessImages(OfxRectI window) override;
 
     OFX::Image* sourceImage = nullptr;  // the Source frame, not owned
     RenderSettings settings;
+
+private:
+    kinova::render::ResampleFrame frame_;
+    std::optional<kinova::render::RowSlices> slices_;
 };

@@ -9,6 +9,7 @@
 #include "BandPool.h"
 #include "Scene.h"
 #include "render/Resampler.h"
+#include "render/RowSlices.h"
 
 namespace kinova::render::bench {
 
@@ -19,11 +20,22 @@ public:
     {
     }
 
-    // Renders the whole frame once over the pool's threads; each band builds its own taps.
-    void render(BandPool& pool)
+    // Renders the whole frame once over the pool's threads, as many as the image processor's band rule
+    // gives. Pulled: the taps are prepared once and the threads take slices of one row group in turn, as
+    // the effect's processor does; otherwise each thread prepares the taps and renders its own band.
+    void render(BandPool& pool, bool pulled = true)
     {
         const fx::ImageView source = fx::contiguousView(src_.data(), width_, height_);
         const OutputImage out{dst_.data(), 0, 0, width_, height_, static_cast<std::ptrdiff_t>(width_) * 4};
+        if (pulled) {
+            const ResampleFrame frame = prepareResample(settings_, width_, height_);
+            RowSlices slices(0, height_, kResampleGroupRows);
+            pool.run(width_, height_, [&](int, int) {
+                for (int y1 = 0, y2 = 0; slices.next(y1, y2);)
+                    resampleWindow(frame, source, out, {0, y1, width_, y2}, [] { return false; });
+            });
+            return;
+        }
         const std::function<void(int, int)> band = [&](int y1, int y2) {
             const ResampleFrame frame = prepareResample(settings_, width_, height_);
             resampleWindow(frame, source, out, {0, y1, width_, y2}, [] { return false; });

@@ -10,7 +10,8 @@
 namespace kinova::render::bench {
 namespace {
 
-// Args: width, height, taps, threads (0 = every hardware thread), shock (1 = impact waves and shake on).
+// Args: width, height, taps, threads (0 = every hardware thread), shock (1 = impact waves and shake on),
+// pulled (1 = slices pulled in turn as the effect renders, 0 = one equal band per thread).
 void BM_Resample(benchmark::State& state)
 {
     const int W = static_cast<int>(state.range(0)), H = static_cast<int>(state.range(1));
@@ -22,7 +23,7 @@ void BM_Resample(benchmark::State& state)
     ResampleScene scene(W, H, settings);
     BandPool pool(threads);
     for (auto _ : state) {
-        scene.render(pool);
+        scene.render(pool, state.range(5) != 0);
         benchmark::DoNotOptimize(scene.output());
         benchmark::ClobberMemory();
     }
@@ -32,15 +33,18 @@ void BM_Resample(benchmark::State& state)
 }
 
 BENCHMARK(BM_Resample)
-    ->ArgNames({"w", "h", "taps", "threads", "shock"})
-    ->Args({1920, 1080, 1, 1, 0})
-    ->Args({1920, 1080, 1, 0, 0})
-    ->Args({1920, 1080, 8, 1, 0})
-    ->Args({1920, 1080, 8, 0, 0})
-    ->Args({1920, 1080, 8, 1, 1})
-    ->Args({1920, 1080, 8, 0, 1})
-    ->Args({3840, 2160, 12, 1, 0})
-    ->Args({3840, 2160, 12, 0, 0})
+    ->ArgNames({"w", "h", "taps", "threads", "shock", "pulled"})
+    ->Args({1920, 1080, 1, 1, 0, 1})
+    ->Args({1920, 1080, 1, 0, 0, 1})
+    ->Args({1920, 1080, 8, 1, 0, 1})
+    ->Args({1920, 1080, 8, 0, 0, 0})
+    ->Args({1920, 1080, 8, 0, 0, 1})
+    ->Args({1920, 1080, 8, 1, 1, 1})
+    ->Args({1920, 1080, 8, 0, 1, 0})
+    ->Args({1920, 1080, 8, 0, 1, 1})
+    ->Args({3840, 2160, 12, 1, 0, 1})
+    ->Args({3840, 2160, 12, 0, 0, 0})
+    ->Args({3840, 2160, 12, 0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);
