@@ -203,6 +203,7 @@ TEST_F(PluginFixture, DescriptorCapabilitiesAreWrittenAsTheStandardNamesThem)
         d.setRenderThreadSafety(OFX::eRenderFullySafe);
         d.setSupportsMetalRender(true);
         d.setSupportsCudaRender(false);
+        d.setSupportsCPURender(false);
     };
     ASSERT_EQ(host->load(), kOfxStatOK);
     ASSERT_EQ(host->describe(), kOfxStatOK);
@@ -217,6 +218,7 @@ TEST_F(PluginFixture, DescriptorCapabilitiesAreWrittenAsTheStandardNamesThem)
     EXPECT_EQ(p.getString(kOfxImageEffectPluginRenderThreadSafety), kOfxImageEffectRenderFullySafe);
     EXPECT_EQ(p.getString(kOfxImageEffectPropMetalRenderSupported), "true");
     EXPECT_EQ(p.getString(kOfxImageEffectPropCudaRenderSupported), "false");
+    EXPECT_EQ(p.getString(kOfxImageEffectPropCPURenderSupported), "false");
 }
 
 TEST_F(PluginFixture, GpuCapabilitiesAreOptionalOnHostsWithoutThem)
@@ -225,6 +227,7 @@ TEST_F(PluginFixture, GpuCapabilitiesAreOptionalOnHostsWithoutThem)
     script().describe = [](OFX::ImageEffectDescriptor& d) {
         d.setSupportsMetalRender(true);
         d.setSupportsOpenCLRender(true);
+        d.setSupportsCPURender(true);
         d.setSupportsTiles(false);
     };
     ASSERT_EQ(host->load(), kOfxStatOK);

@@ -136,6 +136,33 @@ TEST_F(PluginFixture, HostDescriptionIsReadAtLoad)
     EXPECT_TRUE(d.supportsTimeLineSuite);
 }
 
+TEST_F(PluginFixture, NativeOriginAndStringChoiceSupportAreReadFromTheHost)
+{
+    const struct {
+        const char* origin;  // null: the host does not say
+        OFX::NativeOriginEnum expected;
+    } cases[] = {
+        {kOfxHostNativeOriginBottomLeft, OFX::eNativeOriginBottomLeft},
+        {kOfxHostNativeOriginTopLeft, OFX::eNativeOriginTopLeft},
+        {kOfxHostNativeOriginCenter, OFX::eNativeOriginCenter},
+        // The property's own name without the leading "k" is not one of its values.
+        {"OfxImageEffectHostPropNativeOriginTopLeft", OFX::eNativeOriginBottomLeft},
+        {nullptr, OFX::eNativeOriginBottomLeft},
+    };
+    for (const auto& c : cases) {
+        if (c.origin)
+            host->description().declareStrings(kOfxImageEffectHostPropNativeOrigin, {c.origin});
+        else
+            host->description().remove(kOfxImageEffectHostPropNativeOrigin);
+        ASSERT_EQ(host->load(), kOfxStatOK);
+        const OFX::ImageEffectHostDescription& d = *OFX::getImageEffectHostDescription();
+        EXPECT_EQ(d.nativeOrigin, c.expected) << (c.origin ? c.origin : "(absent)");
+        EXPECT_TRUE(d.supportsStrChoice);
+        EXPECT_FALSE(d.supportsStrChoiceAnimation);
+        ASSERT_EQ(host->unload(), kOfxStatOK);
+    }
+}
+
 TEST_F(PluginFixture, LoadsAreCountedAndTheLastUnloadReleasesTheHost)
 {
     ASSERT_EQ(host->load(), kOfxStatOK);

@@ -49,6 +49,12 @@ void declareSet(OFX::ImageEffectDescriptor& d, OFX::ContextEnum)
     status->setStringType(OFX::eStringTypeLabel);
     status->setDefault("idle");
 
+    OFX::StrChoiceParamDescriptor* look = d.defineStrChoiceParam("look");
+    look->appendOption("warm", "Warm");
+    look->appendOption("cold", "Cold", 5);
+    look->appendOption("none", "None");
+    look->setDefault("cold");
+
     OFX::PushButtonParamDescriptor* go = d.definePushButtonParam("go");
 
     for (OFX::ParamDescriptor* p : std::initializer_list<OFX::ParamDescriptor*>{go, gain, pos, mode, on, status})
@@ -107,6 +113,46 @@ TEST_F(Params, DescriptorsWriteTheStandardProperties)
     EXPECT_EQ(props("grp").getInt(kOfxParamPropGroupOpen), 0);
     EXPECT_EQ(props("Main").strings(kOfxParamPropPageChild),
               (std::vector<std::string>{"go", "gain", "pos", "mode", "on", "status"}));
+}
+
+TEST_F(Params, StringChoiceDescriptorWritesEnumerationsBesideTheShownOptions)
+{
+    const fakehost::PropertySet& look = props("look");
+    EXPECT_EQ(look.getString(kOfxParamPropType), kOfxParamTypeStrChoice);
+    EXPECT_EQ(look.strings(kOfxParamPropChoiceEnum), (std::vector<std::string>{"warm", "cold", "none"}));
+    EXPECT_EQ(look.strings(kOfxParamPropChoiceOption), (std::vector<std::string>{"Warm", "Cold", "None"}));
+    // Options without an order of their own keep their place.
+    const int orders[] = {0, 5, 2};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(look.getInt(kOfxParamPropChoiceOrder, i), orders[i]) << i;
+    EXPECT_EQ(look.getString(kOfxParamPropDefault), "cold");
+}
+
+TEST_F(Params, StringChoiceValuesAreEnumerationStrings)
+{
+    OFX::StrChoiceParam* look = effect->fetchStrChoiceParam("look");
+    EXPECT_EQ(effect->getParam("look"), look);
+    EXPECT_EQ(look->getType(), OFX::eStrChoiceParam);
+    EXPECT_EQ(look->getValue(), "cold");
+    look->setValue("none");
+    EXPECT_EQ(look->getValueAtTime(3.0), "none");
+    EXPECT_EQ(look->getNOptions(), 3);
+
+    std::string shown;
+    look->getOption("warm", shown);
+    EXPECT_EQ(shown, "Warm");
+    look->setOption("warm", "Sunny");
+    look->getOption("warm", shown);
+    EXPECT_EQ(shown, "Sunny");
+    EXPECT_THROW(look->getOption("Warm", shown), OFX::Exception::TypeRequest);
+    EXPECT_THROW(look->setOption("hot", "Hot"), OFX::Exception::TypeRequest);
+
+    look->resetOptions();
+    EXPECT_EQ(look->getNOptions(), 0);
+    look->appendOption("only", "Only");
+    look->getOption("only", shown);
+    EXPECT_EQ(shown, "Only");
+    EXPECT_THROW(effect->fetchStringParam("look"), OFX::Exception::TypeRequest);
+    EXPECT_THROW(effect->fetchChoiceParam("look"), OFX::Exception::TypeRequest);
 }
 
 TEST_F(PluginFixture, RedefiningANameAsAnotherTypeFailsTheDescribe)

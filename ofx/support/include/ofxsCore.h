@@ -69,6 +69,13 @@ enum ContextEnum {
     eContextWriter,
 };
 
+// Where the host's own image coordinates have their origin; OFX coordinates are always bottom-left.
+enum NativeOriginEnum {
+    eNativeOriginBottomLeft = 0,
+    eNativeOriginTopLeft,
+    eNativeOriginCenter,
+};
+
 enum RenderSafetyEnum {
     eRenderUnsafe = 0,
     eRenderInstanceSafe,

@@ -41,6 +41,9 @@ struct ImageEffectHostDescription {
     bool supportsBooleanAnimation = false;
     bool supportsCustomAnimation = false;
     bool supportsParametricAnimation = false;
+    bool supportsStrChoice = false;
+    bool supportsStrChoiceAnimation = false;
+    NativeOriginEnum nativeOrigin = eNativeOriginBottomLeft;
     void* osHandle = nullptr;
     bool supportsOpenGLRender = false;
     bool supportsCudaRender = false;
@@ -206,6 +209,8 @@ public:
     void setSequentialRender(bool v);
     // The GPU capabilities are string properties ("true" / "false"); hosts without GPU support
     // do not know them, which is not an error.
+    // Whether the effect renders on the CPU at all; hosts that do not know the property assume it does.
+    void setSupportsCPURender(bool v);
     void setSupportsOpenGLRender(bool v);
     void setSupportsCudaRender(bool v);
     void setSupportsCudaStream(bool v);

@@ -1,9 +1,11 @@
 #pragma once
 // Parameters: descriptors defined at describe time and instances read and written by effects.
 
+#include <climits>
 #include <map>
 #include <string>
 
+#include "ofxParametricParam.h"
 #include "ofxsCore.h"
 
 namespace OFX {
@@ -26,6 +28,7 @@ enum ParamTypeEnum {
     ePageParam,
     ePushButtonParam,
     eParametricParam,
+    eStrChoiceParam,
 };
 
 enum CacheInvalidationEnum {
@@ -173,6 +176,20 @@ public:
     void resetOptions();
 };
 
+// A choice whose value is the option's enumeration string rather than its index, so options can
+// be added, removed or reordered without changing what saved projects select.
+class StrChoiceParamDescriptor : public ValueParamDescriptor {
+public:
+    StrChoiceParamDescriptor(const std::string& name, OfxPropertySetHandle props)
+        : ValueParamDescriptor(name, eStrChoiceParam, props) {}
+    void setDefault(const std::string& v);
+    // enumStr is the stored value, option the text shown; order places it in the menu where the
+    // host knows kOfxParamPropChoiceOrder (INT_MIN: where it was appended).
+    void appendOption(const std::string& enumStr, const std::string& option, int order = INT_MIN);
+    int getNOptions();
+    void resetOptions();
+};
+
 class StringParamDescriptor : public ValueParamDescriptor {
 public:
     StringParamDescriptor(const std::string& name, OfxPropertySetHandle props)
@@ -220,6 +237,7 @@ public:
     StringParamDescriptor* defineStringParam(const std::string& name);
     BooleanParamDescriptor* defineBooleanParam(const std::string& name);
     ChoiceParamDescriptor* defineChoiceParam(const std::string& name);
+    StrChoiceParamDescriptor* defineStrChoiceParam(const std::string& name);
     GroupParamDescriptor* defineGroupParam(const std::string& name);
     PageParamDescriptor* definePageParam(const std::string& name);
     PushButtonParamDescriptor* definePushButtonParam(const std::string& name);
@@ -405,6 +423,27 @@ public:
     std::string getValueAtTime(double t);
     void setValue(const std::string& v);
     void setValueAtTime(double t, const std::string& v);
+
+protected:
+    StringParam(const ParamSet* paramSet, const std::string& name, ParamTypeEnum type, OfxParamHandle handle)
+        : ValueParam(paramSet, name, type, handle) {}
+};
+
+// Values are the options' enumeration strings, read and written as a string parameter's.
+class StrChoiceParam : public StringParam {
+public:
+    StrChoiceParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
+        : StringParam(paramSet, name, eStrChoiceParam, handle) {}
+    int getNOptions();
+    void appendOption(const std::string& enumStr, const std::string& option, int order = INT_MIN);
+    // The shown text of the option stored as enumStr; throws Exception::TypeRequest for an
+    // enumeration string the parameter does not have.
+    void setOption(const std::string& enumStr, const std::string& option);
+    void getOption(const std::string& enumStr, std::string& option);
+    void resetOptions();
+
+private:
+    int indexOf(const std::string& enumStr);
 };
 
 class PushButtonParam : public Param {
@@ -445,6 +484,7 @@ public:
     StringParam* fetchStringParam(const std::string& name);
     BooleanParam* fetchBooleanParam(const std::string& name);
     ChoiceParam* fetchChoiceParam(const std::string& name);
+    StrChoiceParam* fetchStrChoiceParam(const std::string& name);
     GroupParam* fetchGroupParam(const std::string& name);
     PageParam* fetchPageParam(const std::string& name);
     PushButtonParam* fetchPushButtonParam(const std::string& name);

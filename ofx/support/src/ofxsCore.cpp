@@ -122,7 +122,8 @@ const std::pair<ParamTypeEnum, const char*> kParamTypes[] = {
     {eRGBAParam, kOfxParamTypeRGBA},         {eBooleanParam, kOfxParamTypeBoolean},
     {eChoiceParam, kOfxParamTypeChoice},     {eCustomParam, kOfxParamTypeCustom},
     {eGroupParam, kOfxParamTypeGroup},       {ePageParam, kOfxParamTypePage},
-    {ePushButtonParam, kOfxParamTypePushButton},
+    {ePushButtonParam, kOfxParamTypePushButton}, {eStrChoiceParam, kOfxParamTypeStrChoice},
+    {eParametricParam, kOfxParamTypeParametric},
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <string>
 
-#include "ofxParametricParam.h"
 #include "ofxsImageEffect.h"
 #include "ofxsSupportPrivate.h"
 
@@ -78,6 +77,14 @@ std::vector<std::string> requiredStrings(const PropertySet& host, const char* pr
 
 bool isTrueString(const std::string& v) { return v == "true" || v == "needed"; }
 
+// A host that does not say has its origin where OFX has it.
+NativeOriginEnum nativeOriginOf(const std::string& v)
+{
+    if (v == kOfxHostNativeOriginTopLeft) return eNativeOriginTopLeft;
+    if (v == kOfxHostNativeOriginCenter) return eNativeOriginCenter;
+    return eNativeOriginBottomLeft;
+}
+
 ImageEffectHostDescription readHostDescription(const PropertySet& host)
 {
     ImageEffectHostDescription d;
@@ -107,6 +114,9 @@ ImageEffectHostDescription readHostDescription(const PropertySet& host)
     d.supportsBooleanAnimation = requiredInt(host, kOfxParamHostPropSupportsBooleanAnimation) != 0;
     d.supportsCustomAnimation = requiredInt(host, kOfxParamHostPropSupportsCustomAnimation) != 0;
     d.supportsParametricAnimation = host.propGetInt(kOfxParamHostPropSupportsParametricAnimation, false) != 0;
+    d.supportsStrChoice = host.propGetInt(kOfxParamHostPropSupportsStrChoice, false) != 0;
+    d.supportsStrChoiceAnimation = host.propGetInt(kOfxParamHostPropSupportsStrChoiceAnimation, false) != 0;
+    d.nativeOrigin = nativeOriginOf(host.propGetString(kOfxImageEffectHostPropNativeOrigin, false));
     d.osHandle = host.propGetPointer(kOfxPropHostOSHandle, false);
     d.supportsOpenGLRender = isTrueString(host.propGetString(kOfxImageEffectPropOpenGLRenderSupported, false));
     d.supportsCudaRender = isTrueString(host.propGetString(kOfxImageEffectPropCudaRenderSupported, false));

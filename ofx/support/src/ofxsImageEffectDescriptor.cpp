@@ -156,6 +156,10 @@ void ImageEffectDescriptor::setSequentialRender(bool v)
     _effectProps.propSetInt(kOfxImageEffectInstancePropSequentialRender, v ? 1 : 0);
 }
 
+void ImageEffectDescriptor::setSupportsCPURender(bool v)
+{
+    _effectProps.propSetString(kOfxImageEffectPropCPURenderSupported, boolString(v), false);
+}
 void ImageEffectDescriptor::setSupportsOpenGLRender(bool v)
 {
     _effectProps.propSetString(kOfxImageEffectPropOpenGLRenderSupported, boolString(v), false);

@@ -402,6 +402,49 @@ void StringParam::setValueAtTime(double t, const std::string& v)
     check(params()->paramSetValueAtTime(_paramHandle, t, v.c_str()), _paramName, "write a key of");
 }
 
+namespace Private {
+
+void appendStrChoiceOption(PropertySet& props, const std::string& enumStr, const std::string& option, int order)
+{
+    const int n = props.propGetDimension(kOfxParamPropChoiceEnum);
+    props.propSetString(kOfxParamPropChoiceEnum, enumStr, n);
+    props.propSetString(kOfxParamPropChoiceOption, option, n);
+    // Every option gets an order (its index unless given) so the orders stay one per option; hosts
+    // without menu ordering ignore them and show the options as appended.
+    props.propSetInt(kOfxParamPropChoiceOrder, order == INT_MIN ? n : order, n, false);
+}
+
+void resetStrChoiceOptions(PropertySet& props)
+{
+    props.propReset(kOfxParamPropChoiceEnum);
+    props.propReset(kOfxParamPropChoiceOption);
+    if (props.propGetDimension(kOfxParamPropChoiceOrder, false) > 0) props.propReset(kOfxParamPropChoiceOrder);
+}
+
+}  // namespace Private
+
+int StrChoiceParam::getNOptions() { return _paramProps.propGetDimension(kOfxParamPropChoiceEnum); }
+void StrChoiceParam::appendOption(const std::string& enumStr, const std::string& option, int order)
+{
+    Private::appendStrChoiceOption(_paramProps, enumStr, option, order);
+}
+int StrChoiceParam::indexOf(const std::string& enumStr)
+{
+    const int n = getNOptions();
+    for (int i = 0; i < n; ++i)
+        if (_paramProps.propGetString(kOfxParamPropChoiceEnum, i) == enumStr) return i;
+    throw Exception::TypeRequest("parameter " + _paramName + " has no option \"" + enumStr + "\"");
+}
+void StrChoiceParam::setOption(const std::string& enumStr, const std::string& option)
+{
+    _paramProps.propSetString(kOfxParamPropChoiceOption, option, indexOf(enumStr));
+}
+void StrChoiceParam::getOption(const std::string& enumStr, std::string& option)
+{
+    option = _paramProps.propGetString(kOfxParamPropChoiceOption, indexOf(enumStr));
+}
+void StrChoiceParam::resetOptions() { Private::resetStrChoiceOptions(_paramProps); }
+
 bool GroupParam::getIsOpen() const { return _paramProps.propGetInt(kOfxParamPropGroupOpen) != 0; }
 void GroupParam::setOpen(bool v) { _paramProps.propSetInt(kOfxParamPropGroupOpen, v ? 1 : 0); }
 

@@ -193,6 +193,14 @@ int ChoiceParamDescriptor::getNOptions() { return _paramProps.propGetDimension(k
 
 void ChoiceParamDescriptor::resetOptions() { _paramProps.propReset(kOfxParamPropChoiceOption); }
 
+void StrChoiceParamDescriptor::setDefault(const std::string& v) { _paramProps.propSetString(kOfxParamPropDefault, v); }
+void StrChoiceParamDescriptor::appendOption(const std::string& enumStr, const std::string& option, int order)
+{
+    Private::appendStrChoiceOption(_paramProps, enumStr, option, order);
+}
+int StrChoiceParamDescriptor::getNOptions() { return _paramProps.propGetDimension(kOfxParamPropChoiceEnum); }
+void StrChoiceParamDescriptor::resetOptions() { Private::resetStrChoiceOptions(_paramProps); }
+
 void StringParamDescriptor::setDefault(const std::string& v) { _paramProps.propSetString(kOfxParamPropDefault, v); }
 
 void StringParamDescriptor::setStringType(StringTypeEnum v)
@@ -273,6 +281,10 @@ BooleanParamDescriptor* ParamSetDescriptor::defineBooleanParam(const std::string
 ChoiceParamDescriptor* ParamSetDescriptor::defineChoiceParam(const std::string& name)
 {
     return defineParamDescriptor<ChoiceParamDescriptor>(name, eChoiceParam);
+}
+StrChoiceParamDescriptor* ParamSetDescriptor::defineStrChoiceParam(const std::string& name)
+{
+    return defineParamDescriptor<StrChoiceParamDescriptor>(name, eStrChoiceParam);
 }
 GroupParamDescriptor* ParamSetDescriptor::defineGroupParam(const std::string& name)
 {

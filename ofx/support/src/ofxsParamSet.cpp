@@ -74,6 +74,7 @@ Param* ParamSet::getParam(const std::string& name)
     case eStringParam: return fetchStringParam(name);
     case eBooleanParam: return fetchBooleanParam(name);
     case eChoiceParam: return fetchChoiceParam(name);
+    case eStrChoiceParam: return fetchStrChoiceParam(name);
     case eGroupParam: return fetchGroupParam(name);
     case ePageParam: return fetchPageParam(name);
     case ePushButtonParam: return fetchPushButtonParam(name);
@@ -93,6 +94,10 @@ BooleanParam* ParamSet::fetchBooleanParam(const std::string& name)
     return fetchParam<BooleanParam>(name, eBooleanParam);
 }
 ChoiceParam* ParamSet::fetchChoiceParam(const std::string& name) { return fetchParam<ChoiceParam>(name, eChoiceParam); }
+StrChoiceParam* ParamSet::fetchStrChoiceParam(const std::string& name)
+{
+    return fetchParam<StrChoiceParam>(name, eStrChoiceParam);
+}
 GroupParam* ParamSet::fetchGroupParam(const std::string& name) { return fetchParam<GroupParam>(name, eGroupParam); }
 PageParam* ParamSet::fetchPageParam(const std::string& name) { return fetchParam<PageParam>(name, ePageParam); }
 PushButtonParam* ParamSet::fetchPushButtonParam(const std::string& name)

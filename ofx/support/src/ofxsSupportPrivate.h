@@ -25,6 +25,11 @@ extern const OfxTimeLineSuiteV1* gTimeLineSuite;
 extern const OfxInteractSuiteV1* gInteractSuite;
 extern const OfxDrawSuiteV1* gDrawSuite;
 
+// String choice options live in two parallel properties (the stored enumeration strings and the
+// shown texts) that descriptor and instance edit alike.
+void appendStrChoiceOption(PropertySet& props, const std::string& enumStr, const std::string& option, int order);
+void resetStrChoiceOptions(PropertySet& props);
+
 // The host structure given by OfxSetHost or the plug-in's setHost.
 void setHost(OfxHost* host);
 

@@ -388,6 +388,9 @@ Host::Host()
     d.declareInts(kOfxParamHostPropSupportsChoiceAnimation, {1});
     d.declareInts(kOfxParamHostPropSupportsBooleanAnimation, {1});
     d.declareInts(kOfxParamHostPropSupportsCustomAnimation, {0});
+    d.declareInts(kOfxParamHostPropSupportsStrChoice, {1});
+    d.declareInts(kOfxParamHostPropSupportsStrChoiceAnimation, {0});
+    d.declareStrings(kOfxImageEffectHostPropNativeOrigin, {kOfxHostNativeOriginTopLeft});
     d.declareInts(kOfxParamHostPropMaxParameters, {-1});
     d.declareInts(kOfxParamHostPropMaxPages, {0});
     d.declareInts(kOfxParamHostPropPageRowColumnCount, {0, 0});
@@ -455,6 +458,7 @@ std::unique_ptr<Effect> Host::newDescriptor()
     p.declareInts(kOfxImageEffectInstancePropSequentialRender, {0});
     p.declareStrings(kOfxPluginPropFilePath, {""});
     if (_gpuProperties) {
+        p.declareStrings(kOfxImageEffectPropCPURenderSupported, {"true"});
         p.declareStrings(kOfxImageEffectPropOpenGLRenderSupported, {"false"});
         p.declareStrings(kOfxImageEffectPropCudaRenderSupported, {"false"});
         p.declareStrings(kOfxImageEffectPropCudaStreamSupported, {"false"});

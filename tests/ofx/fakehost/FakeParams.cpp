@@ -23,7 +23,7 @@ bool Param::isIntegral() const
            type == kOfxParamTypeBoolean || type == kOfxParamTypeChoice;
 }
 
-bool Param::isString() const { return type == kOfxParamTypeString; }
+bool Param::isString() const { return type == kOfxParamTypeString || type == kOfxParamTypeStrChoice; }
 
 bool Param::hasValue() const
 {
@@ -113,6 +113,11 @@ void declareParamProperties(PropertySet& p, const std::string& type, const std::
     } else if (type == kOfxParamTypeChoice) {
         p.declareInts(kOfxParamPropDefault, {0});
         p.declareStrings(kOfxParamPropChoiceOption, {});
+    } else if (type == kOfxParamTypeStrChoice) {
+        p.declareStrings(kOfxParamPropDefault, {""});
+        p.declareStrings(kOfxParamPropChoiceEnum, {});
+        p.declareStrings(kOfxParamPropChoiceOption, {});
+        p.declareInts(kOfxParamPropChoiceOrder, {});
     } else if (type == kOfxParamTypeString) {
         p.declareStrings(kOfxParamPropDefault, {""});
         p.declareStrings(kOfxParamPropStringMode, {kOfxParamStringIsSingleLine});
@@ -133,7 +138,7 @@ const char* kTypes[] = {kOfxParamTypeInteger,   kOfxParamTypeDouble,     kOfxPar
                         kOfxParamTypeChoice,    kOfxParamTypeRGBA,       kOfxParamTypeRGB,
                         kOfxParamTypeDouble2D,  kOfxParamTypeInteger2D,  kOfxParamTypeDouble3D,
                         kOfxParamTypeInteger3D, kOfxParamTypeString,     kOfxParamTypeGroup,
-                        kOfxParamTypePage,      kOfxParamTypePushButton};
+                        kOfxParamTypePage,      kOfxParamTypePushButton, kOfxParamTypeStrChoice};
 
 OfxStatus paramDefine(OfxParamSetHandle set, const char* type, const char* name, OfxPropertySetHandle* props)
 {
