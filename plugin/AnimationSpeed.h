@@ -14,4 +14,10 @@ inline double animationSpeedForArrival(double arrival)
     return 0.5 / std::clamp(arrival, kAnimationSpeedMin, kAnimationSpeedMax);
 }
 
+// The inverse: the arrival a speed stands for, the speed held to the same range first.
+inline double arrivalForAnimationSpeed(double speed)
+{
+    return 0.5 / std::clamp(speed, kAnimationSpeedMin, kAnimationSpeedMax);
+}
+
 }  // namespace kinova::creative

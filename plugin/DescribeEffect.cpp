@@ -1,5 +1,6 @@
 // The describe action: labels, grouping, description, contexts, depth and capabilities.
 
+#include "interaction/MotionOverlayDescriptor.h"
 #include "plugin/KinovaFactory.h"
 #include "plugin/PluginIdentity.h"
 
@@ -24,5 +25,6 @@ void KinovaFactory::describe(OFX::ImageEffectDescriptor& desc)
     desc.setSupportsMetalRender(true);
     // Render thread safety, clip depths and sequential render keep the API's defaults.
 
-    // The viewer overlay is registered here once the interaction code provides it.
+    // The descriptor takes ownership of the overlay's descriptor.
+    desc.setOverlayInteractDescriptor(new MotionOverlayDescriptor);
 }

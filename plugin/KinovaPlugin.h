@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Controls.h"
 #include "engine/creative/Controls.h"
+#include "engine/creative/Plan.h"
 #include "ofxsImageEffect.h"
 #include "presets/Snapshot.h"
 #include "render/PostFrame.h"
@@ -46,10 +48,17 @@ public:
     // One frame's render record; `fps` at least 1, `aspect` the width / height of the image rendered.
     RenderSettings renderSettingsAt(double time, OfxRangeD range, double fps, double aspect);
 
-    // Rewrites the panel's summaries and visibility for `time`; does nothing while `updating`.
+    // Rewrites the panel's summaries and visibility for `time`, and keeps the preset menu and the
+    // speed in step with the hidden preset and arrival; does nothing while `updating`.
     void refreshUi(double time);
-    // Reads the user presets from disk into savedPresets and the saved preset list; may throw.
+    // Reads the user presets from disk into savedPresets and the saved preset list, which goes
+    // back to "Aucun"; may throw.
     void refreshPresets();
+    // Writes the start pose of resolved engine controls into the custom-start parameters (pixels
+    // from the centre, percent, degrees), keyed where they are animated.
+    void captureStart(const kinova::Controls& engine, double time);
+    // The plan `controls` resolve to at `time`, over the effect's frame range and the project size.
+    kinova::creative::Plan planAt(const kinova::creative::Controls& controls, double time);
 
     OFX::Clip* dstClip = nullptr;
     OFX::Clip* srcClip = nullptr;
@@ -80,4 +89,14 @@ public:
     std::atomic<bool> renderLogged{false};
     // The frame the CPU post effects work on, kept between renders.
     kinova::render::PostFrame postFrame;
+
+private:
+    // The reactions of user edits: one per parameter that has one.
+    void react(const std::string& paramName, double time);
+    // Rewrites the parameters a built-in preset sets, for the presets that set any.
+    void applyPreset(double time);
+    // The "My Presets" commands, each reporting its outcome in presetStatus.
+    void runPresetCommand(const std::string& paramName, double time);
+    void saveCurrentPreset(double time);
+    void loadSelectedPreset(double time, bool& editBlockOpen);
 };

@@ -1,0 +1,100 @@
+// Parameter and clip change handling: the dispatch, and the reactions of the user edits that
+// have one. Every change ends with a panel refresh at its time.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/State.h"
+#include "engine/creative/CreativeEvaluate.h"
+#include "interaction/PresetMenu.h"
+#include "interaction/UpdatingScope.h"
+#include "plugin/AnimationSpeed.h"
+#include "plugin/KinovaPlugin.h"
+#include "plugin/ParameterIds.h"
+
+using namespace kinova::creative;
+
+namespace {
+
+constexpr int kFirstSoftMaterial = 2;  // "Souple", "Caoutchouc" and "Gelee" deform
+constexpr int kManualProgress = 1;
+
+// The glow defaults that read as no glow at all: switching the glow on lifts them to values that show.
+constexpr double kDimGlowExposure = 0.17, kDimGlowRadius = 0.199;
+constexpr double kShownGlowExposure = 1.55, kShownGlowRadius = 0.54;
+
+bool isPresetCommand(const std::string& name)
+{
+    return name == ids::savePreset || name == ids::loadPreset || name == ids::refreshPresets ||
+           name == ids::savedPresetList;
+}
+
+}  // namespace
+
+void KinovaPlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName)
+{
+    if (updating) return;
+    if (args.reason == OFX::eChangeUserEdit) {
+        const UpdatingScope scope(updating);
+        if (isPresetCommand(paramName))
+            runPresetCommand(paramName, args.time);
+        else
+            react(paramName, args.time);
+    }
+    refreshUi(args.time);
+}
+
+void KinovaPlugin::changedClip(const OFX::InstanceChangedArgs& args, const std::string&) { refreshUi(args.time); }
+
+void KinovaPlugin::react(const std::string& name, double time)
+{
+    if (name == ids::presetMenu) {
+        setAt(choiceParams.at(ids::preset), time, presetForMenuPosition(presetMenu->getValue()));
+        applyPreset(time);
+    } else if (name == ids::animationSpeed) {
+        setAt(doubleParams.at(ids::arrival), time, arrivalForAnimationSpeed(animationSpeed->getValue()));
+    } else if (name == ids::preset) {
+        applyPreset(time);
+    } else if (name == ids::gelContinuous) {
+        if (booleanParams.at(ids::gelContinuous)->getValueAtTime(time))
+            setAt(booleanParams.at(ids::deformation), time, true);
+    } else if (name == ids::glow) {
+        OFX::DoubleParam* exposure = doubleParams.at(ids::glowExposure);
+        OFX::DoubleParam* radius = doubleParams.at(ids::glowRadius);
+        if (booleanParams.at(ids::glow)->getValueAtTime(time) && exposure->getNumKeys() == 0 &&
+            radius->getNumKeys() == 0 && std::fabs(exposure->getValue() - kDimGlowExposure) <= 1e-9 &&
+            std::fabs(radius->getValue() - kDimGlowRadius) <= 1e-9) {
+            exposure->setValue(kShownGlowExposure);
+            radius->setValue(kShownGlowRadius);
+        }
+    } else if (name == ids::material) {
+        if (choiceParams.at(ids::material)->getValueAtTime(time) >= kFirstSoftMaterial)
+            setAt(booleanParams.at(ids::deformation), time, true);
+    } else if (name == ids::resetBase) {
+        // Back to the clip's own framing: only the arrival pose, whatever its keys.
+        endPosition->setValue(0.0, 0.0);
+        doubleParams.at(ids::endSize)->setValue(100.0);
+        doubleParams.at(ids::endAngle)->setValue(0.0);
+    } else if (name == ids::customStart) {
+        // The custom start begins exactly where the preset and amplitude were starting it.
+        if (booleanParams.at(ids::customStart)->getValueAtTime(time)) {
+            Controls c = creativeAt(time);
+            c.customStart = false;
+            captureStart(planAt(c, time).controls, time);
+        }
+    } else if (name == ids::workflow) {
+        // The manual curve starts where the automatic entrance, without the continuous
+        // movement, stands at this frame.
+        Controls c = creativeAt(time);
+        if (c.workflow == kManualProgress) {
+            c.workflow = 0;
+            c.movement = 0;
+            const OfxRangeD range = effectFrameRange(time);
+            const double fps = std::max(getFrameRate(), 1.0);
+            const OfxPointD size = getProjectSize();
+            const kinova::State state = evaluate((time - range.min) / fps, (range.max - range.min) / fps, fps,
+                                                 size.x, size.y, c);
+            doubleParams.at(ids::progress)->setValue(100.0 * state.progress);
+        }
+    }
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The overlay the effect registers at describe time; its interacts are MotionOverlayInteract.
+
+#include "interaction/MotionOverlayInteract.h"
+
+class MotionOverlayDescriptor
+    : public OFX::DefaultEffectOverlayDescriptor<MotionOverlayDescriptor, MotionOverlayInteract> {};

@@ -1,0 +1,50 @@
+// The panel refresh: preset menu and speed in step, the two summaries, and which controls show.
+
+#include <cmath>
+
+#include "engine/creative/PresetStyle.h"
+#include "interaction/PanelRules.h"
+#include "interaction/PresetMenu.h"
+#include "interaction/StartPose.h"
+#include "interaction/UpdatingScope.h"
+#include "plugin/AnimationSpeed.h"
+#include "plugin/KinovaPlugin.h"
+#include "plugin/ParameterIds.h"
+
+using namespace kinova::creative;
+
+void KinovaPlugin::refreshUi(double time)
+{
+    if (updating) return;
+    const UpdatingScope scope(updating);
+    const Controls c = creativeAt(time);
+
+    const int menu = menuPositionForPreset(c.preset);
+    if (presetMenu->getValue() != menu) presetMenu->setValue(menu);
+    const double speed = animationSpeedForArrival(c.arrival);
+    if (!(std::fabs(animationSpeed->getValue() - speed) <= 1e-9)) animationSpeed->setValue(speed);
+    // Without keys they are edited only through the menu and the speed.
+    OFX::ChoiceParam* preset = choiceParams.at(ids::preset);
+    preset->setIsSecret(preset->getNumKeys() == 0);
+    OFX::DoubleParam* arrival = doubleParams.at(ids::arrival);
+    arrival->setIsSecret(arrival->getNumKeys() == 0);
+
+    PanelFacts facts;
+    facts.custom = isCustom(c);
+    const Plan plan = planAt(c, time);
+    timingSummary->setValue(plan.summary());
+    const OfxPointD size = getProjectSize();
+    departureSummary->setValue(departureLine(panelStartPose(plan.controls, size.x, size.y), facts.custom));
+
+    facts.shockEnabled = booleanParams.at(ids::shockEnabled)->getValueAtTime(time);
+    facts.radialBlur = booleanParams.at(ids::radialBlur)->getValueAtTime(time);
+    facts.chromaticAberration = booleanParams.at(ids::chromaticAberration)->getValueAtTime(time);
+    facts.temporalClipAccess = OFX::getImageEffectHostDescription()->temporalClipAccess;
+    for (const PanelRule& rule : panelRules(c, facts)) {
+        OFX::Param* param = getParam(rule.id);
+        if (rule.enabledFlag)
+            param->setEnabled(rule.on);
+        else
+            param->setIsSecret(!rule.on);
+    }
+}
