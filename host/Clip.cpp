@@ -40,9 +40,12 @@ bool Clip::connected() const {
     return props_.has(kOfxImageClipPropConnected) && props_.getInt(kOfxImageClipPropConnected) != 0;
 }
 
-void Clip::setProvider(Provider provider) {
+void Clip::setProvider(Provider provider, bool still) {
     provider_ = std::move(provider);
+    still_ = provider_ && still;
     if (props_.has(kOfxImageClipPropConnected)) props_.setInt(kOfxImageClipPropConnected, provider_ || isOutput());
+    // An input varies by frame unless its pictures are still.
+    if (!isOutput() && props_.has(kOfxImageEffectFrameVarying)) props_.setInt(kOfxImageEffectFrameVarying, !still_);
 }
 
 void Clip::recordFetch(double time) {

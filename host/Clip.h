@@ -43,7 +43,9 @@ public:
     OfxRangeD frameRange() const;
     bool connected() const;
 
-    void setProvider(Provider provider);
+    // still: the provider gives the same picture at every time.
+    void setProvider(Provider provider, bool still = false);
+    bool isStill() const { return still_; }
     bool hasProvider() const { return static_cast<bool>(provider_); }
     std::shared_ptr<const ImageBuffer> picture(double time) const { return provider_ ? provider_(time) : nullptr; }
 
@@ -63,6 +65,7 @@ private:
     std::string name_;
     PropertySet props_;
     Provider provider_;
+    bool still_ = false;
     mutable std::mutex fetchMutex_;
     std::vector<double> fetches_;
 };

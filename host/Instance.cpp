@@ -1,6 +1,7 @@
 #include "host/Instance.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "host/Diagnostics.h"
@@ -39,6 +40,44 @@ std::string preferredComponents(const PropertySet& clip) {
     for (const char* c : {kOfxImageComponentRGBA, kOfxImageComponentRGB, kOfxImageComponentAlpha})
         if (std::find(comps.begin(), comps.end(), c) != comps.end()) return c;
     return kOfxImageComponentRGBA;
+}
+
+bool listed(const std::vector<std::string>& list, const std::string& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// "byte" for kOfxBitDepthByte, "RGBA" for kOfxImageComponentRGBA: the words a person reads.
+std::string shortName(const std::string& name) {
+    const std::string depth = "OfxBitDepth", components = "OfxImageComponent";
+    if (name.rfind(depth, 0) == 0 && name.size() > depth.size()) {
+        std::string s = name.substr(depth.size());
+        s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+        return s;
+    }
+    if (name.rfind(components, 0) == 0) return name.substr(components.size());
+    return name;
+}
+
+std::string shortList(const std::vector<std::string>& list) {
+    std::string out;
+    for (const auto& v : list) out += (out.empty() ? "" : ", ") + shortName(v);
+    return out.empty() ? "none" : out;
+}
+
+// Why the host cannot give a clip the format the plug-in's preferences ask, or "".
+std::string formatRefusal(const Clip& clip, const ClipPreference& p, const std::vector<std::string>& depths) {
+    const std::string who = "clip '" + clip.name() + "'";
+    if (!componentCount(p.components) || !componentBytes(p.depth))
+        return "clip preferences ask " + p.depth + " " + p.components + " for " + who +
+               ", which the host does not render";
+    const auto comps = clip.props().getStrings(kOfxImageEffectPropSupportedComponents);
+    if (!comps.empty() && !listed(comps, p.components))
+        return who + " would get " + shortName(p.components) +
+               " images, components the plug-in does not support for it (it supports " + shortList(comps) + ")";
+    if (!depths.empty() && !listed(depths, p.depth))
+        return who + " would get " + shortName(p.depth) +
+               " images, a depth the plug-in does not support (it supports " + shortList(depths) + ")";
+    return "";
 }
 
 // Marks an action under way on the instance for its duration: a render action (no change
@@ -115,6 +154,7 @@ void Instance::updateProject() {
     props().setDouble(kOfxImageEffectPropProjectPixelAspectRatio, p.pixelAspectRatio);
     props().setDouble(kOfxImageEffectInstancePropEffectDuration, p.duration);
     props().setDouble(kOfxImageEffectPropFrameRate, p.frameRate);
+    ++clipGeneration_;
     for (const auto& c : clips()) {
         c->props().setDouble(kOfxImageEffectPropFrameRate, p.frameRate);
         c->props().setDouble(kOfxImageEffectPropUnmappedFrameRate, p.frameRate);
@@ -206,6 +246,8 @@ OfxStatus Instance::raiseChange(const std::string& type, const std::string& name
             changes_.push_back(std::move(r));
         }
     }
+    if (type == kOfxTypeParameter && listed(props().getStrings(kOfxImageEffectPropClipPreferencesSlaveParam), name))
+        preferencesDirty_ = true;
     ++changeDepth_;
     ActionScope scope(nullptr, actionHasTime_, actionTime_, time);
     PropertySet bracket("instance changed bracket arguments", &diagnostics());
@@ -327,13 +369,29 @@ void Instance::setSource(const std::string& clipName, ImageBuffer picture) {
         throw HostError("source picture for clip '" + clipName + "' holds the wrong number of floats",
                         kOfxStatErrValue);
     auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
-    setSourceProvider(clipName, [shared](double) { return shared; });
+    setSourceProvider(clipName, [shared](double) { return shared; }, true);
 }
 
-void Instance::setSourceProvider(const std::string& clipName, Clip::Provider provider) {
+void Instance::setSourceProvider(const std::string& clipName, Clip::Provider provider, bool still) {
     Clip& c = clipNamed(clipName);
     if (c.isOutput()) throw HostError("the Output clip takes no source pictures", kOfxStatErrValue);
-    c.setProvider(std::move(provider));
+    c.setProvider(std::move(provider), still);
+    inputsChanged();
+}
+
+void Instance::inputsChanged() {
+    ++clipGeneration_;
+    preferencesDirty_ = true;
+}
+
+void Instance::setWorkingDepth(const std::string& depth) {
+    if (!depth.empty() && !componentBytes(depth))
+        throw HostError("the host renders no pixel depth " + depth, kOfxStatErrValue);
+    workingDepth_ = depth;
+    for (const auto& c : clips())
+        if (!c->isOutput() && !c->formatFixed && !depth.empty())
+            c->props().setString(kOfxImageClipPropUnmappedPixelDepth, depth);
+    inputsChanged();
 }
 
 void Instance::setClipFormat(const std::string& clipName, const std::string& depth, const std::string& components) {
@@ -345,6 +403,7 @@ void Instance::setClipFormat(const std::string& clipName, const std::string& dep
     for (const char* key : {kOfxImageEffectPropComponents, kOfxImageClipPropUnmappedComponents})
         c.props().setString(key, components);
     c.formatFixed = true;
+    ++clipGeneration_;
 }
 
 void Instance::setClipFrameRange(const std::string& clipName, double first, double last) {
@@ -357,6 +416,7 @@ void Instance::setClipFrameRange(const std::string& clipName, double first, doub
 void Instance::setRowPadding(const std::string& clipName, int bytes) {
     if (bytes < 0) throw HostError("row padding cannot be negative", kOfxStatErrValue);
     clipNamed(clipName).rowPadding = bytes;
+    ++clipGeneration_;
 }
 
 OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* out) {
@@ -499,8 +559,8 @@ RenderOutcome Instance::render(double time, const RenderRequest& request) {
     return outcome;
 }
 
-IdentityAnswer Instance::isIdentity(double time) {
-    const OfxRectI w = projectBounds();
+IdentityAnswer Instance::isIdentity(double time, std::optional<OfxRectI> window) {
+    const OfxRectI w = window.value_or(projectBounds());
     PropertySet in("is identity arguments", &diagnostics());
     in.addDouble(kOfxPropTime, 1, {time});
     in.addString(kOfxImageEffectPropFieldToRender, 1, {kOfxImageFieldNone});
@@ -619,10 +679,21 @@ TimeDomainAnswer Instance::timeDomain() {
 }
 
 ClipPreferencesAnswer Instance::clipPreferences() {
+    // The host proposes its working depth for every clip (the deepest the plug-in supports when
+    // it has none), the footage's components where the clip takes them, and lets the plug-in
+    // change what it needs.
+    const std::string depth = workingDepth_.empty() ? preferredDepth(props()) : workingDepth_;
     PropertySet out("clip preferences results", &diagnostics());
     for (const auto& c : clips()) {
-        out.addString(("OfxImageClipPropComponents_" + c->name()).c_str(), 1, {c->components()});
-        out.addString(("OfxImageClipPropDepth_" + c->name()).c_str(), 1, {c->depth()});
+        std::string comps = c->components();
+        if (!c->formatFixed) {
+            const std::string footage = c->props().getString(kOfxImageClipPropUnmappedComponents);
+            const auto supported = c->props().getStrings(kOfxImageEffectPropSupportedComponents);
+            comps = !c->isOutput() && (supported.empty() || listed(supported, footage)) ? footage
+                                                                                      : preferredComponents(c->props());
+        }
+        out.addString(("OfxImageClipPropComponents_" + c->name()).c_str(), 1, {comps});
+        out.addString(("OfxImageClipPropDepth_" + c->name()).c_str(), 1, {c->formatFixed ? c->depth() : depth});
         out.addDouble(("OfxImageClipPropPAR_" + c->name()).c_str(), 1,
                       {c->props().getDouble(kOfxImagePropPixelAspectRatio)});
     }
@@ -635,28 +706,159 @@ ClipPreferencesAnswer Instance::clipPreferences() {
     out.addInt(kOfxImageEffectFrameVarying, 1, {0});
     ClipPreferencesAnswer a;
     a.status = call(kOfxImageEffectActionGetClipPreferences, nullptr, &out);
-    for (const auto& c : clips()) {
-        ClipPreference p{out.getString("OfxImageClipPropComponents_" + c->name()),
-                         out.getString("OfxImageClipPropDepth_" + c->name()),
-                         out.getDouble("OfxImageClipPropPAR_" + c->name())};
-        a.clips[c->name()] = p;
-        if (a.status != kOfxStatOK || c->formatFixed) continue;
-        if (componentCount(p.components) && componentBytes(p.depth)) {
-            c->props().setString(kOfxImageEffectPropComponents, p.components);
-            c->props().setString(kOfxImageEffectPropPixelDepth, p.depth);
-        } else {
-            diagnostics().note("clip preferences ask " + p.depth + " " + p.components + " for clip '" + c->name() +
-                               "', which the host does not render");
-        }
-    }
+    for (const auto& c : clips())
+        a.clips[c->name()] = {out.getString("OfxImageClipPropComponents_" + c->name()),
+                              out.getString("OfxImageClipPropDepth_" + c->name()),
+                              out.getDouble("OfxImageClipPropPAR_" + c->name())};
     a.frameRate = out.getDouble(kOfxImageEffectPropFrameRate);
     a.premultiplication = out.getString(kOfxImageEffectPropPreMultiplication);
     a.fieldOrder = out.getString(kOfxImageClipPropFieldOrder);
     a.continuousSamples = out.getInt(kOfxImageClipPropContinuousSamples) != 0;
     a.frameVarying = out.getInt(kOfxImageEffectFrameVarying) != 0;
-    if (a.status == kOfxStatOK && output)
+
+    // Refuse the whole answer when any part of it is something the plug-in did not declare.
+    const auto depths = props().getStrings(kOfxImageEffectPropSupportedPixelDepths);
+    const bool mixedDepths = props().getInt(kOfxImageEffectPropSupportsMultipleClipDepths) != 0;
+    if (!succeeded(a.status)) a.refusal = "the clip preferences action failed with " + describeStatus(a.status);
+    for (const auto& c : clips()) {
+        if (!a.refusal.empty()) break;
+        if (c->formatFixed) continue;
+        a.refusal = formatRefusal(*c, a.clips[c->name()], depths);
+    }
+    if (a.refusal.empty() && !mixedDepths)
+        for (const auto& [name, p] : a.clips)
+            if (p.depth != a.clips.begin()->second.depth) {
+                a.refusal = "clip '" + a.clips.begin()->first + "' would get " + shortName(a.clips.begin()->second.depth) +
+                            " images and clip '" + name + "' " + shortName(p.depth) +
+                            " images, but the plug-in does not support multiple clip depths";
+                break;
+            }
+    if (a.refusal.empty() && a.premultiplication != kOfxImageOpaque && a.premultiplication != kOfxImagePreMultiplied &&
+        a.premultiplication != kOfxImageUnPreMultiplied)
+        a.refusal = "clip preferences ask the premultiplication '" + a.premultiplication + "', which is none of the standard's";
+    if (!a.refusal.empty()) {
+        diagnostics().note("clip preferences refused: " + a.refusal);
+        negotiated_ = a;
+        return a;
+    }
+    for (const auto& c : clips()) {
+        if (c->formatFixed) continue;
+        c->props().setString(kOfxImageEffectPropComponents, a.clips[c->name()].components);
+        c->props().setString(kOfxImageEffectPropPixelDepth, a.clips[c->name()].depth);
+    }
+    if (output) {
         output->props().setString(kOfxImageEffectPropPreMultiplication, a.premultiplication);
+        output->props().setInt(kOfxImageEffectFrameVarying, a.frameVarying ? 1 : 0);
+        output->props().setInt(kOfxImageClipPropContinuousSamples, a.continuousSamples ? 1 : 0);
+    }
+    negotiated_ = a;
+    preferencesDirty_ = false;
+    ++clipGeneration_;
     return a;
+}
+
+// ---- frames as an editing host makes them ---------------------------------------------------
+
+bool Instance::outputIsStill() const {
+    Clip* output = clip(kOfxImageEffectOutputClipName);
+    if (!output || output->props().getInt(kOfxImageEffectFrameVarying)) return false;
+    for (const auto& c : clips())
+        if (!c->isOutput() && c->connected() && !c->isStill()) return false;
+    return !params().anyAnimated();
+}
+
+RenderOutcome Instance::identityFrame(const IdentityAnswer& identity, const OfxRectI& bounds,
+                                      const RenderRequest& request) {
+    RenderOutcome r;
+    r.origin = FrameOrigin::Identity;
+    r.identityClip = identity.clip;
+    r.identityTime = identity.time;
+    r.window = request.window.value_or(bounds);
+    const std::string what = "is identity at clip '" + identity.clip + "', time " + ParamValue(identity.time).toString();
+    Clip* c = clip(identity.clip);
+    if (!c || c->isOutput() || !c->connected()) {
+        diagnostics().note(what + ": " + (!c ? "no such clip" : c->isOutput() ? "the output" : "not connected"));
+        r.status = kOfxStatFailed;
+        return r;
+    }
+    std::shared_ptr<const ImageBuffer> picture;
+    try {
+        picture = c->picture(identity.time);
+    } catch (const std::exception& e) {
+        diagnostics().note(what + ": " + e.what());
+    }
+    if (!picture || picture->empty()) {
+        diagnostics().note(what + ": the host has no picture for it");
+        r.status = kOfxStatFailed;
+        return r;
+    }
+    // The clip's picture as the plug-in would have read it, copied over the render window and
+    // delivered in the output's format; outside its bounds the copy is transparent.
+    const ImageBuffer seen = toImageBuffer(toPixels(*picture, c->depth(), c->components(), 0));
+    ImageBuffer frame(bounds, request.fill[0], request.fill[1], request.fill[2], request.fill[3]);
+    const OfxRectI& w = r.window;
+    for (int y = std::max(w.y1, bounds.y1); y < std::min(w.y2, bounds.y2); ++y)
+        for (int x = std::max(w.x1, bounds.x1); x < std::min(w.x2, bounds.x2); ++x) {
+            float* px = frame.at(x, y);
+            const float* from = seen.contains(x, y) ? seen.at(x, y) : nullptr;
+            for (int k = 0; k < 4; ++k) px[k] = from ? from[k] : 0.0f;
+        }
+    Clip* out = clip(kOfxImageEffectOutputClipName);
+    r.image = toImageBuffer(toPixels(frame, out->depth(), out->components(), 0));
+    r.status = kOfxStatOK;
+    return r;
+}
+
+RenderOutcome Instance::renderFrame(double time, const RenderRequest& request) {
+    if (!clip(kOfxImageEffectOutputClipName))
+        throw HostError("plug-in '" + plugin().identifier() + "' has no Output clip");
+    std::lock_guard frameLock(frameMutex_);
+    const OfxRectI bounds = request.outputBounds.value_or(projectBounds());
+    const OfxRectI window = request.window.value_or(bounds);
+    if (preferencesDirty_) {
+        const ClipPreferencesAnswer a = clipPreferences();
+        if (!a.refusal.empty()) {
+            RenderOutcome r;
+            r.status = kOfxStatErrImageFormat;
+            r.window = window;
+            return r;
+        }
+    }
+    const IdentityAnswer identity = isIdentity(time, window);
+    if (identity.identity) return identityFrame(identity, bounds, request);
+    if (!succeeded(identity.status)) {
+        RenderOutcome r;
+        r.status = identity.status;
+        r.window = window;
+        return r;
+    }
+    // A host may render a frame once and repeat it while nothing it depends on varies.
+    const bool still = outputIsStill();
+    const unsigned long paramGeneration = params().generation(), clipGeneration = clipGeneration_.load();
+    auto sameRect = [](const OfxRectI& a, const OfxRectI& b) {
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+    };
+    if (still && kept_.valid && kept_.paramGeneration == paramGeneration && kept_.clipGeneration == clipGeneration &&
+        sameRect(kept_.bounds, bounds) && sameRect(kept_.window, window) &&
+        std::equal(std::begin(kept_.fill), std::end(kept_.fill), std::begin(request.fill))) {
+        RenderOutcome r = kept_.outcome;
+        r.origin = FrameOrigin::Repeated;
+        r.leakedImages = 0;
+        return r;
+    }
+    RenderOutcome r = render(time, request);
+    kept_.valid = still && r.status == kOfxStatOK;
+    if (kept_.valid) {
+        kept_.paramGeneration = paramGeneration;
+        kept_.clipGeneration = clipGeneration;
+        kept_.bounds = bounds;
+        kept_.window = window;
+        std::copy(std::begin(request.fill), std::end(request.fill), std::begin(kept_.fill));
+        kept_.outcome = r;
+    } else {
+        kept_.outcome = RenderOutcome{};
+    }
+    return r;
 }
 
 namespace {

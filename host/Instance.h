@@ -35,6 +35,13 @@ struct RenderRequest {
     bool draft = false;
 };
 
+// Where a frame of renderFrame came from.
+enum class FrameOrigin {
+    Rendered,  // the render action
+    Identity,  // a copy of the clip and time the identity action named
+    Repeated,  // the frame kept from an earlier render: nothing the output depends on varies
+};
+
 struct RenderOutcome {
     OfxStatus status = kOfxStatFailed;
     ImageBuffer image;  // the output converted to float RGBA
@@ -42,6 +49,10 @@ struct RenderOutcome {
     bool metalEnabled = false;
     // Images the plug-in fetched and did not release; the host freed them.
     std::size_t leakedImages = 0;
+    FrameOrigin origin = FrameOrigin::Rendered;
+    // The clip and time copied for an identity frame.
+    std::string identityClip;
+    double identityTime = 0;
 };
 
 struct IdentityAnswer {
@@ -79,6 +90,9 @@ struct ClipPreference {
 
 struct ClipPreferencesAnswer {
     OfxStatus status = kOfxStatReplyDefault;
+    // Why the host refused the answer (a depth or components the plug-in does not take, a
+    // failed action); empty when the answer was applied.
+    std::string refusal;
     std::map<std::string, ClipPreference> clips;
     double frameRate = 0;
     std::string premultiplication;
@@ -118,10 +132,17 @@ public:
 
     // Clips as the host feeds them.
     Clip& clipNamed(const std::string& name) const;
+    // A still picture, the same at every time.
     void setSource(const std::string& clip, ImageBuffer picture);
-    void setSourceProvider(const std::string& clip, Clip::Provider provider);
+    // Pictures by time; still says the provider gives the same picture at every time.
+    void setSourceProvider(const std::string& clip, Clip::Provider provider, bool still = false);
     // Fixes the depth and components the clip presents, whatever the clip preferences say.
     void setClipFormat(const std::string& clip, const std::string& depth, const std::string& components);
+    // The depth the host works in: the footage's depth on every input, and the depth proposed
+    // for every clip when clip preferences are negotiated. Empty (the default) proposes the
+    // deepest depth the plug-in supports.
+    void setWorkingDepth(const std::string& depth);
+    const std::string& workingDepth() const { return workingDepth_; }
     void setClipFrameRange(const std::string& clip, double first, double last);
     void setRowPadding(const std::string& clip, int bytes);
     // The project rectangle: the default output bounds.
@@ -129,13 +150,23 @@ public:
 
     // Render actions; the plug-in's status is returned, never thrown.
     RenderOutcome render(double time, const RenderRequest& request = {});
-    IdentityAnswer isIdentity(double time);
+    // One frame as an editing host makes it: clip preferences negotiated again when a clip,
+    // the working depth or a parameter they follow changed; then the identity action, and a
+    // copy of the clip and time it names; else the frame kept from an earlier render when the
+    // output does not vary by frame (no frame-varying output, still inputs, no animated
+    // parameter, nothing changed since); else the render action.
+    RenderOutcome renderFrame(double time, const RenderRequest& request = {});
+    IdentityAnswer isIdentity(double time, std::optional<OfxRectI> window = {});
     FramesNeededAnswer framesNeeded(double time);
     RegionAnswer regionOfDefinition(double time);
     RegionsOfInterestAnswer regionsOfInterest(double time, OfxRectD window);
     TimeDomainAnswer timeDomain();
-    // Asks the preferences and applies them to the clips whose format the host did not fix.
+    // Negotiates the clip preferences: proposes a format for every clip, asks the plug-in,
+    // refuses what it does not support, and applies the rest to the clips whose format the host
+    // did not fix, with the output's premultiplication and frame varying.
     ClipPreferencesAnswer clipPreferences();
+    // The last negotiated answer.
+    const ClipPreferencesAnswer& negotiated() const { return negotiated_; }
     OfxStatus beginSequenceRender(double first, double last, double step = 1, bool interactive = false);
     OfxStatus endSequenceRender(double first, double last, double step = 1, bool interactive = false);
     OfxStatus beginEdit();
@@ -177,6 +208,21 @@ private:
     void addRenderArguments(PropertySet& in, double time, OfxRectI window, const RenderRequest& request,
                             bool* metalEnabled);
     OfxRectD sourceRegion(double time) const;
+    RenderOutcome identityFrame(const IdentityAnswer& identity, const OfxRectI& bounds, const RenderRequest& request);
+    // True when the output may be repeated from frame to frame.
+    bool outputIsStill() const;
+    void inputsChanged();
+
+    // The frame kept for repeating, with what it was made from.
+    struct KeptFrame {
+        bool valid = false;
+        unsigned long paramGeneration = 0;
+        unsigned long clipGeneration = 0;
+        OfxRectI bounds{0, 0, 0, 0};
+        OfxRectI window{0, 0, 0, 0};
+        float fill[4] = {0, 0, 0, 0};
+        RenderOutcome outcome;
+    };
 
     State state_ = State::Creating;
     std::thread::id interfaceThread_;
@@ -195,6 +241,12 @@ private:
     std::mutex abortMutex_;
     std::function<bool()> abortCallback_;
     std::unique_ptr<Overlay> overlay_;
+    std::string workingDepth_;
+    ClipPreferencesAnswer negotiated_;
+    bool preferencesDirty_ = true;
+    std::atomic<unsigned long> clipGeneration_{0};
+    std::mutex frameMutex_;  // one renderFrame at a time: the kept frame and the negotiation
+    KeptFrame kept_;
 };
 
 }  // namespace kinova::host

@@ -5,6 +5,7 @@
 #include "host/Diagnostics.h"
 #include "host/Effect.h"
 #include "host/Handles.h"
+#include "host/Host.h"
 #include "host/HostError.h"
 #include "host/ParamSet.h"
 #include "host/PropertyTables.h"
@@ -48,6 +49,34 @@ bool Param::animates() const {
     return hasValue(kind()) && props_.has(kOfxParamPropAnimates) && props_.getInt(kOfxParamPropAnimates) != 0;
 }
 
+namespace {
+
+// A spatial default declared in normalised coordinates, in canonical ones: sizes scale by the
+// project size, positions also move by the project offset.
+void normalisedToCanonical(const std::string& doubleType, const Project& project, ParamValue& v) {
+    struct Rule {
+        const char* type;
+        bool x, y, absolute;  // x: the first component is horizontal; y: the only or second one is vertical
+    };
+    static const Rule rules[] = {
+        {kOfxParamDoubleTypeX, true, false, false},   {kOfxParamDoubleTypeXAbsolute, true, false, true},
+        {kOfxParamDoubleTypeY, false, true, false},   {kOfxParamDoubleTypeYAbsolute, false, true, true},
+        {kOfxParamDoubleTypeXY, true, true, false},   {kOfxParamDoubleTypeXYAbsolute, true, true, true},
+    };
+    for (const Rule& r : rules) {
+        if (doubleType != r.type) continue;
+        int i = 0;
+        if (r.x && i < v.count) {
+            v.numbers[i] = v.numbers[i] * project.width + (r.absolute ? project.offsetX : 0);
+            ++i;
+        }
+        if (r.y && i < v.count) v.numbers[i] = v.numbers[i] * project.height + (r.absolute ? project.offsetY : 0);
+        return;
+    }
+}
+
+}  // namespace
+
 ParamValue Param::defaultValue() const {
     ParamValue v;
     switch (kind()) {
@@ -55,6 +84,9 @@ ParamValue Param::defaultValue() const {
             auto d = props_.getDoubles(kOfxParamPropDefault);
             v.count = components();
             for (int i = 0; i < v.count && i < static_cast<int>(d.size()); ++i) v.numbers[i] = d[i];
+            if (isInstance() && props_.has(kOfxParamPropDefaultCoordinateSystem) &&
+                props_.getString(kOfxParamPropDefaultCoordinateSystem) == kOfxParamCoordinatesNormalised)
+                normalisedToCanonical(props_.getString(kOfxParamPropDoubleType), owner_.owner().host().project(), v);
             break;
         }
         case ValueKind::Int:
@@ -109,6 +141,7 @@ ParamValue Param::normalise(const ParamValue& value) const {
 
 void Param::changed() {
     interpolatedTexts_.clear();
+    owner_.touch();
     if (props_.has(kOfxParamPropIsAnimating)) props_.setInt(kOfxParamPropIsAnimating, keys_.empty() ? 0 : 1);
 }
 

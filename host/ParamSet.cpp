@@ -52,6 +52,12 @@ OfxStatus ParamSet::define(const char* type, const char* name, Param** out) {
     return kOfxStatOK;
 }
 
+bool ParamSet::anyAnimated() const {
+    for (const auto& p : params_)
+        if (hasValue(p->kind()) && p->numKeys() > 0) return true;
+    return false;
+}
+
 Param& ParamSet::addInstanceOf(const Param& descriptor) {
     const ParamTypeInfo* info = paramTypeInfo(descriptor.type());
     params_.push_back(std::make_unique<Param>(*this, *info, descriptor.name()));

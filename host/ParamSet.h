@@ -2,6 +2,7 @@
 // The parameters of one effect descriptor or instance, in definition order, with the set's own
 // properties and the lock that guards every value.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,11 @@ public:
     Param& addInstanceOf(const Param& descriptor);
 
     std::mutex& valueMutex() const { return valueMutex_; }
+    // Counts the changes of any value of the set, so that a kept frame knows it is stale.
+    unsigned long generation() const { return generation_.load(); }
+    void touch() { ++generation_; }
+    // True when any parameter of the set has keys.
+    bool anyAnimated() const;
 
 private:
     Effect& owner_;
@@ -48,6 +54,7 @@ private:
     std::unordered_map<std::string, Param*> byName_;
     int pages_ = 0;
     mutable std::mutex valueMutex_;
+    std::atomic<unsigned long> generation_{0};
 };
 
 }  // namespace kinova::host

@@ -140,6 +140,7 @@ void declareClipInstance(PropertySet& s) {
     s.addDouble(kOfxImageEffectPropUnmappedFrameRange, 2, {0, 71}, ro);
     s.addDouble(kOfxImageEffectPropUnmappedFrameRate, 1, {24}, ro);
     s.addInt(kOfxImageClipPropContinuousSamples, 1, {0}, ro);
+    s.addInt(kOfxImageEffectFrameVarying, 1, {0}, ro);
 }
 
 void declareParamSet(PropertySet& s) {

@@ -103,15 +103,27 @@ int render(const Options& o, Host& host, std::ostream& out) {
     ImageBuffer picture = o.input.empty() ? builtinLogo(o.width, o.height) : fitInto(readImageFile(o.input), frame);
     if (o.input.empty()) picture.bounds = frame;
     auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
-    // Every input the effect needs gets the picture; optional ones stay unconnected.
+    // Every input the effect needs gets the picture, unless named; optional ones stay
+    // unconnected unless named. The pictures are still: the same at every frame.
     for (const auto& c : instance.clips())
         if (!c->isOutput() && !c->isOptional())
-            instance.setSourceProvider(c->name(), [shared](double) { return shared; });
-    if (o.depth != "float" && instance.clip(kOfxImageEffectOutputClipName)) {
-        Clip& output = instance.clipNamed(kOfxImageEffectOutputClipName);
-        instance.setClipFormat(output.name(), depthName(o.depth), output.components());
+            instance.setSourceProvider(c->name(), [shared](double) { return shared; }, true);
+    for (const auto& [name, file] : o.clipInputs) {
+        Clip* c = instance.clip(name);
+        if (!c || c->isOutput()) {
+            std::string inputs;
+            for (const auto& k : instance.clips())
+                if (!k->isOutput()) inputs += (inputs.empty() ? "" : ", ") + k->name();
+            throw HostError("--input " + name + "=" + file + ": the plug-in has no input clip '" + name +
+                            "' (its input clips: " + (inputs.empty() ? "none" : inputs) + ")");
+        }
+        auto clipPicture = std::make_shared<const ImageBuffer>(fitInto(readImageFile(file), frame));
+        instance.setSourceProvider(name, [clipPicture](double) { return clipPicture; }, true);
     }
+    if (!o.depth.empty()) instance.setWorkingDepth(depthName(o.depth));
     for (const Edit& e : o.edits) applyEdit(instance, e);
+    const ClipPreferencesAnswer preferences = instance.clipPreferences();
+    if (!preferences.refusal.empty()) throw HostError("clip preferences refused: " + preferences.refusal);
 
     std::error_code ec;
     if ((o.writeExr || o.writePng) && !fs::create_directories(o.outDir, ec) && ec)
@@ -135,7 +147,7 @@ int render(const Options& o, Host& host, std::ostream& out) {
         const auto t0 = Clock::now();
         RenderRequest request;
         request.sequential = true;
-        RenderOutcome r = instance.render(f, request);
+        RenderOutcome r = instance.renderFrame(f, request);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (!succeeded(r.status)) {
             instance.endSequenceRender(o.firstFrame, o.lastFrame);

@@ -7,6 +7,8 @@
 namespace kinova::host::cli {
 namespace {
 
+constexpr const char* kSourceClip = "Source";
+
 bool parseInt(const std::string& s, long* out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -49,6 +51,18 @@ void parseFrames(const std::string& s, Options& o) {
         throw UsageError("bad --frames '" + s + "': expected FIRST-LAST with FIRST <= LAST, e.g. 0-71");
     o.firstFrame = static_cast<int>(a);
     o.lastFrame = static_cast<int>(b);
+}
+
+// FILE for the Source, or NAME=FILE for the clip of that name: a name holds no path separator.
+void parseInput(const std::string& s, Options& o) {
+    const auto eq = s.find('=');
+    const bool named = eq != std::string::npos && eq > 0 && s.find('/') > eq;
+    if (named && eq + 1 == s.size()) throw UsageError("bad --input '" + s + "': expected FILE or CLIP=FILE");
+    const std::string clip = named ? s.substr(0, eq) : kSourceClip, file = named ? s.substr(eq + 1) : s;
+    if (clip == kSourceClip)
+        o.input = file;
+    else
+        o.clipInputs.emplace_back(clip, file);
 }
 
 Edit parseSet(const std::string& s) {
@@ -116,7 +130,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.context != "filter" && o.context != "general")
                 throw UsageError("bad --context '" + o.context + "': expected filter or general");
         } else if (arg == "--input") {
-            o.input = value();
+            parseInput(value(), o);
         } else if (arg == "--size") {
             parseSize(value(), o);
         } else if (arg == "--fps") {
@@ -182,6 +196,8 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
   --context NAME        filter or general (default: filter when offered)
   --input FILE          source picture, PNG or EXR (default: a built-in logo);
                         a larger picture is shrunk to fit, and centred
+  --input CLIP=FILE     the picture of the input clip CLIP, optional ones
+                        included (repeat for several clips)
   --size WxH            project size (default 1920x1080)
   --fps N               frame rate (default 24)
   --frames A-B          frames to render (default 0-71, 3 s at 24 fps)
@@ -195,7 +211,10 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
   --contact FILE        also write a contact sheet PNG of every frame
   --no-temporal         the host offers no temporal clip access
   --threads N           threads of the multi-thread suite (default: all CPUs)
-  --depth D             output clip depth: float, byte or short (default float)
+  --depth D             the host's depth: float, byte or short; every clip gets
+                        it through the plug-in's clip preferences, and a depth
+                        the plug-in refuses is an error (default: the deepest
+                        depth the plug-in supports)
   --metal               emulate a host rendering through Metal
   --verbose             print the host's notes about the plug-in's conduct
 

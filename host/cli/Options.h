@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kinova::host::cli {
@@ -29,7 +30,9 @@ struct Options {
     std::string bundle;
     std::string pluginId;
     std::string context;  // "filter", "general" or "" for the plug-in's first
-    std::string input;    // "" for the built-in logo
+    std::string input;    // the Source's picture; "" for the built-in logo
+    // --input NAME=FILE for any other clip, optional ones included, in command-line order.
+    std::vector<std::pair<std::string, std::string>> clipInputs;
     int width = 1920;
     int height = 1080;
     double fps = 24;
@@ -42,7 +45,7 @@ struct Options {
     std::string contact;
     bool temporal = true;
     unsigned threads = 0;
-    std::string depth = "float";
+    std::string depth;  // the host's working depth; "" for the deepest the plug-in supports
     bool metal = false;
 };
 

@@ -79,7 +79,8 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
          "cannot create the output folder " + (temp / "notes.txt")},
         {{bundle, "--out", temp / "o", "--size", "8x8", "--depth", "byte"},
          1,
-         "render of frame 0 failed: the plug-in returned kOfxStatErrUnsupported (5)"},
+         "clip preferences refused: clip 'Source' would get byte images, a depth the plug-in does not support (it "
+         "supports float)"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);
