@@ -28,6 +28,12 @@ struct HostOptions {
     OfxStatus questionReply = kOfxStatReplyYes;
     // Suites the host pretends not to have (by name), to test a plug-in's refusal to load.
     std::vector<std::string> withheldSuites;
+    // Renders on an extra copy of the instance whose frame rate, project size, extent and offset
+    // and effect duration read 0, as some hosts' parallel renderers do.
+    bool renderOnCopies = false;
+    // The parameter suite's key queries (number of keys, key time, key index) answer
+    // kOfxStatErrUnknown, as a host may for a parameter it does not animate.
+    bool failKeyQueries = false;
 };
 
 // The project the effect instances live in; the time line of the host.

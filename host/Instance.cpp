@@ -12,6 +12,7 @@
 #include "host/Pixels.h"
 #include "host/Plugin.h"
 #include "host/PropertyTables.h"
+#include "host/RenderCopy.h"
 #include "host/Status.h"
 #include "ofxGPURender.h"
 
@@ -534,6 +535,7 @@ void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window,
 }
 
 RenderOutcome Instance::render(double time, const RenderRequest& request) {
+    if (host().options().renderOnCopies && !renderingOnCopy()) return renderOnCopy(*this, time, request);
     std::lock_guard renderLock(renderMutex_);  // one render at a time per instance
     Clip* out = clip(kOfxImageEffectOutputClipName);
     if (!out) throw HostError("plug-in '" + plugin().identifier() + "' has no Output clip");

@@ -24,6 +24,7 @@ public:
     void render(const OFX::RenderArguments& args) override;
     bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime) override;
     void getFramesNeeded(const OFX::FramesNeededArguments& args, OFX::FramesNeededSetter& frames) override;
+    void getClipPreferences(OFX::ClipPreferencesSetter& preferences) override;
     void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
     void changedClip(const OFX::InstanceChangedArgs& args, const std::string& clipName) override;
 
@@ -35,11 +36,24 @@ public:
     template <class Param, class... Values>
     static void setAt(Param* param, double time, Values... values)
     {
-        if (param->getNumKeys() > 0)
+        if (keyCount(*param) > 0)
             param->setValueAtTime(time, values...);
         else
             param->setValue(values...);
     }
+
+    // The number of keys of a parameter; 0 when the host fails the query, as a host may for a
+    // parameter it does not animate.
+    static unsigned keyCount(OFX::ValueParam& param);
+
+    // The effect's frame rate, project size and duration as the host gives them, or, where one is
+    // missing, zero or not finite (hosts render on extra copies of an instance whose effect-level
+    // properties read 0), the Source clip's frame rate, the size of the Output clip's region of
+    // definition at `time`, and NaN for the duration so the frame range takes the Output clip's.
+    // Each stand-in is noted once per instance in the diagnostic log.
+    double frameRate();
+    OfxPointD projectSize(double time);
+    double effectDuration();
 
     // The span of frames the animation is laid out on (the clip's placement on the time line).
     OfxRangeD effectFrameRange(double time);
@@ -87,6 +101,8 @@ public:
     bool updating = false;
     // Set by the first render of the instance, which writes the one diagnostic line.
     std::atomic<bool> renderLogged{false};
+    // One bit per effect property whose stand-in has been logged.
+    std::atomic<unsigned> standInsLogged{0};
     // The frame the CPU post effects work on, kept between renders.
     kinova::render::PostFrame postFrame;
 

@@ -12,12 +12,12 @@ namespace ids = kinova::creative::ids;
 OfxRangeD KinovaPlugin::effectFrameRange(double time)
 {
     kinova::render::FrameRangeFacts facts;
-    facts.frameRate = getFrameRate();
+    facts.frameRate = frameRate();
     timeLineGetBounds(facts.timelineFirst, facts.timelineLast);
     const OfxRangeD clip = dstClip->getFrameRange();
     facts.clipFirst = clip.min;
     facts.clipLast = clip.max;
-    facts.effectDuration = getEffectDuration();
+    facts.effectDuration = effectDuration();
     const kinova::render::FrameSpan span = kinova::render::chooseFrameRange(time, facts);
     return OfxRangeD{span.min, span.max};
 }
@@ -30,7 +30,7 @@ double KinovaPlugin::sourceTime(double time)
     facts.stopScope = choiceParams.at(ids::stopScope)->getValueAtTime(time);
     facts.temporalAccess = OFX::getImageEffectHostDescription()->temporalClipAccess;
     facts.stopFps = doubleParams.at(ids::stopFps)->getValueAtTime(time);
-    facts.frameRate = getFrameRate();
+    facts.frameRate = frameRate();
     if (facts.stopScope != 1 || !facts.temporalAccess || facts.stopFps >= facts.frameRate) return time;
     const OfxRangeD range = effectFrameRange(time);
     facts.range = {range.min, range.max};

@@ -63,7 +63,7 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
         }
 
         stage = "frame rate";
-        const double fps = getFrameRate();
+        const double fps = frameRate();
 
         stage = "effect range";
         const OfxRangeD range = effectFrameRange(args.time);
@@ -117,9 +117,9 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
 
 bool KinovaPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip, double& identityTime)
 {
-    const double fps = getFrameRate();
+    const double fps = frameRate();
     const OfxRangeD range = effectFrameRange(args.time);
-    const OfxPointD project = getProjectSize();
+    const OfxPointD project = projectSize(args.time);
     const double aspect = project.y > 0.0 ? project.x / project.y : 1.0;
     const RenderSettings settings = renderSettingsAt(args.time, range, std::max(fps, 1.0), aspect);
 

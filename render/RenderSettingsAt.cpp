@@ -81,13 +81,13 @@ FrameControls frameControlsAt(const KinovaPlugin& fx, double t)
 bool anyKeys(const KinovaPlugin& fx)
 {
     for (const auto& entry : fx.doubleParams)
-        if (entry.second->getNumKeys() > 0) return true;
+        if (KinovaPlugin::keyCount(*entry.second) > 0) return true;
     for (const auto& entry : fx.choiceParams)
-        if (entry.second->getNumKeys() > 0) return true;
+        if (KinovaPlugin::keyCount(*entry.second) > 0) return true;
     for (const auto& entry : fx.booleanParams)
-        if (entry.second->getNumKeys() > 0) return true;
+        if (KinovaPlugin::keyCount(*entry.second) > 0) return true;
     for (OFX::Double2DParam* p : {fx.startPosition, fx.endPosition, fx.pathControl1, fx.pathControl2})
-        if (p->getNumKeys() > 0) return true;
+        if (KinovaPlugin::keyCount(*p) > 0) return true;
     return false;
 }
 
@@ -111,7 +111,7 @@ RenderSettings KinovaPlugin::renderSettingsAt(double time, OfxRangeD range, doub
     setup.range = {range.min, range.max};
     setup.fps = fps;
     setup.aspect = aspect;
-    const OfxPointD project = getProjectSize();
+    const OfxPointD project = projectSize(time);
     setup.projectWidth = project.x;
     setup.projectHeight = project.y;
     setup.hasKeys = anyKeys(*this);

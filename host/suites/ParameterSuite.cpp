@@ -34,6 +34,9 @@ Instance& instanceOf(const Param& p) { return *p.owner().owner().asInstance(); }
 
 double now(const Param& p) { return p.owner().owner().host().time(); }
 
+// Hosts that do not animate a parameter may answer its key queries with an error.
+bool keyQueriesFail(const Param& p) { return p.owner().owner().host().options().failKeyQueries; }
+
 OfxStatus readValue(const Param& p, va_list args, ParamValue* v) {
     switch (p.kind()) {
         case ValueKind::Double:
@@ -237,6 +240,7 @@ OfxStatus paramGetNumKeys(OfxParamHandle param, unsigned int* numberOfKeys) {
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetNumKeys", &p); s != kOfxStatOK) return s;
     if (!numberOfKeys) return kOfxStatErrValue;
+    if (keyQueriesFail(*p)) return kOfxStatErrUnknown;
     *numberOfKeys = static_cast<unsigned>(p->numKeys());
     return kOfxStatOK;
 }
@@ -245,6 +249,7 @@ OfxStatus paramGetKeyTime(OfxParamHandle param, unsigned int nthKey, OfxTime* ti
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetKeyTime", &p); s != kOfxStatOK) return s;
     if (!time) return kOfxStatErrValue;
+    if (keyQueriesFail(*p)) return kOfxStatErrUnknown;
     return p->keyTime(nthKey, time) ? kOfxStatOK : kOfxStatErrBadIndex;
 }
 
@@ -252,6 +257,7 @@ OfxStatus paramGetKeyIndex(OfxParamHandle param, OfxTime time, int direction, in
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetKeyIndex", &p); s != kOfxStatOK) return s;
     if (!index) return kOfxStatErrValue;
+    if (keyQueriesFail(*p)) return kOfxStatErrUnknown;
     const int i = p->keyIndex(time, direction);
     if (i < 0) return kOfxStatFailed;
     *index = i;

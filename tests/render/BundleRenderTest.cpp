@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -404,6 +405,146 @@ TEST_F(BundleRender, AFailedStageIsLoggedWithItsMessage)
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("V3 3.2.5 render: Metal=1 size=41x29\nprocessor\nMovara Metal path unavailable\n"), std::string::npos)
         << all;
+}
+
+// Parameter sets that between them drive every stage of a frame.
+struct Look {
+    const char* name;
+    std::function<void(Instance&)> apply;
+};
+
+const Look kLooks[] = {
+    {"defaults", [](Instance&) {}},
+    {"12-tap blur", [](Instance& i) {
+         i.setValue("motionBlur", true);
+         i.setValue("blurSamples", 2);
+         i.setValue("shutterAngle", 360.0);
+     }},
+    {"shock", [](Instance& i) { i.setValue("shockEnabled", true); }},
+    {"glow", [](Instance& i) { i.setValue("glow", true); }},
+    {"radial and chromatic", [](Instance& i) {
+         i.setValue("radialBlur", true);
+         i.setValue("chromaticAberration", true);
+     }},
+    {"stop motion", [](Instance& i) {
+         i.setValue("stopMotion", true);
+         i.setValue("stopFps", 8.0);
+         i.setValue("stopScope", 1);
+     }},
+    {"gel", [](Instance& i) {
+         i.setValue("material", 4);
+         i.setValue("deformation", true);
+     }},
+    {"entry and exit, mirrored edges", [](Instance& i) {
+         i.setValue("usage", 3);
+         i.setValue("edgeMode", 2);
+     }},
+    {"curved path", [](Instance& i) { i.setValue("pathEnabled", true); }},
+    {"manual progress keys", [](Instance& i) {
+         i.setValue("workflow", 1);
+         i.setKey("progress", 0, 0.0);
+         i.setKey("progress", 40, 100.0);
+     }},
+};
+
+constexpr double kFrames[] = {0, 5, 11, 17, 30, 48};
+
+class BundleRenderVariants : public BundleRender {
+public:
+    // The frames of one look as a host with these options renders them.
+    std::vector<ImageBuffer> frames(HostOptions options, const Look& look)
+    {
+        start(options);
+        look.apply(*instance);
+        std::vector<ImageBuffer> out;
+        for (double t : kFrames) {
+            const host::RenderOutcome r = instance->render(t);
+            EXPECT_EQ(r.status, kOfxStatOK) << "frame " << t;
+            out.push_back(r.image);
+        }
+        return out;
+    }
+};
+
+// Hosts with a parallel renderer render on extra copies of the instance, whose frame rate, project
+// size and duration read 0 while the clips still report theirs.
+TEST_F(BundleRenderVariants, RenderCopiesWithoutEffectPropertiesGiveTheSameFrames)
+{
+    HostOptions copies;
+    copies.renderOnCopies = true;
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.name);
+        const std::vector<ImageBuffer> normal = frames({}, look);
+        const std::vector<ImageBuffer> copied = frames(copies, look);
+        ASSERT_EQ(copied.size(), normal.size());
+        for (std::size_t f = 0; f < normal.size(); ++f) {
+            SCOPED_TRACE(::testing::Message() << "frame " << kFrames[f]);
+            expectImage(copied[f], normal[f]);
+        }
+    }
+}
+
+TEST_F(BundleRenderVariants, FailingKeyQueriesRenderAsParametersWithoutKeys)
+{
+    HostOptions failing;
+    failing.failKeyQueries = true;
+    for (const Look& look : kLooks) {
+        if (std::string(look.name) == "manual progress keys") continue;  // its keys are the point
+        SCOPED_TRACE(look.name);
+        const std::vector<ImageBuffer> normal = frames({}, look);
+        const std::vector<ImageBuffer> failed = frames(failing, look);
+        ASSERT_EQ(failed.size(), normal.size());
+        for (std::size_t f = 0; f < normal.size(); ++f) {
+            SCOPED_TRACE(::testing::Message() << "frame " << kFrames[f]);
+            expectImage(failed[f], normal[f]);
+        }
+    }
+    // The identity answer reads the same settings.
+    start(failing);
+    EXPECT_TRUE(instance->isIdentity(70).identity);
+    EXPECT_FALSE(instance->isIdentity(5).identity);
+}
+
+// An instance whose effect-level properties read 0 says once which stand-ins it used.
+TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
+{
+    struct stat st;
+    if (::lstat(kDiagnosticLogPath, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
+        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+    const std::streamoff before = ::lstat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+
+    // A size and frame rate no other test uses, so lines from other test processes do not count.
+    start({}, 43, 31);
+    host::Project project = host->project();
+    project.frameRate = 17.5;
+    host->setProject(project);
+    std::vector<ImageBuffer> normal;
+    for (double t : {6.0, 20.0}) normal.push_back(instance->render(t).image);
+
+    instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
+    instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
+    instance->props().setDouble(kOfxImageEffectInstancePropEffectDuration, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        const double times[] = {6.0, 20.0};
+        for (int i = 0; i < 2; ++i) {
+            const host::RenderOutcome r = instance->render(times[i]);
+            ASSERT_EQ(r.status, kOfxStatOK);
+            expectImage(r.image, normal[i]);
+        }
+        EXPECT_TRUE(instance->isIdentity(70).identity);
+    }
+    EXPECT_EQ(logLinesSince(before, "effect frame rate 0: using the Source clip's 17.5"), 1);
+    EXPECT_EQ(logLinesSince(before, "effect project size 0x0: using the Output region of definition 43x31"), 1);
+}
+
+TEST_F(BundleRender, OutputIsDeclaredFrameVarying)
+{
+    start();
+    const host::ClipPreferencesAnswer prefs = instance->clipPreferences();
+    ASSERT_EQ(prefs.status, kOfxStatOK);
+    EXPECT_TRUE(prefs.frameVarying);
+    // What the flag promises: a still source gives different frames over the animation.
+    EXPECT_NE(instance->render(2).image.pixels, instance->render(8).image.pixels);
 }
 
 }  // namespace
