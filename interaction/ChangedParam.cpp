@@ -61,8 +61,8 @@ void KinovaPlugin::react(const std::string& name, double time)
     } else if (name == ids::glow) {
         OFX::DoubleParam* exposure = doubleParams.at(ids::glowExposure);
         OFX::DoubleParam* radius = doubleParams.at(ids::glowRadius);
-        if (booleanParams.at(ids::glow)->getValueAtTime(time) && exposure->getNumKeys() == 0 &&
-            radius->getNumKeys() == 0 && std::fabs(exposure->getValue() - kDimGlowExposure) <= 1e-9 &&
+        if (booleanParams.at(ids::glow)->getValueAtTime(time) && keyCount(*exposure) == 0 &&
+            keyCount(*radius) == 0 && std::fabs(exposure->getValue() - kDimGlowExposure) <= 1e-9 &&
             std::fabs(radius->getValue() - kDimGlowRadius) <= 1e-9) {
             exposure->setValue(kShownGlowExposure);
             radius->setValue(kShownGlowRadius);

@@ -25,9 +25,9 @@ void KinovaPlugin::refreshUi(double time)
     if (!(std::fabs(animationSpeed->getValue() - speed) <= 1e-9)) animationSpeed->setValue(speed);
     // Without keys they are edited only through the menu and the speed.
     OFX::ChoiceParam* preset = choiceParams.at(ids::preset);
-    preset->setIsSecret(preset->getNumKeys() == 0);
+    preset->setIsSecret(keyCount(*preset) == 0);
     OFX::DoubleParam* arrival = doubleParams.at(ids::arrival);
-    arrival->setIsSecret(arrival->getNumKeys() == 0);
+    arrival->setIsSecret(keyCount(*arrival) == 0);
 
     PanelFacts facts;
     facts.custom = isCustom(c);
