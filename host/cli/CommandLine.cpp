@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "host/Clip.h"
@@ -15,13 +18,13 @@
 #include "host/Plugin.h"
 #include "host/Status.h"
 #include "host/cli/Description.h"
+#include "host/cli/FramePattern.h"
 #include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
+#include "host/cli/Progress.h"
+#include "host/cli/SourcePictures.h"
 #include "host/cli/ValueParsing.h"
-#include "host/images/BuiltinLogo.h"
 #include "host/images/ContactSheet.h"
-#include "host/images/ImageFiles.h"
-#include "host/images/Resample.h"
 #include "ofxImageEffect.h"
 
 namespace kinova::host::cli {
@@ -33,12 +36,6 @@ const char* depthName(const std::string& d) {
     if (d == "byte") return kOfxBitDepthByte;
     if (d == "short") return kOfxBitDepthShort;
     return kOfxBitDepthFloat;
-}
-
-std::string frameFile(const std::string& dir, int frame, const char* extension) {
-    char name[64];
-    std::snprintf(name, sizeof name, "frame_%04d.%s", frame, extension);
-    return (fs::path(dir) / name).string();
 }
 
 void applyEdit(Instance& instance, const Edit& e) {
@@ -53,6 +50,9 @@ void applyEdit(Instance& instance, const Edit& e) {
     OfxStatus status;
     if (p.kind() == ValueKind::None) {
         if (e.key) throw HostError("parameter '" + e.name + "' is a push button and takes no keys", kOfxStatErrValue);
+        // A value would be dropped without a word: a button holds none.
+        if (e.hasValue)
+            throw HostError("parameter '" + e.name + "' is a push button and takes no value", kOfxStatErrValue);
         status = instance.press(e.name);
     } else if (!hasValue(p.kind())) {
         throw HostError("parameter '" + e.name + "' (" + shortTypeName(p.type()) + ") takes no value",
@@ -81,33 +81,36 @@ int describe(const Options& o, Host& host, std::ostream& out) {
     return 0;
 }
 
-int render(const Options& o, Host& host, std::ostream& out) {
-    Project project;
-    project.width = project.extentX = o.width;
-    project.height = project.extentY = o.height;
-    project.frameRate = o.fps;
-    project.firstFrame = o.firstFrame;
-    project.lastFrame = o.lastFrame;
-    project.duration = o.lastFrame - o.firstFrame + 1;
-    host.setProject(project);
-    host.setTimeBounds(o.firstFrame, o.lastFrame);
-    host.setTime(o.firstFrame);
+// The edit, with the file and line it came from when it was read from a --params file.
+void applyEditFrom(Instance& instance, const Edit& e) {
+    try {
+        applyEdit(instance, e);
+    } catch (const HostError& error) {
+        if (e.origin.empty()) throw;
+        throw HostError(e.origin + ": " + error.what(), error.status());
+    }
+}
 
-    Plugin& plugin = host.load(o.bundle, o.pluginId);
-    std::string context;
-    if (o.context == "filter") context = kOfxImageEffectContextFilter;
-    if (o.context == "general") context = kOfxImageEffectContextGeneral;
-    Instance& instance = plugin.createInstance(context);
+// One instance of the effect and what it was fed, rendering its share of the frames.
+struct Job {
+    Instance* instance = nullptr;
+    PictureFailure failure;
+};
 
+// An input clip and the pictures it is fed.
+struct Feed {
+    std::string clip;
+    std::shared_ptr<SourcePictures> pictures;
+};
+
+// Every input the effect needs gets the Source's pictures, unless named; optional ones stay
+// unconnected unless named (--input CLIP=FILE).
+std::vector<Feed> feedsOf(const Instance& instance, const Options& o, std::size_t cacheSize) {
     const OfxRectI frame = instance.projectBounds();
-    ImageBuffer picture = o.input.empty() ? builtinLogo(o.width, o.height) : fitInto(readImageFile(o.input), frame);
-    if (o.input.empty()) picture.bounds = frame;
-    auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
-    // Every input the effect needs gets the picture, unless named; optional ones stay
-    // unconnected unless named. The pictures are still: the same at every frame.
+    const auto source = std::make_shared<SourcePictures>(o.input, frame, cacheSize);
+    std::vector<Feed> feeds;
     for (const auto& c : instance.clips())
-        if (!c->isOutput() && !c->isOptional())
-            instance.setSourceProvider(c->name(), [shared](double) { return shared; }, true);
+        if (!c->isOutput() && !c->isOptional()) feeds.push_back({c->name(), source});
     for (const auto& [name, file] : o.clipInputs) {
         Clip* c = instance.clip(name);
         if (!c || c->isOutput()) {
@@ -117,13 +120,76 @@ int render(const Options& o, Host& host, std::ostream& out) {
             throw HostError("--input " + name + "=" + file + ": the plug-in has no input clip '" + name +
                             "' (its input clips: " + (inputs.empty() ? "none" : inputs) + ")");
         }
-        auto clipPicture = std::make_shared<const ImageBuffer>(fitInto(readImageFile(file), frame));
-        instance.setSourceProvider(name, [clipPicture](double) { return clipPicture; }, true);
+        auto pictures = std::make_shared<SourcePictures>(file, frame, cacheSize);
+        auto same = std::find_if(feeds.begin(), feeds.end(), [&](const Feed& f) { return f.clip == name; });
+        if (same != feeds.end())
+            same->pictures = pictures;
+        else
+            feeds.push_back({name, pictures});
     }
+    return feeds;
+}
+
+void connectInputs(Job& job, const std::vector<Feed>& feeds, const Options& o) {
+    Instance& instance = *job.instance;
+    for (const Feed& feed : feeds)
+        instance.setSourceProvider(
+            feed.clip,
+            [pictures = feed.pictures, failure = &job.failure](double time) {
+                try {
+                    return pictures->at(time);
+                } catch (const std::exception& e) {
+                    failure->record(e.what());
+                    throw;
+                }
+            },
+            !feed.pictures->isSequence());  // a still picture is the same at every frame
     if (!o.depth.empty()) instance.setWorkingDepth(depthName(o.depth));
-    for (const Edit& e : o.edits) applyEdit(instance, e);
+}
+
+void negotiateClips(Instance& instance) {
     const ClipPreferencesAnswer preferences = instance.clipPreferences();
     if (!preferences.refusal.empty()) throw HostError("clip preferences refused: " + preferences.refusal);
+}
+
+int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
+    Project project;
+    project.width = project.extentX = o.width;
+    project.height = project.extentY = o.height;
+    project.frameRate = o.fps;
+    // The clip's range lays the animation out; the frames rendered are any part of it.
+    project.firstFrame = o.rangeFirst;
+    project.lastFrame = o.rangeLast;
+    project.duration = double(o.rangeLast) - o.rangeFirst + 1;
+    host.setProject(project);
+    host.setTimeBounds(o.rangeFirst, o.rangeLast);
+    host.setTime(o.firstFrame);
+
+    Plugin& plugin = host.load(o.bundle, o.pluginId);
+    std::string context;
+    if (o.context == "filter") context = kOfxImageEffectContextFilter;
+    if (o.context == "general") context = kOfxImageEffectContextGeneral;
+
+    const int count = o.lastFrame - o.firstFrame + 1;
+    const unsigned jobCount = static_cast<unsigned>(std::min<long>(o.jobs, count));
+    std::vector<std::unique_ptr<Job>> jobs;
+    jobs.push_back(std::make_unique<Job>());
+    jobs[0]->instance = &plugin.createInstance(context);
+    const std::vector<Feed> feeds = feedsOf(*jobs[0]->instance, o, 2 * jobCount + 2);
+    connectInputs(*jobs[0], feeds, o);
+    for (const Edit& e : o.edits) applyEditFrom(*jobs[0]->instance, e);
+    negotiateClips(*jobs[0]->instance);
+    // The other instances are copies of the first, as a host makes for rendering frames in
+    // parallel: the values and keys are copied, the edits (a pressed button) not replayed.
+    for (unsigned j = 1; j < jobCount; ++j) {
+        jobs.push_back(std::make_unique<Job>());
+        Instance& copy = plugin.createInstance(context);
+        jobs[j]->instance = &copy;
+        for (const auto& p : jobs[0]->instance->params().all())
+            if (hasValue(p->kind())) copy.param(p->name()).copyFrom(*p, 0, nullptr);
+        connectInputs(*jobs[j], feeds, o);
+        negotiateClips(copy);
+    }
 
     std::error_code ec;
     if ((o.writeExr || o.writePng) && !fs::create_directories(o.outDir, ec) && ec)
@@ -132,55 +198,103 @@ int render(const Options& o, Host& host, std::ostream& out) {
         fs::create_directories(fs::path(o.contact).parent_path(), ec);
         if (ec) throw HostError("cannot create the folder of " + o.contact + ": " + ec.message());
     }
-    const int count = o.lastFrame - o.firstFrame + 1;
     std::unique_ptr<ContactSheet> sheet;
     if (!o.contact.empty()) sheet = std::make_unique<ContactSheet>(o.width, o.height, count);
 
-    // Files are compressed on a few threads while the next frame renders.
+    // The folder may hold a '%' of its own: only the file name is a pattern.
+    const auto exrName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.exr" : o.outPattern);
+    const auto pngName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.png" : o.outPattern);
+    auto frameFile = [&](const std::optional<FramePattern>& name, int f) {
+        return (fs::path(o.outDir) / name->name(f)).string();
+    };
+
+    // Files are compressed on a few threads while the next frames render.
     FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4);
+    Progress progress(out, terminal, count);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    if (OfxStatus s = instance.beginSequenceRender(o.firstFrame, o.lastFrame); !succeeded(s))
-        throw HostError("the plug-in failed to begin the sequence render with " + describeStatus(s), s);
-    for (int f = o.firstFrame; f <= o.lastFrame; ++f) {
-        host.setTime(f);
-        const auto t0 = Clock::now();
-        RenderRequest request;
-        request.sequential = true;
-        RenderOutcome r = instance.renderFrame(f, request);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        if (!succeeded(r.status)) {
-            instance.endSequenceRender(o.firstFrame, o.lastFrame);
-            throw HostError(
-                "render of frame " + std::to_string(f) + " failed: the plug-in returned " + describeStatus(r.status),
-                r.status);
+    for (const auto& job : jobs)
+        if (OfxStatus s = job->instance->beginSequenceRender(o.firstFrame, o.lastFrame); !succeeded(s))
+            throw HostError("the plug-in failed to begin the sequence render with " + describeStatus(s), s);
+
+    // Frames are handed out in order; each one, once rendered, waits for its turn so that the
+    // files, the sheet and the progress follow the frame order, and a failure is always the
+    // first failing frame's.
+    std::mutex mutex;
+    std::condition_variable turn;
+    int next = o.firstFrame, committed = o.firstFrame;
+    std::string failure;
+    auto work = [&](Job& job) {
+        for (;;) {
+            int f;
+            {
+                std::lock_guard lock(mutex);
+                if (!failure.empty() || next > o.lastFrame) return;
+                f = next++;
+            }
+            if (jobCount == 1) host.setTime(f);
+            const auto t0 = Clock::now();
+            RenderRequest request;
+            request.sequential = jobCount == 1;
+            RenderOutcome r;
+            std::string error;
+            try {
+                job.failure.take();
+                r = job.instance->renderFrame(f, request);
+                if (!succeeded(r.status)) {
+                    error = job.failure.take();
+                    if (error.empty())
+                        error = "render of frame " + std::to_string(f) + " failed: the plug-in returned " +
+                                describeStatus(r.status);
+                }
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            std::unique_lock lock(mutex);
+            turn.wait(lock, [&] { return committed == f || !failure.empty(); });
+            if (!failure.empty()) return;
+            try {
+                if (!error.empty()) throw HostError(error, r.status);
+                const std::string exr = o.writeExr ? frameFile(exrName, f) : "";
+                const std::string png = o.writePng ? frameFile(pngName, f) : "";
+                if (sheet) sheet->add(f - o.firstFrame, f, r.image);
+                if (o.writeExr || o.writePng)
+                    writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png);
+                progress.frameDone(f, ms, (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png));
+                ++committed;
+            } catch (const std::exception& e) {
+                failure = e.what();
+                if (failure.empty()) failure = "render of frame " + std::to_string(f) + " failed";
+            }
+            lock.unlock();
+            turn.notify_all();
         }
-        const std::string exr = o.writeExr ? frameFile(o.outDir, f, "exr") : "";
-        const std::string png = o.writePng ? frameFile(o.outDir, f, "png") : "";
-        const std::string files = (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png);
-        if (sheet) sheet->add(f - o.firstFrame, f, r.image);
-        if (o.writeExr || o.writePng) writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png);
-        char line[96];
-        std::snprintf(line, sizeof line, "frame %d (%d/%d) %.1f ms", f, f - o.firstFrame + 1, count, ms);
-        out << line << (files.empty() ? "" : " ->") << files << std::endl;
-    }
-    instance.endSequenceRender(o.firstFrame, o.lastFrame);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned j = 1; j < jobCount; ++j) threads.emplace_back(work, std::ref(*jobs[j]));
+    work(*jobs[0]);
+    for (auto& t : threads) t.join();
+    progress.finish();
+    for (const auto& job : jobs) job->instance->endSequenceRender(o.firstFrame, o.lastFrame);
+    if (!failure.empty()) throw HostError(failure);
     writer.finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (sheet) {
         sheet->write(o.contact);
         out << "contact sheet " << o.contact << " (" << sheet->columns() << " x " << sheet->rows() << ")\n";
     }
-    char summary[128];
-    std::snprintf(summary, sizeof summary, "rendered %d frame%s in %.2f s (%.1f ms per frame)", count,
-                  count == 1 ? "" : "s", seconds, seconds * 1000.0 / count);
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "rendered %d frame%s in %.2f s (%.1f ms per frame%s)", count,
+                  count == 1 ? "" : "s", seconds, seconds * 1000.0 / count,
+                  jobCount > 1 ? (", " + std::to_string(jobCount) + " at once").c_str() : "");
     out << summary << std::endl;
     return 0;
 }
 
 }  // namespace
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool terminal) {
     Options o;
     try {
         o = parseOptions(args);
@@ -195,13 +309,18 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     HostOptions options;
     options.temporalClipAccess = o.temporal;
     options.threads = o.threads;
+    if (o.jobs > 1) {
+        // Frames rendering at once share the host's threads rather than each taking them all.
+        const unsigned all = o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
+        options.threads = std::max(1u, (all + o.jobs - 1) / o.jobs);
+    }
     options.metal = o.metal;
     options.echoLogMessages = o.verbose;
     int status = 1;
     std::unique_ptr<Host> host;
     try {
         host = std::make_unique<Host>(options);
-        status = o.describe ? describe(o, *host, out) : render(o, *host, out);
+        status = o.describe ? describe(o, *host, out) : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
         err << "movara-render: error: " << e.what() << std::endl;
         status = 1;

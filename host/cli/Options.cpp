@@ -3,6 +3,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+
+#include "host/cli/FramePattern.h"
+#include "host/cli/ValueParsing.h"
 
 namespace kinova::host::cli {
 namespace {
@@ -19,16 +26,6 @@ bool parseInt(const std::string& s, long* out) {
     return true;
 }
 
-bool parseNumber(const std::string& s, double* out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (errno || *end) return false;
-    *out = v;
-    return true;
-}
-
 void parseSize(const std::string& s, Options& o) {
     const auto x = s.find('x');
     long w = 0, h = 0;
@@ -39,7 +36,11 @@ void parseSize(const std::string& s, Options& o) {
     o.height = static_cast<int>(h);
 }
 
-void parseFrames(const std::string& s, Options& o) {
+const std::string frameBounds =
+    "frame numbers run from -" + std::to_string(maximumFrameNumber) + " to " + std::to_string(maximumFrameNumber);
+
+// FIRST-LAST or a single frame, for --frames and --range.
+void parseFrameRange(const std::string& option, const std::string& s, int* first, int* last) {
     long a = 0, b = 0;
     bool ok = parseInt(s, &a);
     if (ok) b = a;
@@ -47,10 +48,15 @@ void parseFrames(const std::string& s, Options& o) {
     for (std::size_t i = 1; !ok && i < s.size(); ++i)
         if (s[i] == '-' && std::isdigit(static_cast<unsigned char>(s[i - 1])))
             ok = parseInt(s.substr(0, i), &a) && parseInt(s.substr(i + 1), &b);
+    const bool digitsOnly = s.find_first_not_of("-0123456789") == std::string::npos;
+    const auto outside = [](long v) { return v < -maximumFrameNumber || v > maximumFrameNumber; };
+    if (digitsOnly && !s.empty() && (!ok || outside(a) || outside(b)))
+        throw UsageError("bad " + option + " '" + s + "': " + frameBounds);
     if (!ok || b < a || b - a >= 1000000)
-        throw UsageError("bad --frames '" + s + "': expected FIRST-LAST with FIRST <= LAST, e.g. 0-71");
-    o.firstFrame = static_cast<int>(a);
-    o.lastFrame = static_cast<int>(b);
+        throw UsageError("bad " + option + " '" + s +
+                         "': expected FIRST-LAST with FIRST <= LAST, at most 1000000 frames, e.g. 0-71");
+    *first = static_cast<int>(a);
+    *last = static_cast<int>(b);
 }
 
 // FILE for the Source, or NAME=FILE for the clip of that name: a name holds no path separator.
@@ -81,20 +87,196 @@ Edit parseKey(const std::string& s) {
     Edit e;
     e.key = true;
     const auto at = s.find('@'), eq = s.find('=');
-    if (at == std::string::npos || eq == std::string::npos || eq < at || at == 0 ||
-        !parseNumber(s.substr(at + 1, eq - at - 1), &e.frame))
+    if (at == std::string::npos || eq == std::string::npos || eq < at || at == 0 || eq == at + 1)
         throw UsageError("bad --key '" + s + "': expected NAME@FRAME=VALUE, e.g. progress@24=100");
+    if (!parseNumber(s.substr(at + 1, eq - at - 1), &e.frame))
+        throw UsageError("bad --key '" + s + "': the frame '" + s.substr(at + 1, eq - at - 1) +
+                         "' is not a finite number");
+    // A key at a time that is not a frame of any clip would only disorder the animation.
+    if (e.frame < -double(maximumFrameNumber) || e.frame > double(maximumFrameNumber))
+        throw UsageError("bad --key '" + s + "': key " + frameBounds);
     e.name = s.substr(0, at);
     e.hasValue = true;
     e.value = s.substr(eq + 1);
     return e;
 }
 
+std::string trimmed(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// The parse under way: the options, and what is only known once every option is read.
+struct Parse {
+    Options o;
+    bool onlyExr = false, onlyPng = false;
+    bool framesGiven = false, rangeGiven = false;
+    std::string frames, range;
+    bool inParamsFile = false;
+};
+
+void readParamsFile(Parse& p, const std::string& path);
+
+// One option, wherever it was written; value() takes its value, flag() checks it has none.
+void applyOption(Parse& p, const std::string& arg, const std::function<std::string()>& value,
+                 const std::function<void()>& flag) {
+    Options& o = p.o;
+    bool& onlyExr = p.onlyExr;
+    bool& onlyPng = p.onlyPng;
+    if (arg == "--help" || arg == "-h") {
+        flag();
+        o.help = true;
+    } else if (arg == "--describe") {
+        flag();
+        o.describe = true;
+    } else if (arg == "--verbose") {
+        flag();
+        o.verbose = true;
+    } else if (arg == "--plugin") {
+        o.pluginId = value();
+    } else if (arg == "--context") {
+        o.context = value();
+        if (o.context != "filter" && o.context != "general")
+            throw UsageError("bad --context '" + o.context + "': expected filter or general");
+    } else if (arg == "--input") {
+        const std::string v = value();
+        if (v.empty()) throw UsageError("--input needs a file name");
+        parseInput(v, o);
+    } else if (arg == "--size") {
+        parseSize(value(), o);
+    } else if (arg == "--fps") {
+        const std::string v = value();
+        if (!parseNumber(v, &o.fps) || !(o.fps > 0) || o.fps > 1000)
+            throw UsageError("bad --fps '" + v + "': expected a frame rate above 0");
+    } else if (arg == "--frames") {
+        p.frames = value();
+        parseFrameRange("--frames", p.frames, &o.firstFrame, &o.lastFrame);
+        p.framesGiven = true;
+    } else if (arg == "--range") {
+        p.range = value();
+        parseFrameRange("--range", p.range, &o.rangeFirst, &o.rangeLast);
+        p.rangeGiven = true;
+    } else if (arg == "--set") {
+        o.edits.push_back(parseSet(value()));
+    } else if (arg == "--key") {
+        o.edits.push_back(parseKey(value()));
+    } else if (arg == "--params") {
+        const std::string path = value();
+        if (p.inParamsFile) throw UsageError("--params cannot be used inside a --params file");
+        readParamsFile(p, path);
+    } else if (arg == "--jobs") {
+        const std::string v = value();
+        long n = 0;
+        if (!parseInt(v, &n) || n < 1 || n > 64)
+            throw UsageError("bad --jobs '" + v + "': expected a count from 1 to 64");
+        o.jobs = static_cast<unsigned>(n);
+    } else if (arg == "--out") {
+        o.outDir = value();
+        o.outPattern.clear();
+        // Only the file name is a pattern; a folder may hold a '%' of its own ("50%").
+        const std::filesystem::path path(o.outDir);
+        const std::string name = path.filename().string();
+        std::optional<FramePattern> pattern;
+        try {
+            pattern = FramePattern::parse(name);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError("bad --out '" + o.outDir + "': " + e.what());
+        }
+        if (pattern) {
+            const std::string extension = path.extension().string();
+            if (extension != ".exr" && extension != ".png")
+                throw UsageError("bad --out '" + o.outDir + "': a name pattern ends in .exr or .png");
+            o.outPattern = name;
+            o.outDir = path.has_parent_path() ? path.parent_path().string() : ".";
+        }
+        bool numberedFolder = false;
+        try {
+            numberedFolder = FramePattern::parse(o.outDir).has_value();
+        } catch (const std::invalid_argument&) {
+        }
+        if (numberedFolder)
+            throw UsageError("bad --out '" + path.string() + "': the frame number belongs in the file name");
+    } else if (arg == "--exr") {
+        flag();
+        onlyExr = true;
+    } else if (arg == "--png") {
+        flag();
+        onlyPng = true;
+    } else if (arg == "--contact") {
+        o.contact = value();
+    } else if (arg == "--no-temporal") {
+        flag();
+        o.temporal = false;
+    } else if (arg == "--threads") {
+        const std::string v = value();
+        long n = 0;
+        if (!parseInt(v, &n) || n < 1 || n > 1024)
+            throw UsageError("bad --threads '" + v + "': expected a count from 1 to 1024");
+        o.threads = static_cast<unsigned>(n);
+    } else if (arg == "--depth") {
+        o.depth = value();
+        if (o.depth != "float" && o.depth != "byte" && o.depth != "short")
+            throw UsageError("bad --depth '" + o.depth + "': expected float, byte or short");
+    } else if (arg == "--metal") {
+        flag();
+        o.metal = true;
+    } else {
+        throw UsageError("unknown option " + arg + " (see --help)");
+    }
+}
+
+// A shot's setup kept beside it: one option a line, as on the command line ("--set
+// endSize=120", "--key progress@24=100"); the value is the rest of the line, spaces included;
+// blank lines and lines starting with # are skipped. Errors name the file and the line.
+void readParamsFile(Parse& p, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw UsageError("cannot read the --params file " + path);
+    p.inParamsFile = true;
+    int number = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++number;
+        const std::string line = trimmed(raw);
+        if (line.empty() || line[0] == '#') continue;
+        const std::string where = path + ":" + std::to_string(number);
+        const std::size_t edits = p.o.edits.size();
+        try {
+            const auto space = line.find_first_of(" \t");
+            std::string arg = line.substr(0, space);
+            std::string rest = space == std::string::npos ? "" : trimmed(line.substr(space));
+            bool hasValue = !rest.empty();
+            if (const auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+                rest = line.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasValue = true;
+            }
+            if (arg.rfind("--", 0) != 0)
+                throw UsageError("expected an option such as --set NAME=VALUE, not '" + arg + "'");
+            applyOption(
+                p, arg,
+                [&]() -> std::string {
+                    if (!hasValue) throw UsageError(arg + " needs a value");
+                    hasValue = false;
+                    return rest;
+                },
+                [&] {
+                    if (hasValue) throw UsageError(arg + " takes no value");
+                });
+            if (hasValue) throw UsageError(arg + " takes no value");
+        } catch (const UsageError& e) {
+            p.inParamsFile = false;
+            throw UsageError(where + ": " + e.what());
+        }
+        for (std::size_t i = edits; i < p.o.edits.size(); ++i) p.o.edits[i].origin = where;
+    }
+    if (in.bad()) throw UsageError("cannot read the --params file " + path);
+    p.inParamsFile = false;
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
-    Options o;
-    bool onlyExr = false, onlyPng = false;
+    Parse p;
+    Options& o = p.o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i], inlineValue;
         bool hasInline = false;
@@ -106,79 +288,43 @@ Options parseOptions(const std::vector<std::string>& args) {
                 hasInline = true;
             }
         }
-        auto value = [&]() -> std::string {
-            if (hasInline) return inlineValue;
-            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
-            return args[++i];
-        };
-        auto flag = [&] {
-            if (hasInline) throw UsageError(arg + " takes no value");
-        };
-        if (arg == "--help" || arg == "-h") {
-            flag();
-            o.help = true;
-        } else if (arg == "--describe") {
-            flag();
-            o.describe = true;
-        } else if (arg == "--verbose") {
-            flag();
-            o.verbose = true;
-        } else if (arg == "--plugin") {
-            o.pluginId = value();
-        } else if (arg == "--context") {
-            o.context = value();
-            if (o.context != "filter" && o.context != "general")
-                throw UsageError("bad --context '" + o.context + "': expected filter or general");
-        } else if (arg == "--input") {
-            parseInput(value(), o);
-        } else if (arg == "--size") {
-            parseSize(value(), o);
-        } else if (arg == "--fps") {
-            const std::string v = value();
-            if (!parseNumber(v, &o.fps) || !(o.fps > 0) || o.fps > 1000)
-                throw UsageError("bad --fps '" + v + "': expected a frame rate above 0");
-        } else if (arg == "--frames") {
-            parseFrames(value(), o);
-        } else if (arg == "--set") {
-            o.edits.push_back(parseSet(value()));
-        } else if (arg == "--key") {
-            o.edits.push_back(parseKey(value()));
-        } else if (arg == "--out") {
-            o.outDir = value();
-        } else if (arg == "--exr") {
-            flag();
-            onlyExr = true;
-        } else if (arg == "--png") {
-            flag();
-            onlyPng = true;
-        } else if (arg == "--contact") {
-            o.contact = value();
-        } else if (arg == "--no-temporal") {
-            flag();
-            o.temporal = false;
-        } else if (arg == "--threads") {
-            const std::string v = value();
-            long n = 0;
-            if (!parseInt(v, &n) || n < 1 || n > 1024)
-                throw UsageError("bad --threads '" + v + "': expected a count from 1 to 1024");
-            o.threads = static_cast<unsigned>(n);
-        } else if (arg == "--depth") {
-            o.depth = value();
-            if (o.depth != "float" && o.depth != "byte" && o.depth != "short")
-                throw UsageError("bad --depth '" + o.depth + "': expected float, byte or short");
-        } else if (arg == "--metal") {
-            flag();
-            o.metal = true;
-        } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
-            throw UsageError("unknown option " + arg + " (see --help)");
-        } else {
+        if (arg.rfind("-", 0) != 0 || arg.size() == 1) {
             if (!o.bundle.empty()) throw UsageError("more than one bundle given: " + o.bundle + " and " + arg);
             o.bundle = arg;
+            continue;
         }
+        applyOption(
+            p, arg,
+            [&]() -> std::string {
+                if (hasInline) return inlineValue;
+                if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+                return args[++i];
+            },
+            [&] {
+                if (hasInline) throw UsageError(arg + " takes no value");
+            });
     }
-    if (onlyExr || onlyPng) {
-        o.writeExr = onlyExr;
-        o.writePng = onlyPng;
+    if (p.onlyExr || p.onlyPng) {
+        o.writeExr = p.onlyExr;
+        o.writePng = p.onlyPng;
+    }
+    if (!o.outPattern.empty()) {
+        const bool exr = o.outPattern.size() >= 4 && o.outPattern.compare(o.outPattern.size() - 4, 4, ".exr") == 0;
+        if ((exr && p.onlyPng && !p.onlyExr) || (!exr && p.onlyExr && !p.onlyPng))
+            throw UsageError("--out " + o.outPattern + " names " + (exr ? "EXR" : "PNG") + " files, not " +
+                             (exr ? "--png" : "--exr") + " ones");
+        o.writeExr = exr;
+        o.writePng = !exr;
+    }
+    // The clip is the frames rendered unless told otherwise, and the other way round.
+    if (!p.rangeGiven) {
+        o.rangeFirst = o.firstFrame;
+        o.rangeLast = o.lastFrame;
+    } else if (!p.framesGiven) {
+        o.firstFrame = o.rangeFirst;
+        o.lastFrame = o.rangeLast;
+    } else if (o.firstFrame < o.rangeFirst || o.lastFrame > o.rangeLast) {
+        throw UsageError("--frames " + p.frames + " lies outside the clip of --range " + p.range);
     }
     if (!o.help && o.bundle.empty()) throw UsageError("no plug-in bundle given (see --help)");
     return o;
@@ -195,20 +341,35 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
   --plugin ID           the plug-in of a bundle holding several (default: the first)
   --context NAME        filter or general (default: filter when offered)
   --input FILE          source picture, PNG or EXR (default: a built-in logo);
-                        a larger picture is shrunk to fit, and centred
-  --input CLIP=FILE     the picture of the input clip CLIP, optional ones
-                        included (repeat for several clips)
+                        a larger picture is shrunk to fit, and centred; pictures
+                        above 16384 x 16384 are refused. A name with %04d (or %d)
+                        is an image sequence: shot.%04d.exr reads shot.0012.exr
+                        for source frame 12, as the effect fetches it
+  --input CLIP=FILE     the picture (or sequence) of the input clip CLIP,
+                        optional ones included (repeat for several clips)
   --size WxH            project size (default 1920x1080)
   --fps N               frame rate (default 24)
-  --frames A-B          frames to render (default 0-71, 3 s at 24 fps)
+  --range A-B           the clip's frames on the time line, which the animation
+                        is laid out on (default: the --frames range)
+  --frames A-B          frames to render, inside the range (default 0-71, or the
+                        --range given); any frame renders to the same bits
+                        whatever part of the range is rendered
   --set NAME=VALUE      set a parameter: a number, x,y for 2D, on/off for a
                         boolean, an index or option label for a choice, text for
                         a string; --set NAME alone presses a push button
   --key NAME@FRAME=VALUE  set a key (repeat for an animation)
-  --out DIR             where the frames go (default out)
+  --params FILE         read options from a file, one a line as written here
+                        ("--set endSize=120"), the value being the rest of the
+                        line; blank lines and lines starting with # are skipped
+  --out DIR             where the frames go (default out), as frame_0012.exr
+                        and frame_0012.png; or DIR/NAME.%04d.exr (or .png) to
+                        name the files, in that one format
   --exr, --png          write only these frame files (default: both); EXR is
                         float RGBA, PNG an 8-bit preview with straight alpha
-  --contact FILE        also write a contact sheet PNG of every frame
+  --contact FILE        also write a contact sheet PNG of every frame (at most
+                        16384 x 16384 pixels)
+  --jobs N              render N frames at once on N instances of the effect,
+                        sharing the threads (default 1); the same frames
   --no-temporal         the host offers no temporal clip access
   --threads N           threads of the multi-thread suite (default: all CPUs)
   --depth D             the host's depth: float, byte or short; every clip gets
@@ -218,8 +379,10 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
   --metal               emulate a host rendering through Metal
   --verbose             print the host's notes about the plug-in's conduct
 
-Exit status: 0 on success, 1 when loading, a parameter, a file or a render
-fails, 2 for a malformed command line.
+Every file is written under a temporary name and renamed when complete. On a
+terminal the progress is one line (frames, rate, time left); otherwise one line
+per frame. Exit status: 0 on success, 1 when loading, a parameter, a file or a
+render fails, 2 for a malformed command line.
 )";
 }
 

@@ -14,6 +14,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Frame numbers (of --frames, --range and key times) lie within plus or minus this, so that
+// every frame loop and file name stays well inside int.
+constexpr long maximumFrameNumber = 1000000000;
+
 // One --set or --key, kept in command-line order.
 struct Edit {
     bool key = false;  // --key name@frame=value
@@ -21,6 +25,7 @@ struct Edit {
     double frame = 0;
     bool hasValue = false;  // --set name alone presses a push button
     std::string value;
+    std::string origin;  // "FILE:LINE" for a line of a --params file, "" for the command line
 };
 
 struct Options {
@@ -36,15 +41,21 @@ struct Options {
     int width = 1920;
     int height = 1080;
     double fps = 24;
-    int firstFrame = 0;
+    int firstFrame = 0;  // the frames to render
     int lastFrame = 71;
+    int rangeFirst = 0;  // the clip's frame range on the time line; the frames lie inside it
+    int rangeLast = 71;
     std::vector<Edit> edits;
     std::string outDir = "out";
+    // The frame files' name in outDir with one %d (%04d...) for the frame number, e.g.
+    // "shot.%04d.exr"; "" for frame_%04d.exr and frame_%04d.png.
+    std::string outPattern;
     bool writeExr = true;
     bool writePng = true;
     std::string contact;
     bool temporal = true;
     unsigned threads = 0;
+    unsigned jobs = 1;  // frames rendered at once, each on its own instance
     std::string depth;  // the host's working depth; "" for the deepest the plug-in supports
     bool metal = false;
 };

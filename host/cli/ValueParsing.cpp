@@ -24,17 +24,6 @@ std::string trim(const std::string& s) {
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
-bool number(const std::string& text, double* out) {
-    const std::string s = trim(text);
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (errno || *end || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -74,6 +63,19 @@ std::size_t distance(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+bool parseNumber(const std::string& text, double* out) {
+    const std::string s = trim(text);
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    // ERANGE also flags an underflow to a subnormal number, which is a value like any other;
+    // an overflow comes back infinite and is refused with the rest of the non-finite ones.
+    if ((errno && errno != ERANGE) || *end || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
 std::string shortTypeName(const std::string& type) {
     const std::string prefix = "OfxParamType";
     return type.compare(0, prefix.size(), prefix) == 0 ? type.substr(prefix.size()) : type;
@@ -106,9 +108,11 @@ ParamValue parseParamValue(const Param& p, const std::string& text) {
         case ValueKind::Choice: {
             const auto options = p.props().getStrings(kOfxParamPropChoiceOption);
             double index = 0;
-            if (number(text, &index)) {
+            if (parseNumber(text, &index)) {
                 if (index != std::floor(index) || index < 0 || index >= static_cast<double>(options.size()))
-                    bad(p, text, "an option index from 0 to " + std::to_string(options.size()) + " - 1");
+                    bad(p, text,
+                        options.empty() ? std::string("an option, but the parameter has none")
+                                        : "an option index from 0 to " + std::to_string(options.size() - 1));
                 return ParamValue(static_cast<int>(index));
             }
             for (std::size_t i = 0; i < options.size(); ++i)
@@ -129,7 +133,7 @@ ParamValue parseParamValue(const Param& p, const std::string& text) {
             ParamValue v;
             v.count = n;
             for (int i = 0; i < n; ++i) {
-                if (!number(parts[i], &v.numbers[i])) bad(p, text, n == 1 ? "a number" : "numbers");
+                if (!parseNumber(parts[i], &v.numbers[i])) bad(p, text, n == 1 ? "a number" : "numbers");
                 if (p.kind() == ValueKind::Int &&
                     (v.numbers[i] != std::floor(v.numbers[i]) || std::fabs(v.numbers[i]) > double(INT_MAX)))
                     bad(p, text, "whole numbers");

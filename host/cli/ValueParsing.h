@@ -15,6 +15,9 @@ namespace kinova::host::cli {
 // Throws HostError with a message that names the parameter, its type and what was expected.
 ParamValue parseParamValue(const Param& param, const std::string& text);
 
+// A finite decimal number, blanks around it allowed; subnormal numbers included.
+bool parseNumber(const std::string& text, double* out);
+
 // "Double2D" for "OfxParamTypeDouble2D".
 std::string shortTypeName(const std::string& type);
 

@@ -1,5 +1,7 @@
 // movara-render: describes an OFX image effect plug-in, or renders a frame range of it.
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,5 +10,5 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return kinova::host::cli::runCommandLine(args, std::cout, std::cerr);
+    return kinova::host::cli::runCommandLine(args, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/HostError.h"
 #include "host/images/ImageFiles.h"
 #include "host/images/Resample.h"
 
@@ -32,8 +33,15 @@ ContactSheet::ContactSheet(int frameWidth, int frameHeight, int count) {
     rows_ = (count + columns_ - 1) / columns_;
     thumbW_ = std::min(frameWidth, 240);
     thumbH_ = std::max(1, static_cast<int>(std::lround(thumbW_ / aspect)));
-    width_ = margin + columns_ * (thumbW_ + margin);
-    height_ = margin + rows_ * (thumbH_ + labelHeight + margin);
+    // Refused before any memory is taken: a long render would otherwise ask for gigabytes.
+    const long long wide = margin + static_cast<long long>(columns_) * (thumbW_ + margin);
+    const long long high = margin + static_cast<long long>(rows_) * (thumbH_ + labelHeight + margin);
+    if (const std::string why = oversizeReason(wide, high); !why.empty())
+        throw HostError("a contact sheet of " + std::to_string(count) + " frames would be " + std::to_string(wide) +
+                        " x " + std::to_string(high) + " pixels, more than the " + std::to_string(maximumImageSide) +
+                        " x " + std::to_string(maximumImageSide) + " written; render fewer frames per sheet");
+    width_ = static_cast<int>(wide);
+    height_ = static_cast<int>(high);
     rgba_.resize(static_cast<std::size_t>(width_) * height_ * 4);
     for (std::size_t i = 0; i < rgba_.size(); i += 4) {
         rgba_[i] = background[0];

@@ -12,7 +12,8 @@ namespace kinova::host {
 
 class ContactSheet {
 public:
-    // A sheet for count frames of frameWidth x frameHeight.
+    // A sheet for count frames of frameWidth x frameHeight; throws HostError, before taking
+    // any memory, when the sheet would be larger than maximumImageSide either way.
     ContactSheet(int frameWidth, int frameHeight, int count);
 
     void add(int slot, int frameNumber, const ImageBuffer& frame);

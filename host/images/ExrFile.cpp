@@ -3,14 +3,19 @@
 #include <ImfHeader.h>
 #include <ImfInputFile.h>
 #include <ImfOutputFile.h>
+#include <ImfStdIO.h>
 
 #include <ImfThreading.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "host/HostError.h"
+#include "host/images/FilePublication.h"
 #include "host/images/ImageFiles.h"
 
 namespace kinova::host {
@@ -33,31 +38,47 @@ void writeExr(const std::string& path, const ImageBuffer& image) {
         const float* src = image.at(image.bounds.x1, image.bounds.y2 - 1 - row);
         std::copy(src, src + 4 * w, rows.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
     }
-    try {
-        Imf::Header header(w, h);
-        // The fastest zip level: frames of a render are written as fast as they come.
-        header.zipCompressionLevel() = 1;
-        const char* names[] = {"R", "G", "B", "A"};
-        Imf::FrameBuffer frame;
-        for (int c = 0; c < 4; ++c) {
-            header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
-            frame.insert(names[c], Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(rows.data() + c), 4 * sizeof(float),
-                                              4 * sizeof(float) * static_cast<std::size_t>(w)));
+    const std::string failure = "cannot write EXR " + path;
+    publishFile(path, failure, [&](const std::string& temporary) {
+        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
+        if (!stream) throw HostError(failure + ": " + std::strerror(errno));
+        try {
+            Imf::StdOFStream out(stream, temporary.c_str());
+            Imf::Header header(w, h);
+            // The fastest zip level: frames of a render are written as fast as they come.
+            header.zipCompressionLevel() = 1;
+            const char* names[] = {"R", "G", "B", "A"};
+            Imf::FrameBuffer frame;
+            for (int c = 0; c < 4; ++c) {
+                header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
+                frame.insert(names[c],
+                             Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(rows.data() + c), 4 * sizeof(float),
+                                        4 * sizeof(float) * static_cast<std::size_t>(w)));
+            }
+            // The line offsets are written when the file object closes, so the stream is
+            // checked after it.
+            {
+                Imf::OutputFile file(out, header);
+                file.setFrameBuffer(frame);
+                file.writePixels(h);
+            }
+        } catch (const std::exception& e) {
+            throw HostError(failure + ": " + e.what());
         }
-        Imf::OutputFile file(path.c_str(), header);
-        file.setFrameBuffer(frame);
-        file.writePixels(h);
-    } catch (const std::exception& e) {
-        throw HostError("cannot write EXR " + path + ": " + e.what());
-    }
+        stream.close();
+        if (!stream) throw HostError(failure + ": " + std::strerror(errno ? errno : EIO));
+    });
 }
 
 ImageBuffer readExr(const std::string& path) {
     try {
         Imf::InputFile file(path.c_str());
         const Imath::Box2i window = file.header().dataWindow();
-        const int w = window.max.x - window.min.x + 1, h = window.max.y - window.min.y + 1;
-        if (w <= 0 || h <= 0) throw HostError("cannot read EXR " + path + ": the image is empty");
+        const long long wide = 1LL + window.max.x - window.min.x, high = 1LL + window.max.y - window.min.y;
+        if (wide <= 0 || high <= 0) throw HostError("cannot read EXR " + path + ": the image is empty");
+        if (const std::string why = oversizeReason(wide, high); !why.empty())
+            throw HostError("cannot read EXR " + path + ": " + why);
+        const int w = static_cast<int>(wide), h = static_cast<int>(high);
         std::vector<float> rows(static_cast<std::size_t>(w) * h * 4);
         const char* names[] = {"R", "G", "B", "A"};
         const double fills[] = {0, 0, 0, 1};  // a file without alpha is opaque

@@ -7,6 +7,13 @@
 
 namespace kinova::host {
 
+std::string oversizeReason(long long width, long long height) {
+    if (width <= maximumImageSide && height <= maximumImageSide) return "";
+    const std::string limit = std::to_string(maximumImageSide);
+    return "it declares " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " + limit +
+           " x " + limit + " this program reads";
+}
+
 ImageBuffer readImageFile(const std::string& path) {
     unsigned char magic[8] = {};
     std::FILE* f = std::fopen(path.c_str(), "rb");

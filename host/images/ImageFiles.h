@@ -10,10 +10,21 @@
 
 namespace kinova::host {
 
+// The largest picture read or written, in either direction: a file declaring more is refused
+// from its header, before any pixel memory is taken.
+constexpr int maximumImageSide = 16384;
+
+// Why a picture declaring width x height is refused ("it declares ... pixels, more than ..."),
+// or "" when it may be read.
+std::string oversizeReason(long long width, long long height);
+
 // A PNG or EXR file, told apart by its first bytes. Bounds start at (0, 0).
 ImageBuffer readImageFile(const std::string& path);
 ImageBuffer readPng(const std::string& path);
 ImageBuffer readExr(const std::string& path);
+
+// Every file is written under a temporary name in its folder and renamed when complete, so a
+// failed write (a full disk) leaves nothing under the final name.
 
 // 8-bit RGBA with straight alpha (colours divided by alpha), values clamped to 0..1.
 void writePng(const std::string& path, const ImageBuffer& image);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/HostError.h"
+#include "host/images/FilePublication.h"
 #include "host/images/ImageFiles.h"
 
 namespace kinova::host {
@@ -18,6 +19,10 @@ ImageBuffer readPng(const std::string& path) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str()))
         throw HostError("cannot read PNG " + path + ": " + image.message);
+    if (const std::string why = oversizeReason(image.width, image.height); !why.empty()) {
+        png_image_free(&image);
+        throw HostError("cannot read PNG " + path + ": " + why);
+    }
     image.format = PNG_FORMAT_RGBA;
     const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
     std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
@@ -87,7 +92,8 @@ bool writeRows(const char* path, int width, int height, const unsigned char* rgb
     for (int y = 0; y < height; ++y) png_write_row(png, rgba + static_cast<std::size_t>(y) * width * 4);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
+    const bool flushed = std::fflush(file) == 0;
+    if (std::fclose(file) != 0 || !flushed) {
         *error = std::strerror(errno);
         return false;
     }
@@ -100,9 +106,11 @@ void writePngRgba8(const std::string& path, int width, int height, const std::ve
     if (width <= 0 || height <= 0) throw HostError("cannot write PNG " + path + ": the image is empty");
     if (rgba.size() < static_cast<std::size_t>(width) * height * 4)
         throw HostError("cannot write PNG " + path + ": too few pixels");
-    std::string error;
-    if (!writeRows(path.c_str(), width, height, rgba.data(), &error))
-        throw HostError("cannot write PNG " + path + ": " + error);
+    const std::string failure = "cannot write PNG " + path;
+    publishFile(path, failure, [&](const std::string& temporary) {
+        std::string error;
+        if (!writeRows(temporary.c_str(), width, height, rgba.data(), &error)) throw HostError(failure + ": " + error);
+    });
 }
 
 void writePng(const std::string& path, const ImageBuffer& image) {

@@ -2,14 +2,21 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "CommandLineSupport.h"
 #include "HostTestSupport.h"
 #include "host/cli/CommandLine.h"
+#include "host/cli/Progress.h"
 #include "host/images/BuiltinLogo.h"
 #include "host/images/ImageFiles.h"
 
@@ -18,31 +25,20 @@ extern char** environ;
 namespace kinova::host {
 namespace {
 
+using test::folderNames;
+using test::lines;
+using test::Outcome;
+using test::run;
 using test::TempFolder;
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = cli::runCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
 
 bool hasLine(const std::string& text, const std::string& line) {
     for (const auto& l : lines(text))
         if (l == line) return true;
     return false;
 }
+
+// A picture whose every pixel says which frame it is: red = frame / 10, alpha 1.
+ImageBuffer frameCard(int frame) { return ImageBuffer(OfxRectI{0, 0, 16, 8}, frame / 10.0f, 0.5f, 0.25f, 1); }
 
 TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
     TempFolder temp("cli-errors");
@@ -81,6 +77,45 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
          1,
          "clip preferences refused: clip 'Source' would get byte images, a depth the plug-in does not support (it "
          "supports float)"},
+        // Frame numbers that do not fit the frame loop and the file names.
+        {{bundle, "--frames", "2147483647"}, 2, "bad --frames '2147483647': frame numbers run from -1000000000 to"},
+        {{bundle, "--frames", "3000000000-3000000001"}, 2, "bad --frames '3000000000-3000000001': frame numbers run"},
+        {{bundle, "--frames", "4294967296"}, 2, "bad --frames '4294967296': frame numbers run"},
+        {{bundle, "--frames", "-1000000001-0"}, 2, "bad --frames '-1000000001-0': frame numbers run"},
+        {{bundle, "--range", "0-99999999999"}, 2, "bad --range '0-99999999999': frame numbers run"},
+        {{bundle, "--frames", "0-1000000"}, 2, "at most 1000000 frames"},
+        // Key times that would disorder the keys, or lie beyond any frame.
+        {{bundle, "--key", "offset@nan=77"}, 2, "bad --key 'offset@nan=77': the frame 'nan' is not a finite number"},
+        {{bundle, "--key", "offset@inf=77"}, 2, "the frame 'inf' is not a finite number"},
+        {{bundle, "--key", "offset@-inf=77"}, 2, "the frame '-inf' is not a finite number"},
+        {{bundle, "--key", "offset@1e308=77"}, 2, "bad --key 'offset@1e308=77': key frame numbers run from"},
+        {{bundle, "--key", "offset@1e999=77"}, 2, "the frame '1e999' is not a finite number"},
+        {{bundle, "--input", ""}, 2, "--input needs a file name"},
+        {{bundle, "--input="}, 2, "--input needs a file name"},
+        {{test::paramsPath(), "--out", temp / "o", "--set", "button=1"},
+         1,
+         "parameter 'button' is a push button and takes no value"},
+        {{bundle, "--out", temp / "o", "--set", "mode=2"},
+         1,
+         "bad value '2' for parameter 'mode' (Choice): expected an option index from 0 to 1"},
+        {{bundle, "--out", temp / "o", "--set", "offset=1e309"}, 1, "bad value '1e309' for parameter 'offset'"},
+        // The clip and the frames in it.
+        {{bundle, "--range", "0-23", "--frames", "20-30"}, 2, "--frames 20-30 lies outside the clip of --range 0-23"},
+        {{bundle, "--frames", "-3", "--range", "0-23"}, 2, "--frames -3 lies outside the clip of --range 0-23"},
+        {{bundle, "--jobs", "0"}, 2, "bad --jobs '0': expected a count from 1 to 64"},
+        {{bundle, "--jobs", "65"}, 2, "bad --jobs '65'"},
+        // Name patterns of the frame files.
+        {{bundle, "--out", temp / "o/shot.%04d.tif"}, 2, "a name pattern ends in .exr or .png"},
+        {{bundle, "--out", temp / "o/%04d/shot.exr"}, 2, "the frame number belongs in the file name"},
+        {{bundle, "--out", temp / "o/shot.%4d.exr"}, 2, "a '%' starts the frame number %d or %04d, or is written %%"},
+        {{bundle, "--out", temp / "o/shot.%010d.exr"}, 2, "%0Nd with N from 1 to 9"},
+        {{bundle, "--out", temp / "o/shot.%d.%d.exr"}, 2, "more than one frame number"},
+        {{bundle, "--out", temp / "o/shot.%04d.exr", "--png"}, 2, "names EXR files, not --png ones"},
+        {{bundle, "--input", temp / "seq.%4d.png"}, 1, "bad input sequence " + (temp / "seq.%4d.png")},
+        // A sheet too large to hold is refused before the first frame renders.
+        {{bundle, "--out", temp / "big", "--frames", "0-99999", "--contact", temp / "c.png"},
+         1,
+         "a contact sheet of 100000 frames would be"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);
@@ -89,6 +124,17 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
         ASSERT_EQ(errLines.size(), 1u) << r.err;
         EXPECT_EQ(errLines[0].rfind("movara-render: error: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp / "big/frame_0000.exr"));
+}
+
+TEST(CommandLine, ValuesWithinTheirRangeAreAcceptedToTheSmallest) {
+    TempFolder temp("cli-accepts");
+    const char* values[] = {"offset=1e-320", "offset=-4.9e-324", "offset=2.2250738585072014e-308", "offset= 0.5 "};
+    for (const char* v : values) {
+        const Outcome r =
+            run({test::renderBundle(), "--size", "8x8", "--frames", "0", "--out", temp / "o", "--set", v});
+        EXPECT_EQ(r.status, 0) << v << ": " << r.err;
     }
 }
 
@@ -154,6 +200,187 @@ TEST(CommandLine, RendersFramesAContactSheetAndATimingLine) {
               0);
     EXPECT_TRUE(std::filesystem::exists(temp / "exr/frame_0000.exr"));
     EXPECT_FALSE(std::filesystem::exists(temp / "exr/frame_0000.png"));
+}
+
+TEST(CommandLine, ASequenceInputReadsTheFileOfEverySourceFrameFetched) {
+    TempFolder temp("cli-sequence");
+    std::filesystem::create_directories(temp / "50%");  // a folder's '%' is its own
+    for (int f = 0; f <= 4; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "50%%/card.%04d.png", f);
+        writePng(temp / name, frameCard(f));
+    }
+    // The fixture fetches its source one frame ahead: frame f shows file f + 1.
+    const Outcome r = run({test::renderBundle(), "--size", "16x8", "--frames", "0-3", "--set", "offset=1", "--input",
+                           temp / "50%/card.%04d.png", "--out", temp / "o", "--exr"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (int f = 0; f <= 3; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "o/frame_%04d.exr", f);
+        const ImageBuffer frame = readImageFile(temp / name);
+        ASSERT_EQ(frame.pixels.size(), 16u * 8 * 4);
+        EXPECT_NEAR(frame.pixels[0], (f + 1) / 10.0, 1.0 / 255) << f;
+        EXPECT_NEAR(frame.pixels[frame.pixels.size() - 4], (f + 1) / 10.0, 1.0 / 255) << f;
+    }
+    // A frame missing from the sequence stops the render with its name, not a blank frame.
+    std::filesystem::remove(temp / "50%/card.0003.png");
+    const Outcome missing = run({test::renderBundle(), "--size", "16x8", "--frames", "0-3", "--set", "offset=1",
+                                 "--input", temp / "50%/card.%04d.png", "--out", temp / "m", "--exr"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(lines(missing.err),
+              std::vector<std::string>{"movara-render: error: the input sequence " + (temp / "50%/card.%04d.png") +
+                                       " has no frame 3: " + (temp / "50%/card.0003.png") + " is missing"});
+    EXPECT_TRUE(std::filesystem::exists(temp / "m/frame_0001.exr"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "m/frame_0002.exr"));
+}
+
+TEST(CommandLine, FramesGoToTheNamePatternGiven) {
+    TempFolder temp("cli-pattern");
+    struct Case {
+        std::string out;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {temp / "a/shot.%04d.exr", {"shot.-001.exr", "shot.0000.exr", "shot.0001.exr"}},
+        {temp / "b/v2_%d.png", {"v2_-1.png", "v2_0.png", "v2_1.png"}},
+        {temp / "c/100%%_%03d.exr", {"100%_-01.exr", "100%_000.exr", "100%_001.exr"}},
+        {temp / "50%/f%d.exr", {"f-1.exr", "f0.exr", "f1.exr"}},  // the folder's % is its own
+        {temp / "d", {"frame_-001.exr", "frame_-001.png", "frame_0000.exr", "frame_0000.png", "frame_0001.exr",
+                      "frame_0001.png"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "-1-1", "--out", c.out});
+        ASSERT_EQ(r.status, 0) << c.out << ": " << r.err;
+        const std::string folder = std::filesystem::path(c.out).filename().string().find('%') == std::string::npos
+                                       ? c.out
+                                       : std::filesystem::path(c.out).parent_path().string();
+        EXPECT_EQ(folderNames(folder), c.files) << c.out;
+    }
+}
+
+TEST(CommandLine, AParamsFileActsAsItsLinesOnTheCommandLine) {
+    TempFolder temp("cli-params");
+    {
+        std::ofstream f(temp / "shot.params");
+        f << "# the look of the shot\n"
+             "\n"
+             "--set mode=Invert\n"
+             "   --key offset@0=0   \n"
+             "--key=offset@2=0\n"
+             "--frames 0-2\n";
+    }
+    const Outcome fromFile =
+        run({test::renderBundle(), "--size", "16x8", "--params", temp / "shot.params", "--out", temp / "file",
+             "--exr"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const Outcome inline_ = run({test::renderBundle(), "--size", "16x8", "--set", "mode=Invert", "--key", "offset@0=0",
+                                 "--key", "offset@2=0", "--frames", "0-2", "--out", temp / "line", "--exr"});
+    ASSERT_EQ(inline_.status, 0) << inline_.err;
+    for (const char* name : {"frame_0000.exr", "frame_0002.exr"})
+        EXPECT_EQ(readImageFile(temp / "file" + std::string("/") + name).pixels,
+                  readImageFile(temp / "line" + std::string("/") + name).pixels)
+            << name;
+    EXPECT_NE(readImageFile(temp / "file/frame_0001.exr").pixels, builtinLogo(16, 8).pixels);  // inverted
+
+    // Errors name the file and the line, whether found reading it or applying it.
+    struct Case {
+        std::string text;
+        int status;
+        std::string message;
+    };
+    const std::string file = temp / "bad.params";
+    const Case cases[] = {
+        {"# fine\n--set mode=Copy\n--bogus 3\n", 2, file + ":3: unknown option --bogus (see --help)"},
+        {"--set ofset=1\n", 1, file + ":1: unknown parameter 'ofset' (did you mean 'offset'?)"},
+        {"--set mode=Copy\n\n--set mode=Sideways\n", 1, file + ":3: bad value 'Sideways' for parameter 'mode'"},
+        {"--key offset@nan=1\n", 2, file + ":1: bad --key 'offset@nan=1'"},
+        {"--exr now\n", 2, file + ":1: --exr takes no value"},
+        {"--set\n", 2, file + ":1: --set needs a value"},
+        {"set mode=Copy\n", 2, file + ":1: expected an option such as --set NAME=VALUE, not 'set'"},
+        {"--params other.params\n", 2, file + ":1: --params cannot be used inside a --params file"},
+    };
+    for (const Case& c : cases) {
+        { std::ofstream(file) << c.text; }
+        const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "0", "--params", file, "--out",
+                               temp / "bad"});
+        EXPECT_EQ(r.status, c.status) << c.text << r.err;
+        ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find("movara-render: error: " + c.message), std::string::npos) << r.err;
+    }
+    const Outcome missing = run({test::renderBundle(), "--params", temp / "none.params"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot read the --params file " + (temp / "none.params")), std::string::npos);
+}
+
+TEST(CommandLine, OnATerminalProgressIsOneLineRewrittenInPlace) {
+    TempFolder temp("cli-progress");
+    const Outcome r =
+        run({test::renderBundle(), "--size", "8x8", "--frames", "5-8", "--out", temp / "o", "--exr"}, true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u) << r.out;  // the progress line, then the summary
+    EXPECT_EQ(out[1].rfind("rendered 4 frames in ", 0), 0u) << out[1];
+    // Four updates of the same line, the last one complete.
+    EXPECT_EQ(std::count(out[0].begin(), out[0].end(), '\r'), 4) << out[0];
+    const std::string last = out[0].substr(out[0].rfind('\r') + 1);
+    EXPECT_EQ(last.rfind("frame 4/4 (8)  ", 0), 0u) << last;
+    EXPECT_NE(last.find(" frames/s  0:00 left"), std::string::npos) << last;
+    EXPECT_EQ(r.out.find("frame 5 (1/4)"), std::string::npos);
+}
+
+TEST(Progress, TimesLeftReadAsAClock) {
+    const std::pair<double, const char*> cases[] = {{0, "0:00"},        {7.4, "0:07"},       {59.6, "1:00"},
+                                                    {750, "12:30"},     {3599.4, "59:59"},   {3723, "1:02:03"},
+                                                    {-5, "0:00"},       {NAN, "0:00"},       {INFINITY, "0:00"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(cli::clockText(seconds), text) << seconds;
+}
+
+// Runs the program with the files it writes limited to a few bytes, as on a full disk.
+int runWithFileSizeLimit(std::vector<std::string> args, rlim_t bytes) {
+    args.insert(args.begin(), MOVARA_RENDER);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(MOVARA_RENDER, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(CommandLine, AFullDiskLeavesNoFileUnderAFinalName) {
+    TempFolder temp("cli-full");
+    struct Case {
+        std::vector<std::string> args;
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        {{"--exr", "--out", temp / "exr"}, 2000},
+        {{"--png", "--out", temp / "png"}, 2000},
+        // The frames (under 3 KB each) fit; the sheet of all of them (about 40 KB) does not.
+        {{"--png", "--out", temp / "sheet", "--contact", temp / "sheet/contact.png"}, 10000},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{test::renderBundle(), "--size", "96x54", "--frames", "0-39"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(runWithFileSizeLimit(args, c.limit), 1);
+        const std::string folder = args[args.size() - (c.args.back().find("contact") != std::string::npos ? 3 : 1)];
+        for (const auto& name : folderNames(folder)) {
+            EXPECT_NE(name.front(), '.') << "a temporary file was left: " << name;
+            EXPECT_NE(name, "contact.png");
+            // Every file left is whole.
+            EXPECT_NO_THROW(readImageFile(folder + "/" + name)) << name;
+        }
+    }
 }
 
 TEST(CommandLine, TheProgramExitsWithItsStatusAndNeverASignal) {

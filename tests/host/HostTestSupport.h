@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ inline std::vector<std::string> messagesStarting(const Host& host, const std::st
     for (const auto& m : host.messages())
         if (m.text.compare(0, prefix.size(), prefix) == 0) out.push_back(m.text);
     return out;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A fresh, empty folder under the system's temporary folder, removed with the object.

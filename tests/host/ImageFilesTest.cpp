@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "HostTestSupport.h"
 #include "host/HostError.h"
 #include "host/images/BuiltinLogo.h"
 #include "host/images/ContactSheet.h"
+#include "host/images/FilePublication.h"
 #include "host/images/ImageFiles.h"
 #include "host/images/Resample.h"
 
@@ -80,6 +85,124 @@ TEST(ImageFiles, UnreadableFilesGiveAClearError) {
     }
 }
 
+std::uint32_t crc32(const unsigned char* data, std::size_t size) {
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = 0; i < size; ++i) {
+        c ^= data[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void bigEndian(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+void chunk(std::string& out, const char* type, const std::string& data) {
+    bigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    out += body;
+    bigEndian(out, crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
+}
+
+// A few bytes that declare a picture of any size: a valid header and a token of image data.
+void writeDeclaredPng(const std::string& path, std::uint32_t width, std::uint32_t height) {
+    std::string file("\x89PNG\r\n\x1a\n", 8), header;
+    bigEndian(header, width);
+    bigEndian(header, height);
+    header += std::string("\x08\x06\0\0\0", 5);  // 8-bit RGBA, no interlace
+    chunk(file, "IHDR", header);
+    chunk(file, "IDAT", std::string("\x78\x01", 2));
+    chunk(file, "IEND", "");
+    std::ofstream(path, std::ios::binary) << file;
+}
+
+// A real 4 x 4 EXR whose data window is widened to width x height, with a line offset table of
+// that size (zeros) so that the file opens: about 15 KB declaring 30000 x 30000.
+void writeDeclaredExr(const std::string& path, int width, int height) {
+    writeExr(path, ImageBuffer(OfxRectI{0, 0, 4, 4}, 1, 1, 1, 1));
+    std::string d;
+    {
+        std::ifstream in(path, std::ios::binary);
+        d.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string tag("dataWindow\0box2i\0", 17);
+    const std::size_t at = d.find(tag) + tag.size() + 4;
+    const std::int32_t window[4] = {0, 0, width - 1, height - 1};
+    std::memcpy(&d[at], window, sizeof window);  // little-endian, as EXR stores it
+    std::size_t end = 8;  // the header ends with an empty attribute name
+    while (d[end] != '\0') {
+        const std::size_t name = d.find('\0', end), type = d.find('\0', name + 1);
+        std::int32_t size = 0;
+        std::memcpy(&size, &d[type + 1], 4);
+        end = type + 5 + static_cast<std::size_t>(size);
+    }
+    ++end;
+    const std::size_t chunks = (static_cast<std::size_t>(height) + 15) / 16;  // zip: 16 rows a chunk
+    d = d.substr(0, end) + std::string(8 * chunks, '\0') + d.substr(end + 8);
+    std::ofstream(path, std::ios::binary) << d;
+}
+
+TEST(ImageFiles, PicturesDeclaredLargerThanTheLimitAreRefusedFromTheirHeader) {
+    TempFolder temp("oversize");
+    struct Case {
+        std::string file;
+        std::function<void(const std::string&)> make;
+        std::string declared;
+    };
+    const Case cases[] = {
+        {"wide.png", [](const std::string& p) { writeDeclaredPng(p, 16385, 1); }, "16385 x 1"},
+        {"tall.png", [](const std::string& p) { writeDeclaredPng(p, 1, 16385); }, "1 x 16385"},
+        {"huge.png", [](const std::string& p) { writeDeclaredPng(p, 12000, 120000); }, "12000 x 120000"},
+        {"huge.exr", [](const std::string& p) { writeDeclaredExr(p, 30000, 30000); }, "30000 x 30000"},
+        {"tall.exr", [](const std::string& p) { writeDeclaredExr(p, 4, 16385); }, "4 x 16385"},
+    };
+    for (const Case& c : cases) {
+        c.make(temp / c.file);
+        try {
+            readImageFile(temp / c.file);
+            ADD_FAILURE() << c.file << " was read";
+        } catch (const HostError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(temp / c.file + ": it declares " + c.declared +
+                                   " pixels, more than the 16384 x 16384 this program reads"),
+                      std::string::npos)
+                << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+    }
+    // The limit itself is read.
+    writePngRgba8(temp / "edge.png", 16384, 1, std::vector<unsigned char>(16384 * 4, 200));
+    EXPECT_EQ(readImageFile(temp / "edge.png").width(), 16384);
+}
+
+using test::folderNames;
+
+TEST(ImageFiles, AFileAppearsWholeUnderItsNameOrNotAtAll) {
+    TempFolder temp("publish");
+    const std::string path = temp / "frame.png";
+    writePng(path, gradient(9, 4));
+    const auto good = std::filesystem::file_size(path);
+    // A write that fails halfway, as on a full disk: the earlier file stays, nothing is added.
+    EXPECT_THROW(publishFile(path, "cannot write",
+                             [](const std::string& temporary) {
+                                 std::ofstream(temporary) << "half a fi";
+                                 throw HostError("cannot write: No space left on device");
+                             }),
+                 HostError);
+    EXPECT_EQ(folderNames(temp.path()), std::vector<std::string>{"frame.png"});
+    EXPECT_EQ(std::filesystem::file_size(path), good);
+    // A rename that cannot happen (a folder holds the name) leaves no temporary file behind.
+    std::filesystem::create_directories(temp / "taken.exr/inside");
+    EXPECT_THROW(writeExr(temp / "taken.exr", gradient(3, 3)), HostError);
+    EXPECT_EQ(folderNames(temp.path()), (std::vector<std::string>{"frame.png", "taken.exr"}));
+    // A complete write replaces the file.
+    writeExr(temp / "frame.exr", gradient(5, 2));
+    writeExr(temp / "frame.exr", gradient(6, 2));
+    EXPECT_EQ(readImageFile(temp / "frame.exr").width(), 6);
+    EXPECT_EQ(folderNames(temp.path()), (std::vector<std::string>{"frame.exr", "frame.png", "taken.exr"}));
+}
+
 TEST(Resample, FittingShrinksLargePicturesAndCentresSmallOnes) {
     ImageBuffer wide(OfxRectI{0, 0, 40, 20}, 1, 1, 1, 1);
     const ImageBuffer fitted = fitInto(wide, {0, 0, 20, 20});
@@ -136,6 +259,29 @@ TEST(ContactSheet, LaysFramesOutInAGridOverACheckerboard) {
     for (int y = top1 + sheet.thumbHeight(); y < top1 + sheet.thumbHeight() + 16; ++y)
         for (int x = x1; x < x1 + 12; ++x) label = label || pixel(x, y)[0] == 235;
     EXPECT_TRUE(label);
+}
+
+TEST(ContactSheet, ASheetLargerThanTheLimitIsRefusedBeforeItsMemoryIsTaken) {
+    struct Case {
+        int width, height, count;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1920, 1080, 72, false}, {1920, 1080, 100000, true}, {64, 36, 1000000, true},
+        {240, 16384, 1, true},  // one thumbnail with its label is taller than the limit
+        {1, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        try {
+            ContactSheet sheet(c.width, c.height, c.count);
+            EXPECT_FALSE(c.refused) << c.count << " frames of " << c.width << "x" << c.height;
+            EXPECT_LE(sheet.width(), 16384);
+            EXPECT_LE(sheet.height(), 16384);
+        } catch (const HostError& e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_NE(std::string(e.what()).find("more than the 16384 x 16384"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
