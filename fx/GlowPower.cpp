@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "fx/WideRegisters.h"
+
 // The eight-lane form is only ever inlined into code built for wide registers: no call passes one.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -46,11 +48,6 @@ inline __attribute__((always_inline)) void fastPowers(float* values, long long n
 __attribute__((target("avx2"))) void fastPowersWide(float* values, long long n, float y) {
     fastPowers<true>(values, n, y);
 }
-
-bool haveWide() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
-}
 #endif
 
 }  // namespace
@@ -62,7 +59,7 @@ void glowPowers(float* values, long long n, float y, GlowPower power) {
         return;
     }
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (haveWide()) {
+    if (wideRegisters()) {
         fastPowersWide(values, n, y);
         return;
     }

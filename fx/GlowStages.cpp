@@ -8,6 +8,7 @@
 #include "fx/EdgeSampler.h"
 #include "fx/GlowMath.h"
 #include "fx/GlowPower.h"
+#include "fx/WideRegisters.h"
 
 namespace kinova::fx {
 namespace {
@@ -293,13 +294,7 @@ __attribute__((target("avx2"))) void compositeRowsWide(const float* image, float
                                                        int begin, int end) {
     compositeBody(image, out, seed, blurred, u, power, begin, end);
 }
-
-bool haveWide() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
-}
 #else
-bool haveWide() { return false; }
 void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end) {
     extractRows(frame, seed, u, power, begin, end);
 }
@@ -314,7 +309,7 @@ void compositeRowsWide(const float* image, float* out, const float* seed, const 
 void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows, GlowPower power) {
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const int bands = bandsFor(static_cast<long long>(u.width) * u.height, 4 * kPixelsPerBand);
-    const bool wide = haveWide();
+    const bool wide = wideRegisters();
     rows.forRows(u.smallHeight, bands, [&](int begin, int end) {
         if (wide)
             extractRowsWide(frame, seed, u, power, begin, end);
@@ -334,7 +329,7 @@ void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical,
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
                    const RowExecutor& rows, GlowPower power) {
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
-    const bool wide = haveWide();
+    const bool wide = wideRegisters();
     rows.forRows(u.height, bandsFor(static_cast<long long>(u.width) * u.height, kPixelsPerBand),
                  [&](int begin, int end) {
                      if (wide)

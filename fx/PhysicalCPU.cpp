@@ -10,6 +10,7 @@
 
 #include "fx/EdgeSampler.h"
 #include "fx/PhysicalUniforms.h"
+#include "fx/WideRegisters.h"
 
 namespace kinova::fx {
 namespace {
@@ -309,11 +310,6 @@ __attribute__((target("avx2"))) void bandWide(int edgeMode, const ImageView& src
             break;
     }
 }
-
-bool haveWide() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
-}
 #endif
 
 }  // namespace
@@ -343,7 +339,7 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     rows.forRows(height, bands, [&](int begin, int end) {
         std::unique_ptr<TileScratch> k = pool.take();
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (haveWide())
+        if (wideRegisters())
             bandWide(edgeMode, source, out, physical, s, columns.get(), *k, begin, end);
         else
 #endif

@@ -107,4 +107,15 @@ inline ShockPoint shockWarp(float x, float y, const PreparedShock& p) {
     return detail::shockRadialMove(s, p.inverseAspect, a, b, radius, displacement);
 }
 
+// How a batch of points is warped: exact calls shockWarp per point (the C library's sine and exponential);
+// fast evaluates the sines and exponentials from polynomials, eight or four points at a time, and
+// differs from exact by float rounding only (tests/fx/ShockWarpTest.cpp states and checks the bound).
+enum class ShockMath : int { fast = 0, exact = 1 };
+
+// Warps the n points (xs[i], ys[i]) into (outX[i], outY[i]); the outputs may be the inputs. Points the
+// fast path cannot take (radii beyond kPreparedRadiusLimit, packets without a finite reach) take the
+// exact path.
+void shockWarpPoints(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n,
+                     ShockMath math = ShockMath::fast);
+
 }  // namespace kinova::fx

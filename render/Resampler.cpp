@@ -107,6 +107,7 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
     const Sum4 count = {static_cast<float>(n), static_cast<float>(n), static_cast<float>(n), static_cast<float>(n)};
 
     double us[kChunk], qxs[kChunk], qys[kChunk];
+    float wxs[kChunk], wys[kChunk];  // points on their way through the shock warp
     Sum4 sums[kChunk];
     for (int x0 = xBegin; x0 < xEnd; x0 += kChunk) {
         const int m = xEnd - x0 < kChunk ? xEnd - x0 : kChunk;
@@ -146,10 +147,13 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
             }
             if (Shock && r.warpOutput) {
                 for (int j = 0; j < m; ++j) {
-                    const fx::ShockPoint p =
-                        fx::shockWarp(static_cast<float>(us[j]), static_cast<float>(v), f.shocks[i]);
-                    const double dx = p.x - r.cx;
-                    const double dy = p.y - r.cy;
+                    wxs[j] = static_cast<float>(us[j]);
+                    wys[j] = static_cast<float>(v);
+                }
+                fx::shockWarpPoints(f.shocks[i], wxs, wys, wxs, wys, m, f.shockMath);
+                for (int j = 0; j < m; ++j) {
+                    const double dx = wxs[j] - r.cx;
+                    const double dy = wys[j] - r.cy;
                     qxs[j] = 0.5 + r.m00 * dx + r.m01 * dy;
                     qys[j] = 0.5 + r.m10 * dx + r.m11 * dy;
                 }
@@ -162,10 +166,13 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
             }
             if (Shock && r.warpSource) {
                 for (int j = 0; j < m; ++j) {
-                    const fx::ShockPoint p =
-                        fx::shockWarp(static_cast<float>(qxs[j]), static_cast<float>(qys[j]), f.shocks[i]);
-                    qxs[j] = p.x;
-                    qys[j] = p.y;
+                    wxs[j] = static_cast<float>(qxs[j]);
+                    wys[j] = static_cast<float>(qys[j]);
+                }
+                fx::shockWarpPoints(f.shocks[i], wxs, wys, wxs, wys, m, f.shockMath);
+                for (int j = 0; j < m; ++j) {
+                    qxs[j] = wxs[j];
+                    qys[j] = wys[j];
                 }
             }
             // A read whose four neighbours lie inside the source is the same in every edge mode and needs

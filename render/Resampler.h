@@ -17,6 +17,8 @@ struct ResampleFrame {
     int samples = 1;
     int edgeMode = 0;
     bool anyShock = false;  // some tap's shock sample is active
+    // The warp's sines and exponentials: fast, or the C library's for comparison.
+    fx::ShockMath shockMath = fx::ShockMath::fast;
 };
 
 // The frame's constants for an output of width x height pixels (the output bounds).

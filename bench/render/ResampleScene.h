@@ -23,12 +23,13 @@ public:
     // Renders the whole frame once over the pool's threads, as many as the image processor's band rule
     // gives. Pulled: the taps are prepared once and the threads take slices of one row group in turn, as
     // the effect's processor does; otherwise each thread prepares the taps and renders its own band.
-    void render(BandPool& pool, bool pulled = true)
+    void render(BandPool& pool, bool pulled = true, fx::ShockMath math = fx::ShockMath::fast)
     {
         const fx::ImageView source = fx::contiguousView(src_.data(), width_, height_);
         const OutputImage out{dst_.data(), 0, 0, width_, height_, static_cast<std::ptrdiff_t>(width_) * 4};
         if (pulled) {
-            const ResampleFrame frame = prepareResample(settings_, width_, height_);
+            ResampleFrame frame = prepareResample(settings_, width_, height_);
+            frame.shockMath = math;
             RowSlices slices(0, height_, kResampleGroupRows);
             pool.run(width_, height_, [&](int, int) {
                 for (int y1 = 0, y2 = 0; slices.next(y1, y2);)
@@ -37,7 +38,8 @@ public:
             return;
         }
         const std::function<void(int, int)> band = [&](int y1, int y2) {
-            const ResampleFrame frame = prepareResample(settings_, width_, height_);
+            ResampleFrame frame = prepareResample(settings_, width_, height_);
+            frame.shockMath = math;
             resampleWindow(frame, source, out, {0, y1, width_, y2}, [] { return false; });
         };
         pool.run(width_, height_, band);

@@ -11,7 +11,8 @@ namespace kinova::render::bench {
 namespace {
 
 // Args: width, height, taps, threads (0 = every hardware thread), shock (1 = impact waves and shake on),
-// pulled (1 = slices pulled in turn as the effect renders, 0 = one equal band per thread).
+// pulled (1 = slices pulled in turn as the effect renders, 0 = one equal band per thread), exact (1 = the
+// warp with the C library's sine and exponential, 0 = the fast lanes the effect uses).
 void BM_Resample(benchmark::State& state)
 {
     const int W = static_cast<int>(state.range(0)), H = static_cast<int>(state.range(1));
@@ -23,7 +24,7 @@ void BM_Resample(benchmark::State& state)
     ResampleScene scene(W, H, settings);
     BandPool pool(threads);
     for (auto _ : state) {
-        scene.render(pool, state.range(5) != 0);
+        scene.render(pool, state.range(5) != 0, state.range(6) != 0 ? fx::ShockMath::exact : fx::ShockMath::fast);
         benchmark::DoNotOptimize(scene.output());
         benchmark::ClobberMemory();
     }
@@ -33,18 +34,20 @@ void BM_Resample(benchmark::State& state)
 }
 
 BENCHMARK(BM_Resample)
-    ->ArgNames({"w", "h", "taps", "threads", "shock", "pulled"})
-    ->Args({1920, 1080, 1, 1, 0, 1})
-    ->Args({1920, 1080, 1, 0, 0, 1})
-    ->Args({1920, 1080, 8, 1, 0, 1})
-    ->Args({1920, 1080, 8, 0, 0, 0})
-    ->Args({1920, 1080, 8, 0, 0, 1})
-    ->Args({1920, 1080, 8, 1, 1, 1})
-    ->Args({1920, 1080, 8, 0, 1, 0})
-    ->Args({1920, 1080, 8, 0, 1, 1})
-    ->Args({3840, 2160, 12, 1, 0, 1})
-    ->Args({3840, 2160, 12, 0, 0, 0})
-    ->Args({3840, 2160, 12, 0, 0, 1})
+    ->ArgNames({"w", "h", "taps", "threads", "shock", "pulled", "exact"})
+    ->Args({1920, 1080, 1, 1, 0, 1, 0})
+    ->Args({1920, 1080, 1, 0, 0, 1, 0})
+    ->Args({1920, 1080, 8, 1, 0, 1, 0})
+    ->Args({1920, 1080, 8, 0, 0, 0, 0})
+    ->Args({1920, 1080, 8, 0, 0, 1, 0})
+    ->Args({1920, 1080, 8, 1, 1, 1, 1})
+    ->Args({1920, 1080, 8, 1, 1, 1, 0})
+    ->Args({1920, 1080, 8, 0, 1, 0, 0})
+    ->Args({1920, 1080, 8, 0, 1, 1, 1})
+    ->Args({1920, 1080, 8, 0, 1, 1, 0})
+    ->Args({3840, 2160, 12, 1, 0, 1, 0})
+    ->Args({3840, 2160, 12, 0, 0, 0, 0})
+    ->Args({3840, 2160, 12, 0, 0, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);

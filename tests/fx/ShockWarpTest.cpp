@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <limits>
 #include <vector>
 
@@ -148,8 +150,10 @@ std::vector<ShockPoint> probePoints() {
     return points;
 }
 
-TEST(ShockWarp, PreparedFormGivesThePlainResultBitForBit) {
-    const std::vector<ShockPoint> points = probePoints();
+// Samples of the impact over its life (both targets, with and without tail and long waves), then records
+// no sample produces: silent packets with absurd fronts, widths or amplitudes.
+std::vector<ShockTap> shockTable() {
+    std::vector<ShockTap> taps;
     Shock shock;
     shock.shockEnabled = true;
     for (int target : {0, 1})
@@ -160,11 +164,8 @@ TEST(ShockWarp, PreparedFormGivesThePlainResultBitForBit) {
                     shock.shockTail = tail;
                     shock.shockWaveDuration = waveDuration;
                     shock.shockCamera = target ? 0.0 : 120.0;
-                    const ShockTap tap = shockAt(10.0 + tau, 10.0, 0.3, 0.65, 1920, 1080, shock);
-                    SCOPED_TRACE(tau);
-                    expectPreparedMatchesPlain(tap, points);
+                    taps.push_back(shockAt(10.0 + tau, 10.0, 0.3, 0.65, 1920, 1080, shock));
                 }
-    // Records no sample produces: silent packets with absurd fronts, widths or amplitudes.
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     ShockTap odd = stillCamera();
     odd.front = inf;
@@ -173,14 +174,104 @@ TEST(ShockWarp, PreparedFormGivesThePlainResultBitForBit) {
     odd.front4 = 0.4f;
     odd.wave4 = 0.01f;
     odd.wave5 = nan;
-    expectPreparedMatchesPlain(odd, points);
+    taps.push_back(odd);
     odd = stillCamera();
     odd.width = 1e-9f;
     odd.wave = 0.0f;
     odd.wave2 = 0.02f;
-    expectPreparedMatchesPlain(odd, points);
+    taps.push_back(odd);
     odd.width = 0.0f;
-    expectPreparedMatchesPlain(odd, points);
+    taps.push_back(odd);
+    return taps;
+}
+
+TEST(ShockWarp, PreparedFormGivesThePlainResultBitForBit) {
+    const std::vector<ShockPoint> points = probePoints();
+    const std::vector<ShockTap> taps = shockTable();
+    for (size_t k = 0; k < taps.size(); ++k) {
+        SCOPED_TRACE(k);
+        expectPreparedMatchesPlain(taps[k], points);
+    }
+}
+
+// The fast batch against the exact one, per warped coordinate: relative error at most kShockMaxRelative
+// (of the coordinate, or of 1 for coordinates nearer 0), and above kShockLooseRelative for at most
+// kShockLooseShare of them (measured: at most 2.0e-7, and above 1.2e-7 for 2e-6 of them).
+constexpr double kShockMaxRelative = 1e-6;
+constexpr double kShockLooseRelative = 1.2e-7;
+constexpr double kShockLooseShare = 0.01;
+
+void warpAll(const PreparedShock& p, const std::vector<ShockPoint>& points, std::vector<float>& x,
+             std::vector<float>& y, ShockMath math) {
+    std::vector<float> xs, ys;
+    for (const ShockPoint& q : points) {
+        xs.push_back(q.x);
+        ys.push_back(q.y);
+    }
+    x.assign(points.size(), -1.0f);
+    y.assign(points.size(), -1.0f);
+    shockWarpPoints(p, xs.data(), ys.data(), x.data(), y.data(), static_cast<int>(points.size()), math);
+}
+
+TEST(ShockWarp, ExactPointBatchIsThePreparedWarpPointByPoint) {
+    const std::vector<ShockPoint> points = probePoints();
+    for (const ShockTap& tap : shockTable()) {
+        const PreparedShock p = prepareShock(tap);
+        std::vector<float> x, y;
+        warpAll(p, points, x, y, ShockMath::exact);
+        for (size_t i = 0; i < points.size(); ++i) {
+            const ShockPoint b = shockWarp(points[i].x, points[i].y, p);
+            ASSERT_TRUE(sameBits(x[i], b.x) && sameBits(y[i], b.y)) << i;
+        }
+    }
+}
+
+TEST(ShockWarp, FastPointBatchStaysWithinTheStatedToleranceOfTheExactPath) {
+    const std::vector<ShockPoint> points = probePoints();
+    double worst = 0.0;
+    long long loose = 0, values = 0;
+    bool changed = false;
+    for (const ShockTap& tap : shockTable()) {
+        const PreparedShock p = prepareShock(tap);
+        std::vector<float> fx, fy, ex, ey;
+        warpAll(p, points, fx, fy, ShockMath::fast);
+        warpAll(p, points, ex, ey, ShockMath::exact);
+        for (size_t i = 0; i < points.size(); ++i)
+            for (const auto& [fast, exact] : {std::pair{fx[i], ex[i]}, std::pair{fy[i], ey[i]}}) {
+                if (!std::isfinite(exact)) {
+                    // Points the fast path leaves to the exact one: the same bits.
+                    EXPECT_TRUE(sameBits(fast, exact)) << i;
+                    continue;
+                }
+                const double r = std::fabs(static_cast<double>(fast) - exact) /
+                                 std::max(std::fabs(static_cast<double>(exact)), 1.0);
+                worst = std::max(worst, r);
+                loose += r > kShockLooseRelative ? 1 : 0;
+                ++values;
+                changed = changed || !sameBits(fast, exact);
+            }
+    }
+    EXPECT_LE(worst, kShockMaxRelative);
+    EXPECT_LE(static_cast<double>(loose) / static_cast<double>(values), kShockLooseShare);
+    EXPECT_TRUE(changed);  // the fast path is used
+}
+
+TEST(ShockWarp, SplittingAPointBatchIntoCallsChangesNoBit) {
+    const std::vector<ShockPoint> points = probePoints();
+    const std::vector<ShockTap> taps = shockTable();
+    const PreparedShock p = prepareShock(taps[3]);
+    std::vector<float> x, y;
+    warpAll(p, points, x, y, ShockMath::fast);
+    std::vector<float> xs, ys;
+    for (const ShockPoint& q : points) {
+        xs.push_back(q.x);
+        ys.push_back(q.y);
+    }
+    const int n = static_cast<int>(points.size());
+    // In place, in calls of 1 to 13 points.
+    for (int at = 0, step = 1; at < n; at += step, step = step % 13 + 1)
+        shockWarpPoints(p, xs.data() + at, ys.data() + at, xs.data() + at, ys.data() + at, std::min(step, n - at));
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(sameBits(xs[i], x[i]) && sameBits(ys[i], y[i])) << i;
 }
 
 TEST(ShockWarp, PreparedFormDropsSilentPackets) {

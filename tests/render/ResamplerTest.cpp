@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BlockMoments.h"
@@ -36,11 +37,13 @@ RenderSettings settingsWith(std::initializer_list<TapPose> poses, int edgeMode =
     return s;
 }
 
-Image render(const RenderSettings& s, const Image& src, int w, int h, int ox = 0, int oy = 0)
+Image render(const RenderSettings& s, const Image& src, int w, int h, int ox = 0, int oy = 0,
+             fx::ShockMath math = fx::ShockMath::fast)
 {
     Image out(w, h, ox, oy, -7.0f);
     const OutputImage o = out.output();
-    const ResampleFrame f = prepareResample(s, w, h);
+    ResampleFrame f = prepareResample(s, w, h);
+    f.shockMath = math;
     resampleWindow(f, src.view(), o, {o.x1, o.y1, o.x2, o.y2}, [] { return false; });
     return out;
 }
@@ -291,10 +294,56 @@ TEST(Resampler, MatchesThePlainComputation)
                 }
                 s.shocks[2] = fx::ShockTap{};  // one tap past the impact's life
                 ASSERT_EQ(s.shocks[0].active >= 0.5f, variant.shocks);
-                expectSame(render(s, src, W, H), reference(s, src, W, H));
+                expectSame(render(s, src, W, H, 0, 0, fx::ShockMath::exact), reference(s, src, W, H));
+                if (!variant.shocks) expectSame(render(s, src, W, H), reference(s, src, W, H));
             }
 }
 
+// With the warp's fast sines and exponentials the sample positions move by float rounding only, so each
+// channel of the frame differs from the exact one by at most kFrameMaxShare of the channel's range over
+// the source (a read's value moves by its neighbours' difference times the position's move, and at the
+// source's edge in transparent mode that difference is the whole value), and by more than
+// kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 2.7e-6 of the range at most.
+TEST(Resampler, FastShockStaysWithinTheStatedToleranceOfTheExactFrame)
+{
+    constexpr double kFrameMaxShare = 4e-6, kFrameLooseShare = 5e-7, kFrameLooseCount = 0.02;
+    const int W = 192, H = 108;
+    const Image src = rampImage(W, H);
+    double range[4] = {0, 0, 0, 0};  // from 0, which transparent reads mix in, to the largest value
+    for (size_t i = 0; i < src.pixels.size(); ++i) range[i % 4] = std::max(range[i % 4], double(std::fabs(src.pixels[i])));
+    fx::Shock shock;
+    shock.shockEnabled = true;
+    shock.shockTail = 0.5;
+    bool changed = false;
+    for (int target : {0, 1})
+        for (int mode : {fx::edgeExtend, fx::edgeMirror, fx::edgeTransparent})
+            for (double t : {0.05, 0.2, 0.45}) {
+                SCOPED_TRACE(::testing::Message() << "target " << target << ", mode " << mode << ", t " << t);
+                shock.shockTarget = target;
+                RenderSettings s = settingsWith({}, mode);
+                s.samples = 3;
+                for (int i = 0; i < 3; ++i) {
+                    TapPose p = restPose();
+                    p.x = 0.5 + 0.02 * i;
+                    p.angle = 4.0 * i;
+                    p.scale = 0.8;
+                    s.poses[i] = p;
+                    s.shocks[i] = fx::shockAt(t + 0.01 * i, 0.0, 0.55, 0.45, W, H, shock);
+                }
+                const Image fast = render(s, src, W, H), exact = render(s, src, W, H, 0, 0, fx::ShockMath::exact);
+                double worst = 0.0;
+                size_t loose = 0;
+                for (size_t i = 0; i < fast.pixels.size(); ++i) {
+                    const double share = std::fabs(double(fast.pixels[i]) - exact.pixels[i]) / range[i % 4];
+                    changed = changed || share != 0.0;
+                    worst = std::max(worst, share);
+                    loose += share > kFrameLooseShare ? 1 : 0;
+                }
+                EXPECT_LE(worst, kFrameMaxShare);
+                EXPECT_LE(double(loose) / double(fast.pixels.size()), kFrameLooseCount);
+            }
+    EXPECT_TRUE(changed);  // the fast path is used
+}
 
 // Reads that stay inside the source and reads that cross its edges, over many poses, every edge mode,
 // level and turned taps, and a source whose bounds do not start at the origin (some negative).

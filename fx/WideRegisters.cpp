@@ -1,0 +1,14 @@
+#include "fx/WideRegisters.h"
+
+namespace kinova::fx {
+
+bool wideRegisters() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+#else
+    return false;
+#endif
+}
+
+}  // namespace kinova::fx

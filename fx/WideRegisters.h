@@ -1,0 +1,10 @@
+#pragma once
+// Whether the processor runs the code built for wide (eight-float) registers, asked once per process.
+
+namespace kinova::fx {
+
+// True on x86-64 processors with AVX2. Paths built for them give the same bits as the generic ones
+// unless their header says otherwise.
+bool wideRegisters();
+
+}  // namespace kinova::fx
