@@ -1,6 +1,7 @@
 // The effect's frame range and the Source frame an output frame reads.
 
 #include <algorithm>
+#include <cmath>
 
 #include "plugin/KinovaPlugin.h"
 #include "plugin/ParameterIds.h"
@@ -13,7 +14,12 @@ OfxRangeD KinovaPlugin::effectFrameRange(double time)
 {
     kinova::render::FrameRangeFacts facts;
     facts.frameRate = frameRate();
-    timeLineGetBounds(facts.timelineFirst, facts.timelineLast);
+    // Without a time line suite the bounds read 0..0, which would pass for a real one-frame time
+    // line on frames 0 and 1; unknown bounds let the clip's range decide instead.
+    if (OFX::getImageEffectHostDescription()->supportsTimeLineSuite)
+        timeLineGetBounds(facts.timelineFirst, facts.timelineLast);
+    else
+        facts.timelineFirst = facts.timelineLast = std::nan("");
     const OfxRangeD clip = dstClip->getFrameRange();
     facts.clipFirst = clip.min;
     facts.clipLast = clip.max;

@@ -16,6 +16,7 @@
 #include "host/Host.h"
 #include "host/Instance.h"
 #include "host/Plugin.h"
+#include "ofxTimeLine.h"
 #include "fx/PhysicalCPU.h"
 #include "render/ComposeSettings.h"
 #include "render/DiagnosticLog.h"
@@ -447,7 +448,7 @@ const Look kLooks[] = {
      }},
 };
 
-constexpr double kFrames[] = {0, 5, 11, 17, 30, 48};
+constexpr double kFrames[] = {0, 1, 5, 11, 17, 30, 48};
 
 class BundleRenderVariants : public BundleRender {
 public:
@@ -535,6 +536,20 @@ TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
     }
     EXPECT_EQ(logLinesSince(before, "effect frame rate 0: using the Source clip's 17.5"), 1);
     EXPECT_EQ(logLinesSince(before, "effect project size 0x0: using the Output region of definition 43x31"), 1);
+}
+
+TEST_F(BundleRenderVariants, AHostWithoutTimeLineLaysTheAnimationOnTheClip)
+{
+    // The time line bounds equal the clip's range, so both hosts lay the animation out alike.
+    HostOptions noTimeLine;
+    noTimeLine.withheldSuites = {kOfxTimeLineSuite};
+    const std::vector<ImageBuffer> normal = frames({}, kLooks[0]);
+    const std::vector<ImageBuffer> without = frames(noTimeLine, kLooks[0]);
+    ASSERT_EQ(without.size(), normal.size());
+    for (std::size_t f = 0; f < normal.size(); ++f) {
+        SCOPED_TRACE(::testing::Message() << "frame " << kFrames[f]);
+        expectImage(without[f], normal[f]);
+    }
 }
 
 TEST_F(BundleRender, OutputIsDeclaredFrameVarying)
