@@ -1,5 +1,6 @@
 #include "host/Param.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/Diagnostics.h"
@@ -10,6 +11,7 @@
 #include "host/ParamSet.h"
 #include "host/PropertyTables.h"
 #include "host/Status.h"
+#include "ofxParametricParam.h"
 
 namespace kinova::host {
 namespace {
@@ -101,6 +103,17 @@ ParamValue Param::defaultValue() const {
         case ValueKind::Custom:
             v.text = props_.getString(kOfxParamPropDefault);
             break;
+        case ValueKind::StrChoice: {
+            v.text = props_.getString(kOfxParamPropDefault);
+            // A default that names no option selects the first one, as a menu shows it.
+            const auto options = props_.getStrings(kOfxParamPropChoiceEnum);
+            if (!isOption(v.text)) {
+                owner_.owner().diagnostics().note("string choice '" + name_ + "' defaults to '" + v.text +
+                                                  "', which is none of its options; the first is taken");
+                v.text = options.front();
+            }
+            break;
+        }
         default:
             break;
     }
@@ -123,8 +136,14 @@ ParamValue Param::constant() const {
 ParamValue Param::normalise(const ParamValue& value) const {
     if (!hasValue(kind())) throw HostError("parameter '" + name_ + "' (" + typeName_ + ") holds no value");
     ParamValue v = value;
-    if (kind() == ValueKind::String || kind() == ValueKind::Custom) {
+    if (isText(kind())) {
         if (!v.isText()) throw HostError("parameter '" + name_ + "' takes a text, not " + value.toString());
+        if (!isOption(v.text)) {
+            std::string list;
+            for (const auto& o : props_.getStrings(kOfxParamPropChoiceEnum)) list += (list.empty() ? "" : ", ") + o;
+            throw HostError("parameter '" + name_ + "' takes one of its options (" + list + "), not '" + v.text + "'",
+                            kOfxStatErrValue);
+        }
         return v;
     }
     if (v.count != components())
@@ -137,6 +156,90 @@ ParamValue Param::normalise(const ParamValue& value) const {
             v.numbers[i] = std::floor(v.numbers[i] + 0.5);
     }
     return v;
+}
+
+bool Param::isOption(const std::string& text) const {
+    if (kind() != ValueKind::StrChoice) return true;
+    const auto options = props_.getStrings(kOfxParamPropChoiceEnum);
+    return options.empty() || std::find(options.begin(), options.end(), text) != options.end();
+}
+
+int Param::curveCount() const {
+    if (kind() != ValueKind::Parametric) return 0;
+    return std::max(0, props_.getInt(kOfxParamPropParametricDimension));
+}
+
+std::vector<Param::ControlPoint> Param::controlPoints(int curve) const {
+    std::lock_guard lock(owner_.valueMutex());
+    auto it = curves_.find(curve);
+    return it == curves_.end() ? std::vector<ControlPoint>{} : it->second;
+}
+
+double Param::curveValue(int curve, double position) const {
+    std::lock_guard lock(owner_.valueMutex());
+    auto it = curves_.find(curve);
+    if (it == curves_.end() || it->second.empty()) return 0;
+    const auto& points = it->second;
+    if (position <= points.front().key) return points.front().value;
+    if (position >= points.back().key) return points.back().value;
+    auto after = std::upper_bound(points.begin(), points.end(), position,
+                                  [](double p, const ControlPoint& c) { return p < c.key; });
+    auto before = std::prev(after);
+    const double t = (position - before->key) / (after->key - before->key);
+    return before->value + (after->value - before->value) * t;
+}
+
+namespace {
+void insertSorted(std::vector<Param::ControlPoint>& points, double key, double value) {
+    auto it = std::lower_bound(points.begin(), points.end(), key,
+                               [](const Param::ControlPoint& c, double k) { return c.key < k; });
+    if (it != points.end() && it->key == key)
+        it->value = value;
+    else
+        points.insert(it, {key, value});
+}
+}  // namespace
+
+bool Param::setControlPoint(int curve, int nth, double key, double value) {
+    std::lock_guard lock(owner_.valueMutex());
+    auto& points = curves_[curve];
+    if (nth < 0 || nth >= static_cast<int>(points.size())) return false;
+    points.erase(points.begin() + nth);
+    insertSorted(points, key, value);
+    changed();
+    return true;
+}
+
+bool Param::deleteControlPoint(int curve, int nth) {
+    std::lock_guard lock(owner_.valueMutex());
+    auto& points = curves_[curve];
+    if (nth < 0 || nth >= static_cast<int>(points.size())) return false;
+    points.erase(points.begin() + nth);
+    changed();
+    return true;
+}
+
+void Param::addControlPoint(int curve, double key, double value) {
+    std::lock_guard lock(owner_.valueMutex());
+    insertSorted(curves_[curve], key, value);
+    changed();
+}
+
+void Param::deleteAllControlPoints(int curve) {
+    std::lock_guard lock(owner_.valueMutex());
+    curves_[curve].clear();
+    changed();
+}
+
+void Param::copyCurvesFrom(const Param& descriptor) {
+    std::map<int, std::vector<ControlPoint>> curves;
+    {
+        std::lock_guard lock(descriptor.owner_.valueMutex());
+        curves = descriptor.curves_;
+    }
+    std::lock_guard lock(owner_.valueMutex());
+    curves_ = std::move(curves);
+    changed();
 }
 
 void Param::changed() {

@@ -70,8 +70,32 @@ public:
     double integral(double time1, double time2, int component) const;
 
     // Makes a value fit the type: the component count, 0/1 for booleans, whole numbers for
-    // integers and choices. Throws HostError when it cannot.
+    // integers and choices, an option's enumeration string for string choices. Throws HostError
+    // when it cannot.
     ParamValue normalise(const ParamValue& value) const;
+    // String choice: whether text is one of the options' enumeration strings (any text while
+    // the parameter has no options).
+    bool isOption(const std::string& text) const;
+
+    // Parametric parameters: the control points (position, value) of each curve, kept sorted by
+    // position, the same at every time.
+    struct ControlPoint {
+        double key;
+        double value;
+    };
+    // kOfxParamPropParametricDimension; 0 for other types.
+    int curveCount() const;
+    std::vector<ControlPoint> controlPoints(int curve) const;
+    // Linear between control points, held beyond the first and the last, 0 on a curve without any.
+    double curveValue(int curve, double position) const;
+    // Each false when the curve has no point nth.
+    bool setControlPoint(int curve, int nth, double key, double value);
+    bool deleteControlPoint(int curve, int nth);
+    // A point at the position of an existing one replaces it.
+    void addControlPoint(int curve, double key, double value);
+    void deleteAllControlPoints(int curve);
+    // An instance's curves start as its descriptor's.
+    void copyCurvesFrom(const Param& descriptor);
 
 private:
     ParamValue interpolate(double time) const;  // caller holds the lock
@@ -86,6 +110,7 @@ private:
     PropertySet props_;
     ParamValue constant_;
     std::map<double, ParamValue> keys_;
+    std::map<int, std::vector<ControlPoint>> curves_;
     // Texts made by a custom interpolation, kept alive for the pointers handed out.
     mutable std::map<double, std::string> interpolatedTexts_;
 };

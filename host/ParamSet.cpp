@@ -67,6 +67,7 @@ Param& ParamSet::addInstanceOf(const Param& descriptor) {
     declareParamInstance(p->props());
     byName_.emplace(p->name(), p);
     if (hasValue(p->kind())) p->resetToDefault();
+    if (p->kind() == ValueKind::Parametric) p->copyCurvesFrom(descriptor);
     return *p;
 }
 

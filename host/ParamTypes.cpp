@@ -1,6 +1,7 @@
 #include "host/ParamTypes.h"
 
 #include "ofxParam.h"
+#include "ofxParametricParam.h"
 
 namespace kinova::host {
 
@@ -13,7 +14,8 @@ const ParamTypeInfo types[] = {
     {kOfxParamTypeBoolean, ValueKind::Bool, 1},    {kOfxParamTypeChoice, ValueKind::Choice, 1},
     {kOfxParamTypeString, ValueKind::String, 1},   {kOfxParamTypeCustom, ValueKind::Custom, 1},
     {kOfxParamTypePushButton, ValueKind::None, 0}, {kOfxParamTypeGroup, ValueKind::Group, 0},
-    {kOfxParamTypePage, ValueKind::Page, 0},
+    {kOfxParamTypePage, ValueKind::Page, 0},       {kOfxParamTypeStrChoice, ValueKind::StrChoice, 1},
+    {kOfxParamTypeParametric, ValueKind::Parametric, 0},
 };
 }  // namespace
 
@@ -24,10 +26,17 @@ const ParamTypeInfo* paramTypeInfo(const std::string& type) {
 }
 
 bool isUnsupportedParamType(const std::string& type) {
-    return type == kOfxParamTypeStrChoice || type == kOfxParamTypeBytes;
+    return type == kOfxParamTypeBytes;
 }
 
-bool hasValue(ValueKind kind) { return kind != ValueKind::None && kind != ValueKind::Group && kind != ValueKind::Page; }
+bool hasValue(ValueKind kind) {
+    return kind != ValueKind::None && kind != ValueKind::Group && kind != ValueKind::Page &&
+           kind != ValueKind::Parametric;
+}
+
+bool isText(ValueKind kind) {
+    return kind == ValueKind::String || kind == ValueKind::Custom || kind == ValueKind::StrChoice;
+}
 
 bool interpolatesLinearly(ValueKind kind) { return kind == ValueKind::Int || kind == ValueKind::Double; }
 

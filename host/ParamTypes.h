@@ -15,6 +15,8 @@ enum class ValueKind {
     Choice,  // choice: one int, the option index
     String,  // string: one char*
     Custom,  // custom: one char*, interpolated by the plug-in's callback
+    StrChoice,   // string choice: one char*, the enumeration string of an option
+    Parametric,  // parametric: no value; curves of control points, read through their own suite
 };
 
 struct ParamTypeInfo {
@@ -25,11 +27,14 @@ struct ParamTypeInfo {
 
 // The type's description, or nullptr for a type the host does not know.
 const ParamTypeInfo* paramTypeInfo(const std::string& type);
-// The known type names the host does not run (string choice, bytes); paramDefine answers
+// The known type names the host does not run (bytes); paramDefine answers
 // kOfxStatErrUnsupported for them rather than kOfxStatErrUnknown.
 bool isUnsupportedParamType(const std::string& type);
 
+// Kinds with a value read and written through the parameter suite.
 bool hasValue(ValueKind kind);
+// Kinds whose value is a text.
+bool isText(ValueKind kind);
 // Numeric kinds are interpolated linearly between keys; the others step.
 bool interpolatesLinearly(ValueKind kind);
 

@@ -10,6 +10,7 @@
 #include "ofxImageEffect.h"
 #include "ofxInteract.h"
 #include "ofxParametricParam.h"
+#include "ofxParametricParam.h"
 
 namespace kinova::host {
 
@@ -41,8 +42,8 @@ void declareHostDescription(PropertySet& s, const HostOptions& o) {
     s.addInt(kOfxParamHostPropSupportsStringAnimation, 1, {1}, ro);
     s.addInt(kOfxParamHostPropSupportsChoiceAnimation, 1, {1}, ro);
     s.addInt(kOfxParamHostPropSupportsBooleanAnimation, 1, {1}, ro);
-    s.addInt(kOfxParamHostPropSupportsStrChoice, 1, {0}, ro);
-    s.addInt(kOfxParamHostPropSupportsStrChoiceAnimation, 1, {0}, ro);
+    s.addInt(kOfxParamHostPropSupportsStrChoice, 1, {1}, ro);
+    s.addInt(kOfxParamHostPropSupportsStrChoiceAnimation, 1, {1}, ro);
     s.addInt(kOfxParamHostPropSupportsCustomInteract, 1, {0}, ro);
     s.addInt(kOfxParamHostPropSupportsParametricAnimation, 1, {0}, ro);
     s.addInt(kOfxParamHostPropMaxParameters, 1, {-1}, ro);
@@ -202,6 +203,17 @@ bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::
     s.addString(kOfxParamPropCacheInvalidation, 1, {kOfxParamInvalidateValueChange});
     s.addInt(kOfxParamPropPluginMayWrite, 1, {0});
     if (t->kind == ValueKind::None) return true;  // push button
+    if (t->kind == ValueKind::Parametric) {
+        // The host keeps the curves as they are at every time: it does not animate them.
+        s.addInt(kOfxParamPropAnimates, 1, {0});
+        s.addInt(kOfxParamPropIsAnimating, 1, {0}, ro);
+        s.addInt(kOfxParamPropIsAutoKeying, 1, {0}, ro);
+        s.addInt(kOfxParamPropParametricDimension, 1, {1});
+        s.addDouble(kOfxParamPropParametricUIColour, 0, {});
+        s.addPointer(kOfxParamPropParametricInteractBackground, 1, {nullptr});
+        s.addDouble(kOfxParamPropParametricRange, 2, {0, 1});
+        return true;
+    }
 
     s.addInt(kOfxParamPropAnimates, 1, {1});
     s.addInt(kOfxParamPropIsAnimating, 1, {0}, ro);
@@ -231,6 +243,12 @@ bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::
         case ValueKind::Choice:
             s.addInt(kOfxParamPropDefault, 1, {0});
             s.addString(kOfxParamPropChoiceOption, 0, {});
+            s.addInt(kOfxParamPropChoiceOrder, 0, {});
+            break;
+        case ValueKind::StrChoice:
+            s.addString(kOfxParamPropDefault, 1, {""});
+            s.addString(kOfxParamPropChoiceOption, 0, {});
+            s.addString(kOfxParamPropChoiceEnum, 0, {});
             s.addInt(kOfxParamPropChoiceOrder, 0, {});
             break;
         case ValueKind::String:

@@ -13,6 +13,7 @@
 #include "host/cli/ValueParsing.h"
 #include "ofxGPURender.h"
 #include "ofxImageEffect.h"
+#include "ofxParametricParam.h"
 
 namespace kinova::host::cli {
 namespace {
@@ -139,6 +140,27 @@ void parameter(std::ostream& out, const Param& param, const std::string& indent)
         case ValueKind::Custom:
             part("default " + quoted(p.getString(kOfxParamPropDefault)));
             break;
+        case ValueKind::StrChoice: {
+            part("default " + quoted(p.getString(kOfxParamPropDefault)));
+            const auto values = p.getStrings(kOfxParamPropChoiceEnum), labels = p.getStrings(kOfxParamPropChoiceOption);
+            std::string list;
+            for (std::size_t i = 0; i < values.size(); ++i)
+                list += (i ? ", " : "") + values[i] + (i < labels.size() ? " " + quoted(labels[i]) : "");
+            part("options " + (list.empty() ? std::string("none") : list));
+            break;
+        }
+        case ValueKind::Parametric: {
+            std::string curves;
+            for (int c = 0; c < param.curveCount(); ++c) {
+                std::string points;
+                for (const auto& k : param.controlPoints(c))
+                    points += (points.empty() ? "" : " ") + number(k.key) + ":" + number(k.value);
+                curves += (c ? ", " : "") + std::string("(") + points + ")";
+            }
+            part(std::to_string(param.curveCount()) + " curve" + (param.curveCount() == 1 ? "" : "s") + " over " +
+                 values(p, kOfxParamPropParametricRange) + "; control points " + (curves.empty() ? "none" : curves));
+            break;
+        }
         default:
             break;
     }

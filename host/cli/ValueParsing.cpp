@@ -105,6 +105,18 @@ ParamValue parseParamValue(const Param& p, const std::string& text) {
             if (t == "off" || t == "false" || t == "0" || t == "no") return ParamValue(false);
             bad(p, text, "on, off, true, false, yes, no, 1 or 0");
         }
+        case ValueKind::StrChoice: {
+            // An option's enumeration string or its label.
+            const auto values = p.props().getStrings(kOfxParamPropChoiceEnum);
+            const auto labels = p.props().getStrings(kOfxParamPropChoiceOption);
+            if (values.empty() || p.isOption(text)) return ParamValue(text);
+            for (std::size_t i = 0; i < values.size() && i < labels.size(); ++i)
+                if (lower(labels[i]) == lower(trim(text))) return ParamValue(values[i]);
+            std::string list;
+            for (std::size_t i = 0; i < values.size(); ++i)
+                list += (i ? ", " : "") + values[i] + (i < labels.size() ? " \"" + labels[i] + "\"" : "");
+            bad(p, text, "an option or its label: " + list);
+        }
         case ValueKind::Choice: {
             const auto options = p.props().getStrings(kOfxParamPropChoiceOption);
             double index = 0;

@@ -50,9 +50,10 @@ OfxStatus readValue(const Param& p, va_list args, ParamValue* v) {
             for (int i = 0; i < v->count; ++i) v->numbers[i] = va_arg(args, int);
             return kOfxStatOK;
         case ValueKind::String:
-        case ValueKind::Custom: {
+        case ValueKind::Custom:
+        case ValueKind::StrChoice: {
             const char* s = va_arg(args, const char*);
-            if (!s) return kOfxStatErrValue;
+            if (!s || !p.isOption(s)) return kOfxStatErrValue;
             v->count = 0;
             v->text = s;
             return kOfxStatOK;
@@ -85,7 +86,8 @@ OfxStatus writeValue(const Param& p, double time, va_list args) {
             return kOfxStatOK;
         }
         case ValueKind::String:
-        case ValueKind::Custom: {
+        case ValueKind::Custom:
+        case ValueKind::StrChoice: {
             char** out = va_arg(args, char**);
             if (!out) return kOfxStatErrValue;
             *out = const_cast<char*>(p.textAt(time));

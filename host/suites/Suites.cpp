@@ -11,6 +11,7 @@ const SuiteName names[] = {
     {kOfxPropertySuite, 1},    {kOfxImageEffectSuite, 1}, {kOfxParameterSuite, 1}, {kOfxMemorySuite, 1},
     {kOfxMultiThreadSuite, 1}, {kOfxMessageSuite, 1},     {kOfxMessageSuite, 2},   {kOfxProgressSuite, 1},
     {kOfxProgressSuite, 2},    {kOfxTimeLineSuite, 1},    {kOfxInteractSuite, 1},  {kOfxDrawSuite, 1},
+    {kOfxParametricParameterSuite, 1},
 };
 
 const void* table(int i) {
@@ -39,6 +40,8 @@ const void* table(int i) {
             return interact();
         case 11:
             return draw();
+        case 12:
+            return parametric();
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "ofxMessage.h"
 #include "ofxMultiThread.h"
 #include "ofxParam.h"
+#include "ofxParametricParam.h"
 #include "ofxProgress.h"
 #include "ofxProperty.h"
 #include "ofxTimeLine.h"
@@ -18,6 +19,7 @@ namespace kinova::host::suites {
 const OfxPropertySuiteV1* property();
 const OfxImageEffectSuiteV1* imageEffect();
 const OfxParameterSuiteV1* parameter();
+const OfxParametricParameterSuiteV1* parametric();
 const OfxMemorySuiteV1* memory();
 const OfxMultiThreadSuiteV1* multiThread();
 const OfxMessageSuiteV1* messageV1();

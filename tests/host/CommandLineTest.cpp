@@ -73,6 +73,10 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
         {{bundle, "--size", "8x8", "--out", temp / "notes.txt"},
          1,
          "cannot create the output folder " + (temp / "notes.txt")},
+        {{bundle, "--out", temp / "o", "--input", "Matte=" + (temp / "matte.png")},
+         1,
+         "--input Matte=" + (temp / "matte.png") + ": the plug-in has no input clip 'Matte' (its input clips: Source)"},
+        {{bundle, "--input", "Matte="}, 2, "bad --input 'Matte=': expected FILE or CLIP=FILE"},
         {{bundle, "--out", temp / "o", "--size", "8x8", "--depth", "byte"},
          1,
          "clip preferences refused: clip 'Source' would get byte images, a depth the plug-in does not support (it "
@@ -381,6 +385,48 @@ TEST(CommandLine, AFullDiskLeavesNoFileUnderAFinalName) {
             EXPECT_NO_THROW(readImageFile(folder + "/" + name)) << name;
         }
     }
+}
+
+TEST(CommandLine, NamedInputsConnectOptionalClipsAndTheDepthGoesThroughClipPreferences) {
+    TempFolder temp("cli-inputs");
+    const int w = 12, h = 8;
+    // Opaque 8-bit pictures: each byte reaches the plug-in unchanged at the byte depth.
+    auto byteAt = [](int seed, int x, int y, int c) { return c == 3 ? 255 : (x * 19 + y * 7 + c * 50 + seed) % 256; };
+    for (int seed : {0, 1}) {
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) rgba.push_back(static_cast<unsigned char>(byteAt(seed, x, y, c)));
+        writePngRgba8(temp / ("in" + std::to_string(seed) + ".png"), w, h, rgba);
+    }
+    const Outcome r = run({MIX_BUNDLE, "--size", "12x8", "--frames", "0", "--exr", "--out", temp / "mix", "--input",
+                           temp / "in0.png", "--input", "Layer=" + (temp / "in1.png"), "--depth", "byte", "--set",
+                           "mix=0.25"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ImageBuffer mixed = readImageFile(temp / "mix/frame_0000.exr");
+    ASSERT_EQ(mixed.width(), w);
+    ASSERT_EQ(mixed.height(), h);
+    // PNG rows run from the top, the host's from the bottom.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const float a = float(byteAt(0, x, h - 1 - y, c)) / 255.0f, b = float(byteAt(1, x, h - 1 - y, c)) / 255.0f;
+                ASSERT_EQ(mixed.at(x, y)[c], a + (b - a) * 0.25f) << x << "," << y << " channel " << c;
+            }
+    // Without the Layer the optional clip stays unconnected and the Source passes through.
+    ASSERT_EQ(run({MIX_BUNDLE, "--size", "12x8", "--frames", "0", "--exr", "--out", temp / "plain", "--input",
+                   temp / "in0.png", "--depth", "byte"})
+                  .status,
+              0);
+    const ImageBuffer plain = readImageFile(temp / "plain/frame_0000.exr");
+    EXPECT_EQ(plain.at(3, 2)[0], float(byteAt(0, 3, h - 1 - 2, 0)) / 255.0f);
+    // A depth the plug-in does not take is refused before any frame.
+    const Outcome refused = run({SPOTLIGHT_BUNDLE, "--size", "12x8", "--frames", "0", "--out", temp / "s", "--depth",
+                                 "short"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("clip preferences refused: clip 'Source' would get short images"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
 }
 
 TEST(CommandLine, TheProgramExitsWithItsStatusAndNeverASignal) {

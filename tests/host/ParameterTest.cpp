@@ -284,7 +284,7 @@ TEST_F(ParameterTest, MisuseIsRefusedWithTheSuitesStatus) {
     EXPECT_EQ(suite.paramDefine(instanceSet, kOfxParamTypeDouble, "late", &props), kOfxStatErrUnsupported);
     EXPECT_EQ(suite.paramDefine(descriptorSet, kOfxParamTypeDouble, "dbl", &props), kOfxStatErrExists);
     EXPECT_EQ(suite.paramDefine(descriptorSet, "OfxParamTypeNoSuch", "x", &props), kOfxStatErrUnknown);
-    EXPECT_EQ(suite.paramDefine(descriptorSet, kOfxParamTypeStrChoice, "y", &props), kOfxStatErrUnsupported);
+    EXPECT_EQ(suite.paramDefine(descriptorSet, kOfxParamTypeBytes, "y", &props), kOfxStatErrUnsupported);
     EXPECT_EQ(suite.paramEditEnd(instanceSet), kOfxStatFailed);
     EXPECT_EQ(suite.paramEditBegin(descriptorSet, "x"), kOfxStatErrBadHandle);
     // The host API refuses what no user could do.

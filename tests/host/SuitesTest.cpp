@@ -50,7 +50,7 @@ TEST(FetchSuite, OffersEachSuiteByNameAndVersionOnly) {
     const OfxHost* ofx = host.ofxHost();
     int count = 0;
     const suites::SuiteName* offered = suites::offered(&count);
-    ASSERT_EQ(count, 12);
+    ASSERT_EQ(count, 13);
     for (int i = 0; i < count; ++i) {
         EXPECT_NE(ofx->fetchSuite(ofx->host, offered[i].name, offered[i].version), nullptr) << offered[i].name;
         EXPECT_EQ(ofx->fetchSuite(ofx->host, offered[i].name, offered[i].version + 2), nullptr) << offered[i].name;
