@@ -5,12 +5,11 @@
 
 #include "engine/ApproachTable.h"
 #include "engine/MotionMath.h"
+#include "engine/Pi.h"
 
 namespace kinova {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Shape of the approach: exponential amplitude and rate, linear and cubic terms.
 struct CurveShape {

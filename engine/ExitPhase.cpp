@@ -6,13 +6,12 @@
 #include "engine/Enumerations.h"
 #include "engine/LoopContext.h"
 #include "engine/MotionMath.h"
+#include "engine/Pi.h"
 #include "engine/RigidPose.h"
 
 namespace kinova {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The largest stretch the soft body can give the block, for the frame-leaving distance.
 constexpr double kSoftStretch = 2.45960311115695;

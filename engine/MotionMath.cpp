@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Pi.h"
+
 namespace kinova {
 
 double poseMetric(double dx, double dy, double dScale, double dAngle, const Controls& controls)
 {
-    constexpr double kPi = 3.14159265358979323846;
     const double angle = dAngle * 0.1 * kPi / 180.0;
     const double scale = dScale * 0.22 / std::max(controls.endScale, 0.01);
     const double x = dx * std::max(controls.aspect, 0.01);

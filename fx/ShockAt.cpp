@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Pi.h"
+
 namespace kinova::fx {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 double clampTo(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
 double clamp01(double v) { return clampTo(v, 0.0, 1.0); }

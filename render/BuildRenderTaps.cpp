@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "engine/Pi.h"
+#include "render/StrainDeformation.h"
 
-constexpr double kPi = 3.14159265358979323846;
+namespace {
 
 double lerp(double a, double b, double f) { return a + (b - a) * f; }
 
@@ -29,22 +30,14 @@ TapPose interpolatedPose(const TapPose& first, const TapPose& last, double f)
 // units (x in heights through the aspect A).
 RenderTap tapOf(const TapPose& pose, double A)
 {
-    const double a = pose.strain.a;
-    const double b = pose.strain.b;
-    const double L = std::hypot(a, b);
-    const double g = L > 1e-8 ? std::sinh(L) / L : 1.0 + L * L / 6.0;
-    const double c = std::cosh(L);
-    const double E00 = c + g * a;
-    const double E01 = g * b;
-    const double E10 = g * b;
-    const double E11 = c - g * a;
+    const kinova::render::StrainMatrix E = kinova::render::strainExponential(pose);
+    const double E00 = E.e00;
+    const double E01 = E.e01;
+    const double E11 = E.e11;
+    double centerX = 0.0, centerY = 0.0;
+    kinova::render::pivotCentre(pose, E, A, centerX, centerY);
 
-    const double ax = pose.pivot.x;
-    const double ay = pose.pivot.y;
-    const double centerX = pose.x + ax - E00 * ax - E01 * ay / A;
-    const double centerY = pose.y + ay - E10 * ax * A - E11 * ay;
-
-    const double theta = pose.angle * kPi / 180.0;
+    const double theta = pose.angle * kinova::kPi / 180.0;
     const double s = std::sin(theta);
     const double co = std::cos(theta);
     const double k = 1.0 / std::max(pose.scale, 0.0001);

@@ -7,6 +7,7 @@
 #include "engine/Enumerations.h"
 #include "engine/MaterialResponse.h"
 #include "fx/ShockAt.h"
+#include "render/StrainDeformation.h"
 
 namespace kinova::render {
 
@@ -41,16 +42,11 @@ double tapTime(double t, double h, int i, int n)
 
 void physicalCenter(const TapPose& pose, double aspect, float& centerX, float& centerY)
 {
-    const double a = pose.strain.a;
-    const double b = pose.strain.b;
-    const double L = std::hypot(a, b);
-    const double g = L > 1e-8 ? std::sinh(L) / L : 1.0 + L * L / 6.0;
-    const double c = std::cosh(L);
     const double Q = std::max(std::round(aspect * 100000.0), 1.0) / 100000.0;
-    const double ax = pose.pivot.x;
-    const double ay = pose.pivot.y;
-    centerX = static_cast<float>(pose.x + ax - (c + g * a) * ax - g * b * ay / Q);
-    centerY = static_cast<float>(pose.y + ay - g * b * ax * Q - (c - g * a) * ay);
+    double x = 0.0, y = 0.0;
+    pivotCentre(pose, strainExponential(pose), Q, x, y);
+    centerX = static_cast<float>(x);
+    centerY = static_cast<float>(y);
 }
 
 RenderSettings composeRenderSettings(double t, bool stopped, const FrameControls& controls, TapSampler& sampler,

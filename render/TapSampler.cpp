@@ -292,12 +292,4 @@ void TapSampler::applyPhysicalReactions(const double (&reactions)[kPhysicalSampl
     }
 }
 
-void TapSampler::physicalStrength(double t, const PhysicalControls& pc, fx::Physical& physical)
-{
-    if (!physicalActive(pc)) return;
-    double reactions[kPhysicalSamples];
-    for (int k = 0; k < kPhysicalSamples; ++k) reactions[k] = physicalReaction(t, pc, k);
-    applyPhysicalReactions(reactions, pc, physical);
-}
-
 }  // namespace kinova::render

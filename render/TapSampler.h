@@ -55,12 +55,10 @@ public:
     State softStateAt(double seconds, bool physical);
     // The pose of one tap at frame time a: material response, continuous gel and exit strain.
     State tapState(double a, bool physical);
-    // Strengths of the radial blur and chromatic aberration at effective time t, from the squash and
-    // speed of the block over the recovery window; the centre is left as it is.
-    void physicalStrength(double t, const PhysicalControls& controls, fx::Physical& physical);
-
-    // The parts of physicalStrength: whether it reacts at all, the reaction at recovery sample k
-    // (0 .. kPhysicalSamples - 1), and the strengths from those reactions.
+    // The strengths of the radial blur and chromatic aberration at effective time t come from the squash
+    // and speed of the block over the recovery window, in parts: whether it reacts at all, the reaction
+    // at recovery sample k (0 .. kPhysicalSamples - 1), and the strengths from those reactions (the
+    // centre is left as it is).
     static constexpr int kPhysicalSamples = 8;
     static bool physicalActive(const PhysicalControls& controls);
     double physicalReaction(double t, const PhysicalControls& controls, int k);

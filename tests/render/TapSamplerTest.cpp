@@ -7,6 +7,7 @@
 #include "MotionScene.h"
 #include "engine/Evaluate.h"
 #include "engine/creative/Resolve.h"
+#include "render/ComposeSettings.h"
 #include "render/RigidMotion.h"
 
 namespace kinova::render {
@@ -218,6 +219,14 @@ TEST(TapSampler, ExitOnlyGelSkipsTheRestBeforeTheExit)
     EXPECT_TRUE(skipped.departing);
 }
 
+// The radial and chromatic strengths of frame t, as the frame's settings carry them.
+fx::Physical physicalAt(const MotionScene& scene, double t, const PhysicalControls& pc)
+{
+    FrameControls controls;
+    controls.physical = pc;
+    return composeRenderSettings(t, false, controls, *scene.sampler(t)).physical;
+}
+
 // Strength of the radial blur at frame t with the given reaction and recovery.
 double radialAt(MotionScene scene, double t, int reaction, double recovery)
 {
@@ -226,9 +235,7 @@ double radialAt(MotionScene scene, double t, int reaction, double recovery)
     pc.radialAmount = 100.0;
     pc.physicalReaction = reaction;
     pc.physicalRecovery = recovery;
-    fx::Physical out;
-    scene.sampler(t)->physicalStrength(t, pc, out);
-    return out.radial;
+    return physicalAt(scene, t, pc).radial;
 }
 
 TEST(TapSampler, PhysicalStrengthFollowsSquashAndSpeed)
@@ -260,14 +267,12 @@ TEST(TapSampler, PhysicalStrengthFollowsSquashAndSpeed)
     PhysicalControls both;
     both.radialBlur = both.chromaticAberration = true;
     both.radialAmount = both.chromaticAmount = 100.0;
-    fx::Physical out;
     MotionScene moving(0);
-    moving.sampler(8.0)->physicalStrength(8.0, both, out);
+    const fx::Physical out = physicalAt(moving, 8.0, both);
     EXPECT_GT(out.radial, 0.0f);
     EXPECT_NEAR(out.chromatic, out.radial / 3.0f, 1e-6);
     both.radialBlur = false;
-    fx::Physical chromaticOnly;
-    moving.sampler(8.0)->physicalStrength(8.0, both, chromaticOnly);
+    const fx::Physical chromaticOnly = physicalAt(moving, 8.0, both);
     EXPECT_EQ(chromaticOnly.radial, 0.0f);
     EXPECT_EQ(chromaticOnly.chromatic, out.chromatic);
 }
