@@ -1,6 +1,7 @@
 #include "engine/Evaluate.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Deformation.h"
 #include "engine/RigidPose.h"
@@ -8,9 +9,11 @@
 
 namespace kinova {
 
+double engineFrameRate(double frameRate) { return std::isfinite(frameRate) ? std::clamp(frameRate, 1.0, 1e6) : 25.0; }
+
 State evaluate(double frame, double firstFrame, double lastFrame, double frameRate, const Controls& c)
 {
-    const double fps = std::max(frameRate, 1.0);
+    const double fps = engineFrameRate(frameRate);
     const double clipDuration = (std::max(firstFrame + 1.0, lastFrame) - firstFrame) / fps;
     PoseContext ctx(c, clipDuration, fps);
     const double t = (frame - firstFrame) / fps;

@@ -126,6 +126,28 @@ TEST(HostileInputs, ClipsRatesAndFrameSizes)
     }
 }
 
+// Rates that cannot be a time line, and a clip and rate so large that seconds overflow when turned
+// into frames: the pose still comes out finite (the rate falls back to 25 or stops at a million).
+TEST(HostileInputs, PosesAtRatesThatCannotBeATimeLine)
+{
+    const struct {
+        double clip;
+        double rate;
+    } cases[] = {{3.0, kNaN}, {3.0, kInf}, {3.0, -kInf}, {3.0, 1e308}, {1e308, 1e308}, {1e308, 25.0}, {kNaN, kNaN}};
+    for (int preset : {0, 15, 16}) {
+        Controls c = everythingOn();
+        c.preset = preset;
+        for (const auto& k : cases) {
+            SCOPED_TRACE(testing::Message() << preset << " clip " << k.clip << " rate " << k.rate);
+            expectFinitePoses(c, k.clip, k.rate, 1920.0, 1080.0);
+            // A day and a half in, without the gel, whose scan would cover all of it.
+            Controls rigidGel = c;
+            rigidGel.gelContinuous = false;
+            EXPECT_TRUE(test::allFinite(evaluate(129536.0, k.clip, k.rate, 1920.0, 1080.0, rigidGel)));
+        }
+    }
+}
+
 TEST(HostileInputs, ExtremeButValidGestures)
 {
     // The catalogue's own corners: tiny or huge sizes, full turns, maximal rebound and deformation.
