@@ -87,22 +87,34 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
         processor.settings = settings;
         processor.process();
 
-        // On the CPU the post effects work on one contiguous copy of the frame, made only when needed.
-        if (!args.isEnabledMetalRender && w > 0 && h > 0 &&
-            (kinova::fx::physicalOn(settings.physical) || kinova::fx::glowOn(settings.glow))) {
-            kinova::render::PostFrame::Lease frame(postFrame, static_cast<std::size_t>(w) * h * 4);
+        // On the CPU the post effects work on contiguous frames: the output itself when its rows follow one
+        // another without a gap, otherwise one copy of it, made only when needed.
+        const bool physical = kinova::fx::physicalOn(settings.physical);
+        const bool glow = kinova::fx::glowOn(settings.glow);
+        if (!args.isEnabledMetalRender && w > 0 && h > 0 && (physical || glow)) {
             const HostThreads threads;
-            if (kinova::fx::physicalOn(settings.physical)) {
-                // The radial pass reads the output image itself and writes the contiguous frame, so
-                // the frame needs no copy of its own to read from.
-                const kinova::fx::ImageView rendered = kinova::fx::hostView(
-                    dst->getPixelAddress(bounds.x1, bounds.y1), 0, 0, w, h, dst->getRowBytes());
-                kinova::fx::physicalApply(rendered, frame.data(), settings.physical, settings.edgeMode, threads);
+            float* output = static_cast<float*>(dst->getPixelAddress(bounds.x1, bounds.y1));
+            const bool contiguous = dst->getRowBytes() == static_cast<int>(static_cast<std::size_t>(w) * 4 * sizeof(float));
+            if (!physical && contiguous) {
+                kinova::fx::glowCPU(output, w, h, settings.glow, threads);
             } else {
-                copyRows(*dst, frame.data(), false);
+                kinova::render::PostFrame::Lease frame(postFrame, static_cast<std::size_t>(w) * h * 4);
+                if (physical) {
+                    // The radial pass reads the output image itself and writes the contiguous frame, so
+                    // the frame needs no copy of its own to read from.
+                    const kinova::fx::ImageView rendered = kinova::fx::hostView(output, 0, 0, w, h, dst->getRowBytes());
+                    kinova::fx::physicalApply(rendered, frame.data(), settings.physical, settings.edgeMode, threads);
+                } else {
+                    copyRows(*dst, frame.data(), false);
+                }
+                if (contiguous) {
+                    // The glow's composite (or, with the glow off, a copy) writes the output directly.
+                    kinova::fx::glowCPU(frame.data(), output, w, h, settings.glow, threads);
+                } else {
+                    kinova::fx::glowCPU(frame.data(), w, h, settings.glow, threads);
+                    copyRows(*dst, frame.data(), true);
+                }
             }
-            kinova::fx::glowCPU(frame.data(), w, h, settings.glow, threads);
-            copyRows(*dst, frame.data(), true);
         }
     } catch (const std::exception& e) {
         // The images and the frame copy are released by now.

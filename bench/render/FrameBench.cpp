@@ -3,11 +3,14 @@
 // file writing). Each iteration is one frame; the twelve frames 0, 3, ..., 33 of the animation are
 // rendered in turn, so the time is the mean over the arrival, the hit and the settle. The example Invert
 // plug-in, rendered the same way, shows what the host itself costs per frame (image set-up and copies).
+// KINOVA_FRAME_BUNDLE names another build of the effect's bundle to time instead, so that two builds
+// compare in one binary.
 //   cmake --build <build> --target render_frame_bench, then
 //   <build>/bench/render/render_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -121,7 +124,8 @@ struct Session {
 void BM_Frame(benchmark::State& state)
 {
     const int set = static_cast<int>(state.range(0));
-    Session session(set == 3 ? INVERT_BUNDLE : KINOVA_BUNDLE, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+    const char* other = std::getenv("KINOVA_FRAME_BUNDLE");
+    Session session(set == 3 ? INVERT_BUNDLE : (other && *other ? other : KINOVA_BUNDLE), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
                     static_cast<unsigned>(state.range(3)), settingSet(set));
     session.render(0);  // the first render's one-off work (log line, caches) stays out of the figures
     int i = 0;

@@ -17,6 +17,7 @@
 #include "host/Instance.h"
 #include "host/Plugin.h"
 #include "ofxTimeLine.h"
+#include "fx/GlowCPU.h"
 #include "fx/PhysicalCPU.h"
 #include "render/ComposeSettings.h"
 #include "render/DiagnosticLog.h"
@@ -117,13 +118,18 @@ TEST_F(BundleRender, ABlockAtRestGivesTheSourceAndIsReportedAsIdentity)
 }
 
 // The plug-in reads its parameters into the same settings the pure builder makes of those values, and
-// renders them as the resampler and the radial pass do, whether in one band or spread over threads.
+// renders them as the resampler, the radial pass and the glow do, whether in one band or spread over
+// threads, and whether the output's rows follow one another or leave a gap.
 TEST_F(BundleRender, RendersWhatTheSettingsOfItsParametersDescribe)
 {
-    for (const OfxRectI size : {OfxRectI{0, 0, W, H}, OfxRectI{0, 0, 320, 180}}) {
+    for (const OfxRectI size : {OfxRectI{0, 0, W, H}, OfxRectI{0, 0, 320, 180}})
+      for (const bool glow : {false, true})
+        for (const int padding : {0, 48}) {
         const int w = size.x2, h = size.y2;
-        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        SCOPED_TRACE(::testing::Message() << w << "x" << h << (glow ? ", glow" : "") << ", padding " << padding);
         start({}, w, h);
+        instance->setRowPadding("Output", padding);
+        set("glow", glow);
         set("deformation", true);
         set("deformationAmount", 80.0);
         set("amplitude", 150.0);
@@ -149,6 +155,7 @@ TEST_F(BundleRender, RendersWhatTheSettingsOfItsParametersDescribe)
         frame.shock.shockTarget = 1;
         frame.physical.radialBlur = true;
         frame.physical.physicalReaction = 1;
+        frame.glow.glow = glow;
         SamplerSetup setup;
         setup.range = {0.0, 71.0};
         setup.fps = 24.0;
@@ -169,6 +176,8 @@ TEST_F(BundleRender, RendersWhatTheSettingsOfItsParametersDescribe)
             const OutputImage out{expected.pixels.data(), 0, 0, w, h, std::ptrdiff_t(w) * 4};
             resampleWindow(prepareResample(s, w, h), in, out, {0, 0, w, h}, [] { return false; });
             if (fx::physicalOn(s.physical)) fx::physicalCPU(expected.pixels.data(), w, h, s.physical, s.edgeMode, fx::SerialRows());
+            EXPECT_EQ(fx::glowOn(s.glow), glow);
+            fx::glowCPU(expected.pixels.data(), w, h, s.glow, fx::SerialRows());
 
             const host::RenderOutcome rendered = instance->render(t);
             ASSERT_EQ(rendered.status, kOfxStatOK);
