@@ -1,8 +1,12 @@
 // Parameters: what descriptors write, and values, keys, options and edit blocks on instances.
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestPlugin.h"
+#include "ofxParametricParam.h"
 #include "ofxsImageEffect.h"
 
 using testplugin::PluginFixture;
@@ -153,6 +157,106 @@ TEST_F(Params, StringChoiceValuesAreEnumerationStrings)
     EXPECT_EQ(shown, "Only");
     EXPECT_THROW(effect->fetchStringParam("look"), OFX::Exception::TypeRequest);
     EXPECT_THROW(effect->fetchChoiceParam("look"), OFX::Exception::TypeRequest);
+}
+
+// Three curves over 0..2: red the identity, green through one point, blue left empty.
+void declareCurves(OFX::ImageEffectDescriptor& d, OFX::ContextEnum)
+{
+    d.defineClip(kOfxImageEffectOutputClipName);
+    OFX::ParametricParamDescriptor* lut = d.defineParametricParam("lut");
+    EXPECT_EQ(d.defineParametricParam("lut"), lut);
+    lut->setDimension(3);
+    lut->setRange(0.0, 2.0);
+    const char* names[] = {"red", "green", "blue"};
+    for (int i = 0; i < 3; ++i) {
+        lut->setDimensionLabel(names[i], i);
+        lut->setUIColour(i, OfxRGBColourD{i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0, i == 2 ? 1.0 : 0.0});
+    }
+    lut->setIdentity(0);
+    lut->addControlPoint(1, 0.0, 1.0, 0.25, false);
+}
+
+class Curves : public PluginFixture {
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        script().describeInContext = declareCurves;
+        loadAndDescribe();
+        desc = host->contextDescriptor(kOfxImageEffectContextFilter);
+        e = instance();
+        ASSERT_NE(e, nullptr);
+        lut = effectObject(e)->fetchParametricParam("lut");
+    }
+    fakehost::Effect* desc = nullptr;
+    fakehost::Effect* e = nullptr;
+    OFX::ParametricParam* lut = nullptr;
+};
+
+TEST_F(Curves, DescriptorWritesDimensionsRangeLabelsColoursAndDefaultCurves)
+{
+    const fakehost::Param* p = desc->params.find("lut");
+    EXPECT_EQ(p->props.getString(kOfxParamPropType), kOfxParamTypeParametric);
+    EXPECT_EQ(p->props.getInt(kOfxParamPropParametricDimension), 3);
+    EXPECT_EQ(p->props.getDouble(kOfxParamPropParametricRange, 1), 2.0);
+    EXPECT_EQ(p->props.strings(kOfxParamPropDimensionLabel), (std::vector<std::string>{"red", "green", "blue"}));
+    // Colours are three doubles per curve: green's green component is the fifth.
+    EXPECT_EQ(p->props.getDouble(kOfxParamPropParametricUIColour, 4), 1.0);
+    EXPECT_EQ(p->props.getDouble(kOfxParamPropParametricUIColour, 3), 0.0);
+    using Points = std::vector<std::pair<double, double>>;
+    ASSERT_EQ(p->curves.size(), 3u);
+    EXPECT_EQ(p->curves[0], (Points{{0.0, 0.0}, {2.0, 2.0}}));  // the identity spans the range
+    EXPECT_EQ(p->curves[1], (Points{{1.0, 0.25}}));
+    EXPECT_TRUE(p->curves[2].empty());
+}
+
+TEST_F(Curves, InstanceEvaluatesAndEditsItsCurves)
+{
+    EXPECT_EQ(effectObject(e)->getParam("lut"), lut);
+    EXPECT_EQ(lut->getType(), OFX::eParametricParam);
+    EXPECT_EQ(lut->getNControlPoints(0, 0.0), 2);
+    EXPECT_EQ(lut->getValue(0, 0.0, 1.5), 1.5);
+    EXPECT_EQ(lut->getNthControlPoint(1, 0.0, 0), (std::pair<double, double>{1.0, 0.25}));
+
+    lut->addControlPoint(1, 0.0, 2.0, 1.25, false);
+    EXPECT_EQ(lut->getValue(1, 0.0, 1.5), 0.75);
+    lut->setNthControlPoints(1, 0.0, 1, std::pair<double, double>{2.0, 2.25}, false);
+    EXPECT_EQ(lut->getValue(1, 0.0, 1.5), 1.25);
+    lut->deleteControlPoint(1, 0);
+    EXPECT_EQ(lut->getNthControlPoint(1, 0.0, 0), (std::pair<double, double>{2.0, 2.25}));
+    lut->deleteControlPoint(0);
+    EXPECT_EQ(lut->getNControlPoints(0, 0.0), 0);
+}
+
+TEST_F(Curves, ACurveOrPointTheParameterLacksIsTheHostsError)
+{
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } cases[] = {
+        {"curve past the dimension", [&] { lut->getValue(3, 0.0, 0.5); }},
+        {"negative curve", [&] { lut->getNControlPoints(-1, 0.0); }},
+        {"point past the last", [&] { lut->getNthControlPoint(1, 0.0, 1); }},
+        {"delete past the last", [&] { lut->deleteControlPoint(2, 0); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << ": no exception";
+        } catch (const OFX::Exception::Suite& ex) {
+            EXPECT_EQ(ex.status(), kOfxStatErrBadIndex) << c.what;
+            EXPECT_NE(std::string(ex.what()).find("lut"), std::string::npos) << c.what;
+        }
+    }
+}
+
+TEST_F(PluginFixture, WithoutTheParametricSuiteCurvesCannotBeDescribed)
+{
+    host->withholdSuite(kOfxParametricParameterSuite, 1);
+    script().describeInContext = declareCurves;
+    ASSERT_EQ(host->load(), kOfxStatOK);  // the suite is optional at load
+    ASSERT_EQ(host->describe(), kOfxStatOK);
+    EXPECT_EQ(host->describeInContext(kOfxImageEffectContextFilter), kOfxStatErrMissingHostFeature);
 }
 
 TEST_F(PluginFixture, RedefiningANameAsAnotherTypeFailsTheDescribe)

@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "ofxParametricParam.h"
 #include "ofxsCore.h"
@@ -221,6 +222,29 @@ public:
     void addSkipColumn();
 };
 
+// Curves the effect evaluates at positions of its own choosing (a look-up table, say), one per
+// dimension; the host draws and edits them. Needs the host's parametric parameter suite.
+class ParametricParamDescriptor : public ParamDescriptor {
+public:
+    ParametricParamDescriptor(const std::string& name, OfxPropertySetHandle props)
+        : ParamDescriptor(name, eParametricParam, props) {}
+    void setDimension(int dimension);
+    // The positions the curves are defined over, 0..1 unless set.
+    void setRange(double min, double max);
+    void setDimensionLabel(const std::string& label, int id);
+    void setUIColour(int id, const OfxRGBColourD& colour);
+    // A control point of the default curve `id`.
+    void addControlPoint(int id, OfxTime time, double x, double y, bool addKey);
+    // The default curve `id` (or every curve) as the identity over the range.
+    void setIdentity(int id);
+    void setIdentity();
+
+private:
+    friend class ParamSetDescriptor;
+    void setParamHandle(OfxParamHandle handle) { _paramHandle = handle; }
+    OfxParamHandle _paramHandle = nullptr;
+};
+
 // The parameters of an effect descriptor; owns the descriptor objects it hands out.
 class ParamSetDescriptor {
 public:
@@ -241,6 +265,7 @@ public:
     GroupParamDescriptor* defineGroupParam(const std::string& name);
     PageParamDescriptor* definePageParam(const std::string& name);
     PushButtonParamDescriptor* definePushButtonParam(const std::string& name);
+    ParametricParamDescriptor* defineParametricParam(const std::string& name);
 
 protected:
     ParamSetDescriptor() = default;
@@ -446,6 +471,25 @@ private:
     int indexOf(const std::string& enumStr);
 };
 
+class ParametricParam : public Param {
+public:
+    ParametricParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
+        : Param(paramSet, name, eParametricParam, handle) {}
+    // Curve `curveIndex` at `time`, evaluated at `parametricPosition`.
+    double getValue(int curveIndex, OfxTime time, double parametricPosition);
+    int getNControlPoints(int curveIndex, OfxTime time);
+    // The (position, value) of control point `nthCtl`.
+    std::pair<double, double> getNthControlPoint(int curveIndex, OfxTime time, int nthCtl);
+    void setNthControlPoints(int curveIndex, OfxTime time, int nthCtl, double key, double value,
+                             bool addAnimationKey);
+    void setNthControlPoints(int curveIndex, OfxTime time, int nthCtl, std::pair<double, double> ctrlPoint,
+                             bool addAnimationKey);
+    void addControlPoint(int curveIndex, OfxTime time, double key, double value, bool addAnimationKey);
+    void deleteControlPoint(int curveIndex, int nthCtl);
+    // Every control point of the curve.
+    void deleteControlPoint(int curveIndex);
+};
+
 class PushButtonParam : public Param {
 public:
     PushButtonParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
@@ -488,6 +532,7 @@ public:
     GroupParam* fetchGroupParam(const std::string& name);
     PageParam* fetchPageParam(const std::string& name);
     PushButtonParam* fetchPushButtonParam(const std::string& name);
+    ParametricParam* fetchParametricParam(const std::string& name);
 
     // Groups the writes until endEditBlock into one undoable step named `name`.
     void beginEditBlock(const std::string& name);

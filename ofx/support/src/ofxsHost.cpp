@@ -24,6 +24,7 @@ const OfxProgressSuiteV2* gProgressSuiteV2 = nullptr;
 const OfxTimeLineSuiteV1* gTimeLineSuite = nullptr;
 const OfxInteractSuiteV1* gInteractSuite = nullptr;
 const OfxDrawSuiteV1* gDrawSuite = nullptr;
+const OfxParametricParameterSuiteV1* gParametricSuite = nullptr;
 
 }  // namespace Private
 
@@ -151,6 +152,7 @@ void clearSuites()
     gTimeLineSuite = nullptr;
     gInteractSuite = nullptr;
     gDrawSuite = nullptr;
+    gParametricSuite = nullptr;
     gHostDescription = ImageEffectHostDescription();
 }
 
@@ -170,6 +172,7 @@ void fetchSuitesAndDescription()
     gProgressSuiteV2 = fetchSuite<OfxProgressSuiteV2>(kOfxProgressSuite, 2, false);
     gTimeLineSuite = fetchSuite<OfxTimeLineSuiteV1>(kOfxTimeLineSuite, 1, false);
     gDrawSuite = fetchSuite<OfxDrawSuiteV1>(kOfxDrawSuite, 1, false);
+    gParametricSuite = fetchSuite<OfxParametricParameterSuiteV1>(kOfxParametricParameterSuite, 1, false);
 
     ImageEffectHostDescription description = readHostDescription(PropertySet(gHost->host));
     if (description.supportsOverlays)

@@ -9,11 +9,9 @@ namespace {
 
 const OfxParameterSuiteV1* params() { return Private::require(Private::gParamSuite, kOfxParameterSuite); }
 
-// Value calls name the parameter in their error, so a failure is traceable to it.
 void check(OfxStatus status, const std::string& name, const char* operation)
 {
-    if (status == kOfxStatOK) return;
-    throw Exception::Suite(status, std::string("the host failed to ") + operation + " parameter " + name);
+    Private::checkParamStatus(status, name, operation);
 }
 
 }  // namespace
@@ -403,6 +401,13 @@ void StringParam::setValueAtTime(double t, const std::string& v)
 }
 
 namespace Private {
+
+// Value calls name the parameter in their error, so a failure is traceable to it.
+void checkParamStatus(OfxStatus status, const std::string& name, const char* operation)
+{
+    if (status == kOfxStatOK) return;
+    throw Exception::Suite(status, std::string("the host failed to ") + operation + " parameter " + name);
+}
 
 void appendStrChoiceOption(PropertySet& props, const std::string& enumStr, const std::string& option, int order)
 {

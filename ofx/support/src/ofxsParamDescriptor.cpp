@@ -286,6 +286,19 @@ StrChoiceParamDescriptor* ParamSetDescriptor::defineStrChoiceParam(const std::st
 {
     return defineParamDescriptor<StrChoiceParamDescriptor>(name, eStrChoiceParam);
 }
+ParametricParamDescriptor* ParamSetDescriptor::defineParametricParam(const std::string& name)
+{
+    ParametricParamDescriptor* param = defineParamDescriptor<ParametricParamDescriptor>(name, eParametricParam);
+    // Default curves are set through the suite on the descriptor's own handle.
+    if (!param->_paramHandle) {
+        OfxParamHandle handle = nullptr;
+        Private::checkParamStatus(Private::require(Private::gParamSuite, kOfxParameterSuite)
+                                      ->paramGetHandle(_paramSetHandle, name.c_str(), &handle, nullptr),
+                                  name, "get the handle of");
+        param->setParamHandle(handle);
+    }
+    return param;
+}
 GroupParamDescriptor* ParamSetDescriptor::defineGroupParam(const std::string& name)
 {
     return defineParamDescriptor<GroupParamDescriptor>(name, eGroupParam);

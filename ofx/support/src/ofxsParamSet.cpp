@@ -75,6 +75,7 @@ Param* ParamSet::getParam(const std::string& name)
     case eBooleanParam: return fetchBooleanParam(name);
     case eChoiceParam: return fetchChoiceParam(name);
     case eStrChoiceParam: return fetchStrChoiceParam(name);
+    case eParametricParam: return fetchParametricParam(name);
     case eGroupParam: return fetchGroupParam(name);
     case ePageParam: return fetchPageParam(name);
     case ePushButtonParam: return fetchPushButtonParam(name);
@@ -97,6 +98,10 @@ ChoiceParam* ParamSet::fetchChoiceParam(const std::string& name) { return fetchP
 StrChoiceParam* ParamSet::fetchStrChoiceParam(const std::string& name)
 {
     return fetchParam<StrChoiceParam>(name, eStrChoiceParam);
+}
+ParametricParam* ParamSet::fetchParametricParam(const std::string& name)
+{
+    return fetchParam<ParametricParam>(name, eParametricParam);
 }
 GroupParam* ParamSet::fetchGroupParam(const std::string& name) { return fetchParam<GroupParam>(name, eGroupParam); }
 PageParam* ParamSet::fetchPageParam(const std::string& name) { return fetchParam<PageParam>(name, ePageParam); }

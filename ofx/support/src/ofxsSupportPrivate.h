@@ -24,6 +24,10 @@ extern const OfxProgressSuiteV2* gProgressSuiteV2;
 extern const OfxTimeLineSuiteV1* gTimeLineSuite;
 extern const OfxInteractSuiteV1* gInteractSuite;
 extern const OfxDrawSuiteV1* gDrawSuite;
+extern const OfxParametricParameterSuiteV1* gParametricSuite;
+
+// Throws Exception::Suite naming the parameter and the operation unless `status` is OK.
+void checkParamStatus(OfxStatus status, const std::string& name, const char* operation);
 
 // String choice options live in two parallel properties (the stored enumeration strings and the
 // shown texts) that descriptor and instance edit alike.

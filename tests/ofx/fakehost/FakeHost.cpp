@@ -15,7 +15,7 @@
 #include "ofxMemory.h"
 #include "ofxMessage.h"
 #include "ofxMultiThread.h"
-#include "ofxParam.h"
+#include "ofxParametricParam.h"
 #include "ofxProgress.h"
 #include "ofxTimeLine.h"
 
@@ -329,6 +329,7 @@ const OfxDrawSuiteV1 kDrawSuite = {getColour, setColour, setLineWidth, setLineSt
 }  // namespace
 
 extern const OfxParameterSuiteV1* parameterSuite();
+extern const OfxParametricParameterSuiteV1* parametricSuite();
 
 const void* fetchSuite(OfxPropertySetHandle, const char* name, int version)
 {
@@ -348,6 +349,7 @@ const void* fetchSuite(OfxPropertySetHandle, const char* name, int version)
     if (n == kOfxTimeLineSuite && version == 1) return &kTimeLineSuite;
     if (n == kOfxInteractSuite && version == 1) return &kInteractSuite;
     if (n == kOfxDrawSuite && version == 1) return &kDrawSuite;
+    if (n == kOfxParametricParameterSuite && version == 1) return parametricSuite();
     return nullptr;
 }
 
@@ -538,6 +540,7 @@ Effect* Host::createInstance(const std::string& context, OfxStatus* status)
         copy->type = p->type;
         copy->props = p->props;
         copy->owner = &e->params;
+        copy->curves = p->curves;
         if (copy->isString())
             copy->text = copy->props.getString(kOfxParamPropDefault);
         else if (copy->hasValue())

@@ -27,6 +27,8 @@ struct Param {
     std::string text;           // string value
     std::map<double, std::vector<double>> keys;
     std::map<double, std::string> textKeys;
+    // Parametric parameters: the control points (position, value) of each curve, by position.
+    std::vector<std::vector<std::pair<double, double>>> curves;
     ParamSet* owner = nullptr;
 
     int dimensions() const;

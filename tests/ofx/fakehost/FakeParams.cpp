@@ -5,7 +5,7 @@
 #include <cstdarg>
 
 #include "FakeHost.h"
-#include "ofxParam.h"
+#include "ofxParametricParam.h"
 
 namespace fakehost {
 
@@ -25,9 +25,11 @@ bool Param::isIntegral() const
 
 bool Param::isString() const { return type == kOfxParamTypeString || type == kOfxParamTypeStrChoice; }
 
+// Parametric parameters hold curves, read through their own suite.
 bool Param::hasValue() const
 {
-    return type != kOfxParamTypeGroup && type != kOfxParamTypePage && type != kOfxParamTypePushButton;
+    return type != kOfxParamTypeGroup && type != kOfxParamTypePage && type != kOfxParamTypePushButton &&
+           type != kOfxParamTypeParametric;
 }
 
 // Doubles interpolate linearly between keys and hold outside them; the others step.
@@ -122,6 +124,12 @@ void declareParamProperties(PropertySet& p, const std::string& type, const std::
         p.declareStrings(kOfxParamPropDefault, {""});
         p.declareStrings(kOfxParamPropStringMode, {kOfxParamStringIsSingleLine});
         p.declareInts(kOfxParamPropStringFilePathExists, {1});
+    } else if (type == kOfxParamTypeParametric) {
+        p.declareInts(kOfxParamPropParametricDimension, {1});
+        p.declareDoubles(kOfxParamPropParametricRange, {0.0, 1.0});
+        p.declareDoubles(kOfxParamPropParametricUIColour, {});
+        p.declareStrings(kOfxParamPropDimensionLabel, {});
+        p.declarePointer(kOfxParamPropParametricInteractBackground);
     } else if (type == kOfxParamTypeGroup) {
         p.declareInts(kOfxParamPropGroupOpen, {1});
     } else if (type == kOfxParamTypePage) {
@@ -138,7 +146,8 @@ const char* kTypes[] = {kOfxParamTypeInteger,   kOfxParamTypeDouble,     kOfxPar
                         kOfxParamTypeChoice,    kOfxParamTypeRGBA,       kOfxParamTypeRGB,
                         kOfxParamTypeDouble2D,  kOfxParamTypeInteger2D,  kOfxParamTypeDouble3D,
                         kOfxParamTypeInteger3D, kOfxParamTypeString,     kOfxParamTypeGroup,
-                        kOfxParamTypePage,      kOfxParamTypePushButton, kOfxParamTypeStrChoice};
+                        kOfxParamTypePage,      kOfxParamTypePushButton, kOfxParamTypeStrChoice,
+                        kOfxParamTypeParametric};
 
 OfxStatus paramDefine(OfxParamSetHandle set, const char* type, const char* name, OfxPropertySetHandle* props)
 {
