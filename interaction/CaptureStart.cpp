@@ -8,7 +8,7 @@ namespace ids = kinova::creative::ids;
 
 void KinovaPlugin::captureStart(const kinova::Controls& engine, double time)
 {
-    const OfxPointD size = getProjectSize();
+    const OfxPointD size = projectSize(time);
     const kinova::creative::PanelStartPose start = kinova::creative::panelStartPose(engine, size.x, size.y);
     setAt(startPosition, time, start.x, start.y);
     setAt(doubleParams.at(ids::startSize), time, start.size);

@@ -90,8 +90,8 @@ void KinovaPlugin::react(const std::string& name, double time)
             c.workflow = 0;
             c.movement = 0;
             const OfxRangeD range = effectFrameRange(time);
-            const double fps = std::max(getFrameRate(), 1.0);
-            const OfxPointD size = getProjectSize();
+            const double fps = std::max(frameRate(), 1.0);
+            const OfxPointD size = projectSize(time);
             const kinova::State state = evaluate((time - range.min) / fps, (range.max - range.min) / fps, fps,
                                                  size.x, size.y, c);
             doubleParams.at(ids::progress)->setValue(100.0 * state.progress);

@@ -8,7 +8,7 @@
 kinova::creative::Plan KinovaPlugin::planAt(const kinova::creative::Controls& controls, double time)
 {
     const OfxRangeD range = effectFrameRange(time);
-    const double fps = std::max(getFrameRate(), 1.0);
-    const OfxPointD size = getProjectSize();
+    const double fps = std::max(frameRate(), 1.0);
+    const OfxPointD size = projectSize(time);
     return kinova::creative::resolve(controls, (range.max - range.min) / fps, fps, size.x, size.y);
 }

@@ -33,7 +33,7 @@ void KinovaPlugin::refreshUi(double time)
     facts.custom = isCustom(c);
     const Plan plan = planAt(c, time);
     timingSummary->setValue(plan.summary());
-    const OfxPointD size = getProjectSize();
+    const OfxPointD size = projectSize(time);
     departureSummary->setValue(departureLine(panelStartPose(plan.controls, size.x, size.y), facts.custom));
 
     facts.shockEnabled = booleanParams.at(ids::shockEnabled)->getValueAtTime(time);

@@ -561,6 +561,32 @@ TEST_F(BundleRenderVariants, AHostWithoutTimeLineLaysTheAnimationOnTheClip)
     }
 }
 
+// The panel's summaries come from the same stand-ins as the frames.
+TEST_F(BundleRender, SummariesOfAnInstanceWhoseEffectPropertiesReadZeroAreTheNormalOnes)
+{
+    std::string normal[2];
+    for (int zero = 0; zero < 2; ++zero) {
+        start();
+        if (zero) {
+            instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
+            instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
+            instance->props().setDouble(kOfxImageEffectInstancePropEffectDuration, 0);
+        }
+        set("customStart", true);
+        set("startPosition", host::ParamValue{20.0, -10.0});
+        set("arrival", 1.2);
+        const std::string timing = instance->value("timingSummary").toString();
+        const std::string departure = instance->value("departureSummary").toString();
+        if (!zero) {
+            normal[0] = timing;
+            normal[1] = departure;
+        } else {
+            EXPECT_EQ(timing, normal[0]);
+            EXPECT_EQ(departure, normal[1]);
+        }
+    }
+}
+
 TEST_F(BundleRender, OutputIsDeclaredFrameVarying)
 {
     start();
