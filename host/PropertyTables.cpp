@@ -37,7 +37,7 @@ void declareHostDescription(PropertySet& s, const HostOptions& o) {
     s.addInt(kOfxImageEffectPropSetableFielding, 1, {0}, ro);
     s.addInt(kOfxImageEffectInstancePropSequentialRender, 1, {1}, ro);
     s.addInt(kOfxImageEffectPropRenderQualityDraft, 1, {0}, ro);
-    s.addString(kOfxImageEffectHostPropNativeOrigin, 1, {"kOfxImageEffectHostPropNativeOriginBottomLeft"}, ro);
+    s.addString(kOfxImageEffectHostPropNativeOrigin, 1, {kOfxHostNativeOriginBottomLeft}, ro);
     s.addInt(kOfxParamHostPropSupportsCustomAnimation, 1, {1}, ro);
     s.addInt(kOfxParamHostPropSupportsStringAnimation, 1, {1}, ro);
     s.addInt(kOfxParamHostPropSupportsChoiceAnimation, 1, {1}, ro);
@@ -91,6 +91,7 @@ void declareEffectDescriptor(PropertySet& s, const std::string& filePath) {
     s.addInt(kOfxImageEffectInstancePropSequentialRender, 1, {0});
     s.addPointer(kOfxImageEffectPluginPropOverlayInteractV1, 1, {nullptr});
     s.addPointer(kOfxImageEffectPluginPropOverlayInteractV2, 1, {nullptr});
+    s.addString(kOfxImageEffectPropCPURenderSupported, 1, {"true"});
     s.addString(kOfxImageEffectPropOpenGLRenderSupported, 1, {"false"});
     s.addString(kOfxOpenGLPropPixelDepth, 0, {});
     s.addString(kOfxImageEffectPropCudaRenderSupported, 1, {"false"});
