@@ -15,8 +15,8 @@ struct HostOptions {
     // kOfxImageEffectPropTemporalClipAccess of the host description.
     bool temporalClipAccess = true;
     // Emulated Metal: the host says it renders through Metal, and a plug-in that supports it
-    // gets kOfxImageEffectPropMetalEnabled = 1 and a stand-in command queue, while the image
-    // data stay plain memory.
+    // gets kOfxImageEffectPropMetalEnabled = 1, an emulated command queue, and emulated buffers
+    // (gpu/EmulatedMetal.h) wrapping the pixels as its image data.
     bool metal = false;
     // Threads of the multi-thread suite; 0 for one per CPU.
     unsigned threads = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "gpu/EmulatedMetal.h"
 #include "host/Pixels.h"
 #include "host/PropertySet.h"
 
@@ -19,6 +20,7 @@ struct Image {
     double time = 0;
     std::unique_ptr<PropertySet> props;
     std::shared_ptr<PixelData> pixels;  // shared with the render for the output image
+    gpu::EmulatedBuffer metalBuffer{};  // the image data handed over in emulated Metal mode
 };
 
 namespace images {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/Diagnostics.h"
+#include "host/EmulatedGpu.h"
 #include "host/Host.h"
 #include "host/HostError.h"
 #include "host/Image.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr double timeTolerance = 1e-9;
 constexpr std::size_t maximumLog = 100000;
-
-// What the host hands over as a Metal command queue in emulated Metal mode: any non-null
-// address the plug-in passes on untouched.
-int standInMetalQueue;
 
 bool sameTime(double a, double b) { return std::fabs(a - b) <= timeTolerance; }
 
@@ -474,7 +471,13 @@ OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* ou
     p.setString(kOfxImageEffectPropComponents, pixels->components);
     p.setString(kOfxImageEffectPropPreMultiplication, clip.props().getString(kOfxImageEffectPropPreMultiplication));
     p.setDouble(kOfxImagePropPixelAspectRatio, clip.props().getDouble(kOfxImagePropPixelAspectRatio));
-    p.setPointer(kOfxImagePropData, pixels->data());
+    // Through Metal the image data is a buffer object: the emulated one wraps the same pixels.
+    if (host().options().metal && plugin().supportsMetal()) {
+        image->metalBuffer = gpu::emulatedBuffer(pixels->data(), pixels->bytes.size(), &emulatedGpu().device);
+        p.setPointer(kOfxImagePropData, &image->metalBuffer);
+    } else {
+        p.setPointer(kOfxImagePropData, pixels->data());
+    }
     const OfxRectI& b = pixels->bounds;
     p.setInts(kOfxImagePropBounds, {b.x1, b.y1, b.x2, b.y2});
     p.setInts(kOfxImagePropRegionOfDefinition, {b.x1, b.y1, b.x2, b.y2});
@@ -528,7 +531,7 @@ void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window,
     in.addInt(kOfxImageEffectPropCudaEnabled, 1, {0});
     in.addPointer(kOfxImageEffectPropCudaStream, 1, {nullptr});
     in.addInt(kOfxImageEffectPropMetalEnabled, 1, {metal ? 1 : 0});
-    in.addPointer(kOfxImageEffectPropMetalCommandQueue, 1, {metal ? &standInMetalQueue : nullptr});
+    in.addPointer(kOfxImageEffectPropMetalCommandQueue, 1, {metal ? &emulatedGpu().queue : nullptr});
     in.addInt(kOfxImageEffectPropOpenCLEnabled, 1, {0});
     in.addPointer(kOfxImageEffectPropOpenCLCommandQueue, 1, {nullptr});
     in.setPluginReadOnly(true);

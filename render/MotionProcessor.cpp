@@ -13,6 +13,11 @@ void MotionProcessor::processImagesMetal()
     if (in.x1 != out.x1 || in.y1 != out.y1 || in.x2 != out.x2 || in.y2 != out.y2) {
         OFX::throwSuiteStatusException(kOfxStatErrValue);
     }
+    // The kernels take both buffers as tight rows of float RGBA pixels; padded rows would be misread.
+    const int tightRow = (out.x2 - out.x1) * 4 * static_cast<int>(sizeof(float));
+    if (_dstImg->getRowBytes() != tightRow || sourceImage->getRowBytes() != tightRow) {
+        OFX::throwSuiteStatusException(kOfxStatErrValue);
+    }
     RunKinovaMetal(_pMetalCmdQ, out.x2 - out.x1, out.y2 - out.y1, &settings,
                    static_cast<const float*>(sourceImage->getPixelData()), static_cast<float*>(_dstImg->getPixelData()));
 }

@@ -224,7 +224,7 @@ protected:
     EmulatedMetal() : RenderTest(options()) {}
 };
 
-TEST_F(EmulatedMetal, APluginThatSupportsMetalGetsAQueueAndPlainMemory) {
+TEST_F(EmulatedMetal, APluginThatSupportsMetalGetsAQueueAndEmulatedBuffers) {
     EXPECT_EQ(host.description().getString(kOfxImageEffectPropMetalRenderSupported), "true");
     const ImageBuffer source = selfNaming(frame);
     instance.setSource("Source", source);

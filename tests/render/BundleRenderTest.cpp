@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/EmulatedGpu.h"
 #include "host/Host.h"
 #include "host/Instance.h"
 #include "host/Plugin.h"
@@ -408,13 +409,22 @@ TEST_F(BundleRender, AFailedStageIsLoggedWithItsMessage)
     HostOptions options;
     options.metal = true;
     start(options, 41, 29);
+    // A device the plug-in has not compiled for yet, whose compiler fails once.
+    gpu::EmulatedDevice& device = host::emulatedGpu().device;
+    device.serial += 1000;
+    device.failCompilations = 1;
     const std::streamoff before = ::lstat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
-    EXPECT_EQ(instance->render(10).status, kOfxStatFailed);  // no Metal path in this build
+    EXPECT_EQ(instance->render(10).status, kOfxStatFailed);
     std::ifstream in(kDiagnosticLogPath);
     in.seekg(before);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(all.find("V3 3.2.5 render: Metal=1 size=41x29\nprocessor\nMovara Metal path unavailable\n"), std::string::npos)
+    EXPECT_NE(all.find("V3 3.2.5 render: Metal=1 size=41x29\nprocessor\nMovara Metal compilation failed\n"),
+              std::string::npos)
         << all;
+    // Nothing was kept of the failed set-up: the next frame compiles again and renders.
+    const uint64_t compilations = device.compilations;
+    EXPECT_EQ(instance->render(10).status, kOfxStatOK);
+    EXPECT_EQ(device.compilations, compilations + 1);
 }
 
 // Parameter sets that between them drive every stage of a frame.

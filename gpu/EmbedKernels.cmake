@@ -1,0 +1,17 @@
+# Writes the kernel blocks, in their order, into a C++ file of string constants.
+# cmake -DOUTPUT=<file.cpp> -DBLOCKS=<a.metal>|<b.metal>|... -P EmbedKernels.cmake
+string(REPLACE "|" ";" BLOCKS "${BLOCKS}")
+set(text "// Generated from the .metal files of gpu/kernels at build time; edit those instead.\n\n")
+string(APPEND text "#include \"gpu/KernelSource.h\"\n\nnamespace kinova::gpu {\n\nconst KernelBlock kKernelBlocks[kKernelBlockCount] = {\n")
+foreach(block ${BLOCKS})
+  file(READ ${block} body)
+  if(body MATCHES "\\)kernel\"")
+    message(FATAL_ERROR "${block} contains the raw-string delimiter )kernel\"")
+  endif()
+  get_filename_component(name ${block} NAME)
+  string(APPEND text "    {\"${name}\", R\"kernel(${body})kernel\"},\n")
+endforeach()
+string(APPEND text "};\n\n}  // namespace kinova::gpu\n")
+file(WRITE ${OUTPUT}.tmp "${text}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)
