@@ -26,6 +26,13 @@ bool parseInt(const std::string& s, long* out) {
     return true;
 }
 
+unsigned parseCount(const std::string& option, const std::string& v, long maximum) {
+    long n = 0;
+    if (!parseInt(v, &n) || n < 1 || n > maximum)
+        throw UsageError("bad " + option + " '" + v + "': expected a count from 1 to " + std::to_string(maximum));
+    return static_cast<unsigned>(n);
+}
+
 void parseSize(const std::string& s, Options& o) {
     const auto x = s.find('x');
     long w = 0, h = 0;
@@ -165,11 +172,7 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         if (p.inParamsFile) throw UsageError("--params cannot be used inside a --params file");
         readParamsFile(p, path);
     } else if (arg == "--jobs") {
-        const std::string v = value();
-        long n = 0;
-        if (!parseInt(v, &n) || n < 1 || n > 64)
-            throw UsageError("bad --jobs '" + v + "': expected a count from 1 to 64");
-        o.jobs = static_cast<unsigned>(n);
+        o.jobs = parseCount(arg, value(), 64);
     } else if (arg == "--out") {
         o.outDir = value();
         o.outPattern.clear();
@@ -208,11 +211,7 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         flag();
         o.temporal = false;
     } else if (arg == "--threads") {
-        const std::string v = value();
-        long n = 0;
-        if (!parseInt(v, &n) || n < 1 || n > 1024)
-            throw UsageError("bad --threads '" + v + "': expected a count from 1 to 1024");
-        o.threads = static_cast<unsigned>(n);
+        o.threads = parseCount(arg, value(), 1024);
     } else if (arg == "--depth") {
         o.depth = value();
         if (o.depth != "float" && o.depth != "byte" && o.depth != "short")

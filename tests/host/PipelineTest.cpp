@@ -32,6 +32,11 @@ const std::vector<std::string> everythingOn = {
     "--set", "chromaticAmount=100", "--set", "physicalReaction=2", "--set", "glow=1",
     "--set", "glowRadius=0.54"};
 
+std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 std::string numbered(const std::string& pattern, int frame) {
     char name[256];
     std::snprintf(name, sizeof name, pattern.c_str(), frame);
@@ -53,10 +58,7 @@ void expectSameFrames(const std::string& a, const std::string& b, int first, int
 
 TEST(Pipeline, AClipRenderedInChunksEqualsItsFullRender) {
     TempFolder temp("pipeline-chunks");
-    auto with = [&](std::vector<std::string> args) {
-        args.insert(args.end(), everythingOn.begin(), everythingOn.end());
-        return args;
-    };
+    auto with = [&](const std::vector<std::string>& args) { return plus(args, everythingOn); };
     ASSERT_EQ(render(with({"--frames", "0-23", "--out", temp / "full"})).status, 0);
     for (const char* chunk : {"0-11", "12-23", "17", "5-6"}) {
         const Outcome r = render(with({"--range", "0-23", "--frames", chunk, "--out", temp / "chunks"}));
@@ -70,10 +72,7 @@ TEST(Pipeline, AClipRenderedInChunksEqualsItsFullRender) {
 
 TEST(Pipeline, FramesRenderedFourAtOnceEqualThoseRenderedOneByOne) {
     TempFolder temp("pipeline-jobs");
-    auto with = [&](std::vector<std::string> args) {
-        args.insert(args.end(), everythingOn.begin(), everythingOn.end());
-        return args;
-    };
+    auto with = [&](const std::vector<std::string>& args) { return plus(args, everythingOn); };
     ASSERT_EQ(render(with({"--frames", "0-23", "--out", temp / "one"})).status, 0);
     const Outcome four = render(with({"--frames", "0-23", "--jobs", "4", "--out", temp / "four"}));
     ASSERT_EQ(four.status, 0) << four.err;
@@ -109,10 +108,7 @@ TEST(Pipeline, ASequenceFeedsTheFileOfEachFrameAndStopMotionReadsTheHeldOne) {
     const std::string cards = temp / "card.%04d.png";
     // The block parked on the framing: the output is the source itself.
     const std::vector<std::string> atRest = {"--set", "workflow=1", "--set", "progress=100", "--input", cards};
-    auto with = [&](std::vector<std::string> args) {
-        args.insert(args.end(), atRest.begin(), atRest.end());
-        return args;
-    };
+    auto with = [&](const std::vector<std::string>& args) { return plus(args, atRest); };
     ASSERT_EQ(render(with({"--frames", "0-5", "--out", temp / "moving"})).status, 0);
     for (int f = 0; f <= 5; ++f)
         expectShows(temp / numbered("moving/frame_%04d.exr", f), temp / numbered("card.%04d.png", f));
@@ -123,11 +119,7 @@ TEST(Pipeline, ASequenceFeedsTheFileOfEachFrameAndStopMotionReadsTheHeldOne) {
     for (int f : {1, 3, 5}) std::filesystem::remove(temp / numbered("card.%04d.png", f));
     const std::vector<std::string> stop = {"--set", "stopMotion=on", "--set", "stopFps=12", "--range", "0-11",
                                            "--frames", "0-5"};
-    auto stopped = [&](std::vector<std::string> args) {
-        args = with(args);
-        args.insert(args.end(), stop.begin(), stop.end());
-        return args;
-    };
+    auto stopped = [&](const std::vector<std::string>& args) { return plus(with(args), stop); };
     const Outcome held = render(stopped({"--set", "stopScope=1", "--out", temp / "held"}));
     ASSERT_EQ(held.status, 0) << held.err;
     for (int f = 0; f <= 5; ++f)
