@@ -15,6 +15,7 @@ namespace kinova::host::suites {
 namespace {
 
 std::atomic<unsigned> configuredThreads{0};
+std::atomic<unsigned long long> jobsRun{0};
 
 thread_local bool spawned = false;
 thread_local unsigned spawnedIndex = 0;
@@ -150,6 +151,7 @@ OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* cus
         spawnedIndex = saved;
         return kOfxStatOK;
     }
+    ++jobsRun;
     Job job;
     job.func = func;
     job.count = nThreads;
@@ -257,5 +259,7 @@ const OfxMultiThreadSuiteV1* multiThread() { return &table; }
 void setThreadCount(unsigned count) { configuredThreads = count; }
 
 unsigned threadCount() { return cpus(); }
+
+unsigned long long multiThreadJobs() { return jobsRun.load(); }
 
 }  // namespace kinova::host::suites

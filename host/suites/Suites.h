@@ -22,6 +22,9 @@ const OfxParameterSuiteV1* parameter();
 const OfxParametricParameterSuiteV1* parametric();
 const OfxMemorySuiteV1* memory();
 const OfxMultiThreadSuiteV1* multiThread();
+// How many times a plug-in has asked the multi-thread suite to run a job (nested calls aside),
+// in this process: tests that must know a plug-in spread its work over the host's threads.
+unsigned long long multiThreadJobs();
 const OfxMessageSuiteV1* messageV1();
 const OfxMessageSuiteV2* messageV2();
 const OfxProgressSuiteV1* progressV1();
