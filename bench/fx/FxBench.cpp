@@ -62,20 +62,24 @@ void BM_Radial1080(benchmark::State& state) { physical(state, 0.45f, 0.0f); }
 void BM_Chromatic1080(benchmark::State& state) { physical(state, 0.0f, 0.1f); }
 
 // The pass reading the frame where it already is (a host image) into the render's buffer: no copy.
-void physicalFromView(benchmark::State& state, float radial, float chromatic) {
+void physicalFromView(benchmark::State& state, float radial, float chromatic, int edgeMode = edgeExtend) {
     const int w = 1920, h = 1080;
     const std::vector<float> src = frame(w, h);
     std::vector<float> out(src.size());
     const Physical p{0.45f, 0.55f, radial, chromatic};
     const ThreadedRows rows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        physicalApply(contiguousView(src.data(), w, h), out.data(), p, edgeExtend, rows);
+        physicalApply(contiguousView(src.data(), w, h), out.data(), p, edgeMode, rows);
         benchmark::ClobberMemory();
     }
 }
 
 void BM_RadialChromaticApply1080(benchmark::State& state) { physicalFromView(state, 0.45f, 0.1f); }
 void BM_ChromaticApply1080(benchmark::State& state) { physicalFromView(state, 0.0f, 0.1f); }
+// The effect's default edge mode: samples beyond the frame read transparent.
+void BM_RadialChromaticApplyTransparent1080(benchmark::State& state) {
+    physicalFromView(state, 0.45f, 0.1f, edgeTransparent);
+}
 
 void glowAt(benchmark::State& state, int w, int h) {
     Glow g;
@@ -178,6 +182,12 @@ BENCHMARK(BM_Radial1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kM
 BENCHMARK(BM_Chromatic1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RadialChromaticApply1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChromaticApply1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RadialChromaticApplyTransparent1080)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Glow1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlowTitle1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Glow2160)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -325,6 +326,43 @@ TEST(BundleRenderHost, StartsNoThreadsOfItsOwn)
     const int before = threadCount();
     for (double t : {5.0, 12.0}) ASSERT_EQ(i.render(t).status, kOfxStatOK);
     EXPECT_LE(threadCount(), before + 1);
+}
+
+// Two instances rendering at the same time, each on its own thread of the host's caller, give the frames
+// each gives alone: they share no frame storage and no per-call state.
+TEST(BundleRenderHost, InstancesRenderingAtOnceGiveTheirOwnFrames)
+{
+    HostOptions options;
+    options.echoMessages = false;
+    Host host(options);
+    host::Project project;
+    project.width = project.extentX = 320;
+    project.height = project.extentY = 180;
+    host.setProject(project);
+    host::Plugin& plugin = host.load(KINOVA_BUNDLE);
+    Instance* instances[2] = {&plugin.createInstance(), &plugin.createInstance()};
+    for (int k = 0; k < 2; ++k) {
+        Instance& i = *instances[k];
+        i.setSource("Source", ramp(i.projectBounds()));
+        for (const auto& [name, value] : std::vector<std::pair<std::string, host::ParamValue>>{
+                 {"blurSamples", 2}, {"shockEnabled", true}, {"radialBlur", true}, {"chromaticAberration", true},
+                 {"glow", true}, {"material", k == 0 ? 4 : 2}, {"deformation", true}})
+            ASSERT_EQ(i.setValue(name, value), kOfxStatOK) << name;
+    }
+    const std::vector<double> times = {4.0, 9.0, 13.0, 20.0};
+    std::vector<ImageBuffer> alone[2], together[2];
+    for (int k = 0; k < 2; ++k)
+        for (double t : times) alone[k].push_back(instances[k]->render(t).image);
+    std::thread other([&] {
+        for (double t : times) together[1].push_back(instances[1]->render(t).image);
+    });
+    for (double t : times) together[0].push_back(instances[0]->render(t).image);
+    other.join();
+    for (int k = 0; k < 2; ++k)
+        for (size_t f = 0; f < times.size(); ++f) {
+            SCOPED_TRACE(::testing::Message() << "instance " << k << ", frame " << times[f]);
+            expectImage(together[k][f], alone[k][f]);
+        }
 }
 
 TEST(BundleRenderHost, WithoutTemporalAccessTheSourceIsNotHeld)
