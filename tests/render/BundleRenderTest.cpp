@@ -410,6 +410,20 @@ TEST_F(BundleRender, TheMetalPathRefusesASourceOfAnotherSize)
     EXPECT_EQ(out.status, kOfxStatErrValue);
 }
 
+// Whether the plug-in's log is absent or a plain file of ours: the plug-in drops its lines into any other.
+bool logIsOurs()
+{
+    struct stat st;
+    return ::lstat(kDiagnosticLogPath, &st) != 0 || (S_ISREG(st.st_mode) && st.st_uid == ::geteuid());
+}
+
+// The log's size now: where the lines written from here on start.
+std::streamoff logSize()
+{
+    struct stat st;
+    return ::lstat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+}
+
 // Lines of the plug-in's log written after `offset` that contain `text`.
 int logLinesSince(std::streamoff offset, const std::string& text)
 {
@@ -423,14 +437,15 @@ int logLinesSince(std::streamoff offset, const std::string& text)
 
 TEST_F(BundleRender, EachInstanceLogsItsFirstRender)
 {
-    struct stat st;
-    if (::lstat(kDiagnosticLogPath, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
+    if (!logIsOurs())
         GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
-    const std::streamoff before = ::lstat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+    const std::streamoff before = logSize();
 
-    // A frame size no other test renders, so lines from other test processes do not count.
-    start({}, 37, 23);
-    const std::string line = "V3 3.2.5 render: Metal=0 size=37x23";
+    // A frame width of this process's own, so lines from other test processes (this test run in
+    // another checkout at the same time included) do not count.
+    const int width = 137 + static_cast<int>(::getpid() % 97);
+    start({}, width, 23);
+    const std::string line = "V3 3.2.5 render: Metal=0 size=" + std::to_string(width) + "x23";
     ASSERT_EQ(instance->render(10).status, kOfxStatOK);
     ASSERT_EQ(instance->render(11).status, kOfxStatOK);
     EXPECT_EQ(logLinesSince(before, line), 1);
@@ -441,8 +456,7 @@ TEST_F(BundleRender, EachInstanceLogsItsFirstRender)
 
 TEST_F(BundleRender, AFailedStageIsLoggedWithItsMessage)
 {
-    struct stat st;
-    if (::lstat(kDiagnosticLogPath, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
+    if (!logIsOurs())
         GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
     HostOptions options;
     options.metal = true;
@@ -451,7 +465,7 @@ TEST_F(BundleRender, AFailedStageIsLoggedWithItsMessage)
     gpu::EmulatedDevice& device = host::emulatedGpu().device;
     device.serial += 1000;
     device.failCompilations = 1;
-    const std::streamoff before = ::lstat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+    const std::streamoff before = logSize();
     EXPECT_EQ(instance->render(10).status, kOfxStatFailed);
     std::ifstream in(kDiagnosticLogPath);
     in.seekg(before);
@@ -566,15 +580,17 @@ TEST_F(BundleRenderVariants, FailingKeyQueriesRenderAsParametersWithoutKeys)
 // An instance whose effect-level properties read 0 says once which stand-ins it used.
 TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
 {
-    struct stat st;
-    if (::lstat(kDiagnosticLogPath, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
+    if (!logIsOurs())
         GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
-    const std::streamoff before = ::lstat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+    const std::streamoff before = logSize();
 
-    // A size and frame rate no other test uses, so lines from other test processes do not count.
-    start({}, 43, 31);
+    // A width and frame rate of this process's own, so lines from other test processes (this test
+    // run elsewhere at the same time included) do not count.
+    const int width = 40 + static_cast<int>(::getpid() % 97);
+    const double fps = 17.0 + static_cast<double>(::getpid() % 997) / 1000.0;
+    start({}, width, 31);
     host::Project project = host->project();
-    project.frameRate = 17.5;
+    project.frameRate = fps;
     host->setProject(project);
     std::vector<ImageBuffer> normal;
     for (double t : {6.0, 20.0}) normal.push_back(instance->render(t).image);
@@ -591,8 +607,11 @@ TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
         }
         EXPECT_TRUE(instance->isIdentity(70).identity);
     }
-    EXPECT_EQ(logLinesSince(before, "effect frame rate 0: using the Source clip's 17.5"), 1);
-    EXPECT_EQ(logLinesSince(before, "effect project size 0x0: using the Output region of definition 43x31"), 1);
+    std::ostringstream rate, size;
+    rate << "effect frame rate 0: using the Source clip's " << fps;
+    size << "effect project size 0x0: using the Output region of definition " << width << "x31";
+    EXPECT_EQ(logLinesSince(before, rate.str()), 1) << rate.str();
+    EXPECT_EQ(logLinesSince(before, size.str()), 1) << size.str();
 }
 
 TEST_F(BundleRenderVariants, AHostWithoutTimeLineLaysTheAnimationOnTheClip)
