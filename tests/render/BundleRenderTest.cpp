@@ -467,12 +467,17 @@ TEST_F(BundleRender, AFailedStageIsLoggedWithItsMessage)
     device.failCompilations = 1;
     const std::streamoff before = logSize();
     EXPECT_EQ(instance->render(10).status, kOfxStatFailed);
+    // The three lines in order; other test processes may write theirs in between.
     std::ifstream in(kDiagnosticLogPath);
     in.seekg(before);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(all.find("V3 3.2.5 render: Metal=1 size=41x29\nprocessor\nMovara Metal compilation failed\n"),
-              std::string::npos)
-        << all;
+    const char* expected[] = {"V3 3.2.5 render: Metal=1 size=41x29", "processor", "Movara Metal compilation failed"};
+    std::size_t found = 0;
+    std::string all;
+    for (std::string line; std::getline(in, line);) {
+        all += line + "\n";
+        if (found < 3 && line == expected[found]) ++found;
+    }
+    EXPECT_EQ(found, 3u) << all;
     // Nothing was kept of the failed set-up: the next frame compiles again and renders.
     const uint64_t compilations = device.compilations;
     EXPECT_EQ(instance->render(10).status, kOfxStatOK);
