@@ -213,6 +213,7 @@ bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::
         s.addDouble(kOfxParamPropParametricUIColour, 0, {});
         s.addPointer(kOfxParamPropParametricInteractBackground, 1, {nullptr});
         s.addDouble(kOfxParamPropParametricRange, 2, {0, 1});
+        s.addString(kOfxParamPropDimensionLabel, 0, {});
         return true;
     }
 

@@ -1,6 +1,7 @@
 // The example plug-ins, written on the support layer as third-party plug-ins are, rendered by the
 // host: normalised defaults, an identity answer, an optional clip and an output depth of the
-// plug-in's choosing, checked pixel for pixel against values computed here.
+// plug-in's choosing, a curve and a string choice, checked pixel for pixel against values
+// computed here.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "HostTestSupport.h"
 #include "host/Clip.h"
+#include "host/HostError.h"
 #include "host/Instance.h"
 #include "host/Plugin.h"
 
@@ -168,6 +170,55 @@ TEST_F(MixRender, InputsComeAtTheWorkingDepthAndTheOutputIsAlwaysFloat) {
             ASSERT_EQ(r.image.pixels[n], a + (b - a) * 0.25f) << depth << " value " << n;
         }
     }
+}
+
+// Curves: the default curve (0, 0), (0.5, 0.25), (1, 1), linear between its points. The inputs
+// are sixteenths, for which every step of the evaluation is exact.
+float defaultCurve(float v) { return v <= 0.5f ? v * 0.5f : 0.25f + (v - 0.5f) * 1.5f; }
+
+class CurvesRender : public ::testing::Test, protected ProjectHost {
+protected:
+    CurvesRender() : ProjectHost(projectOf(16, 8, 0, 0)) {}
+    static ImageBuffer sixteenths(OfxRectI bounds) {
+        ImageBuffer b(bounds);
+        for (int y = bounds.y1; y < bounds.y2; ++y)
+            for (int x = bounds.x1; x < bounds.x2; ++x) {
+                float* p = b.at(x, y);
+                p[0] = float(x) / 16;
+                p[1] = float(15 - x) / 16;
+                p[2] = float(2 * y) / 16;
+                p[3] = float(8 + y) / 16;
+            }
+        return b;
+    }
+    Instance& instance = host.load(CURVES_BUNDLE).createInstance();
+    const OfxRectI frame{0, 0, 16, 8};
+};
+
+TEST_F(CurvesRender, TheDescribedCurveMapsTheChosenChannels) {
+    EXPECT_EQ(instance.param("curve").controlPoints(0).size(), 3u);
+    EXPECT_EQ(instance.value("apply").text, "colour");
+    const ImageBuffer source = sixteenths(frame);
+    instance.setSource("Source", source);
+    struct Case {
+        const char* apply;
+        bool mapped[4];
+    };
+    const Case cases[] = {
+        {"colour", {true, true, true, false}},
+        {"red", {true, false, false, false}},
+        {"blue", {false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(instance.setValue("apply", c.apply), kOfxStatOK);
+        const RenderOutcome r = instance.renderFrame(0);
+        ASSERT_EQ(r.status, kOfxStatOK) << c.apply;
+        for (std::size_t n = 0; n < source.pixels.size(); ++n) {
+            const float v = source.pixels[n];
+            ASSERT_EQ(r.image.pixels[n], c.mapped[n % 4] ? defaultCurve(v) : v) << c.apply << " value " << n;
+        }
+    }
+    EXPECT_THROW(instance.setValue("apply", "Red"), HostError) << "the label is not the stored value";
 }
 
 }  // namespace
