@@ -1,0 +1,199 @@
+// The "My Presets" group: saving, listing and loading user presets, with their status lines.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EffectHost.h"
+
+namespace kinova::interaction::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PresetCommands : public EffectHost {
+protected:
+    void SetUp() override
+    {
+        EffectHost::SetUp();
+        start();
+    }
+
+    std::vector<fs::path> presetFiles() const
+    {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(presetFolder(), ec)) files.push_back(entry.path());
+        return files;
+    }
+
+    void writeFile(const std::string& name, const std::string& text) const
+    {
+        fs::create_directories(presetFolder());
+        std::ofstream(presetFolder() + "/" + name) << text;
+    }
+
+    void save(const std::string& name, host::Instance* on = nullptr)
+    {
+        edit("savedPresetName", name, on);
+        press("savePreset", on);
+    }
+};
+
+TEST_F(PresetCommands, SaveWritesOneFileListsItAndSaysSo)
+{
+    save("Mon titre");
+    const auto files = presetFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".kvpreset");
+    EXPECT_EQ(files[0].stem().string().size(), 36u);  // a UUID
+    EXPECT_EQ(text("presetStatus"), "Memorise : Mon titre. Valeurs a cette image, sans les keyframes.");
+    EXPECT_EQ(options("savedPresetList"), (std::vector<std::string>{"Aucun", "Mon titre"}));
+    EXPECT_EQ(number("savedPresetList"), 0);
+}
+
+TEST_F(PresetCommands, AnEmptyNameWritesNoFile)
+{
+    save("");
+    EXPECT_TRUE(presetFiles().empty());
+    EXPECT_EQ(text("presetStatus"), "Preset : Nom requis (240 octets maximum).");
+    EXPECT_EQ(options("savedPresetList"), (std::vector<std::string>{"Aucun"}));
+}
+
+TEST_F(PresetCommands, AControlCharacterInTheNameIsRefused)
+{
+    save("deux\tmots");
+    EXPECT_TRUE(presetFiles().empty());
+    EXPECT_EQ(text("presetStatus"), "Preset : Nom de preset invalide.");
+}
+
+TEST_F(PresetCommands, SavedInOneInstanceLoadsInAnotherWithTheSameValues)
+{
+    struct Value {
+        const char* name;
+        host::ParamValue value;
+    };
+    const Value values[] = {{"endSize", 130.0},  {"material", 3},     {"pathEnabled", true},
+                            {"shockForce", 150.0}, {"glowTint", true}, {"startPosition", {12.0, -34.0}},
+                            {"pathControl2", {-7.0, 9.0}}, {"edgeMode", 2}, {"preset", 9}};
+    for (const Value& v : values) quietly(v.name, v.value);
+    host::Instance& first = *instance;
+    host::Instance& second = newInstance();
+    save("Partage", &first);
+
+    // The second instance sees it only after its refresh.
+    EXPECT_EQ(options("savedPresetList", &second), (std::vector<std::string>{"Aucun"}));
+    press("refreshPresets", &second);
+    EXPECT_EQ(text("presetStatus", &second), "Liste actualisee. Rotative Elastic est dans le menu Preset.");
+    ASSERT_EQ(options("savedPresetList", &second), (std::vector<std::string>{"Aucun", "Partage"}));
+
+    second.clearLogs();
+    edit("savedPresetList", 1, &second);
+    for (const Value& v : values) EXPECT_EQ(second.value(v.name), first.value(v.name)) << v.name;
+    EXPECT_EQ(text("savedPresetName", &second), "Partage");
+    EXPECT_EQ(text("presetStatus", &second), "Charge : Partage. Les keyframes existantes sont conservees.");
+    ASSERT_EQ(second.editBlocks().size(), 1u);
+    EXPECT_EQ(second.editBlocks()[0].name, "Charger un preset Movara");
+    EXPECT_TRUE(second.editBlocks()[0].closed);
+    // The panel follows the loaded preset.
+    EXPECT_EQ(second.value("presetMenu")[0], 11);
+}
+
+TEST_F(PresetCommands, ReloadButtonLoadsTheSelectedEntry)
+{
+    quietly("endAngle", 45.0);
+    save("Angle");
+    quietly("endAngle", 0.0);
+    quietly("savedPresetList", 1);
+    press("loadPreset");
+    EXPECT_EQ(number("endAngle"), 45);
+}
+
+TEST_F(PresetCommands, AucunKeepsTheSettingsAndOnlySaysSo)
+{
+    save("Un");
+    quietly("endSize", 77.0);
+    instance->clearLogs();
+    edit("savedPresetList", 0);
+    EXPECT_EQ(text("presetStatus"), "Aucun preset selectionne. Reglages actuels conserves.");
+    EXPECT_EQ(number("endSize"), 77);
+    EXPECT_TRUE(instance->editBlocks().empty());
+    for (const std::string& name : pluginWrites())
+        EXPECT_TRUE(name == "presetStatus" || name == "timingSummary" || name == "departureSummary") << name;
+}
+
+TEST_F(PresetCommands, LoadingIntoAKeyedParameterAddsAKeyAndKeepsTheOthers)
+{
+    quietly("endSize", 120.0);
+    save("Grand");
+    ASSERT_EQ(instance->setKey("endSize", 0, 80.0), kOfxStatOK);
+    ASSERT_EQ(instance->setKey("endSize", 48, 90.0), kOfxStatOK);
+    host->setTime(24);
+    edit("savedPresetList", 1);
+    EXPECT_EQ(instance->keyTimes("endSize"), (std::vector<double>{0, 24, 48}));
+    EXPECT_EQ(instance->valueAt("endSize", 24)[0], 120);
+    EXPECT_EQ(instance->valueAt("endSize", 0)[0], 80);
+    EXPECT_EQ(instance->valueAt("endSize", 48)[0], 90);
+    // An unanimated parameter stays unanimated.
+    EXPECT_EQ(instance->numKeys("endAngle"), 0);
+}
+
+TEST_F(PresetCommands, SaveRecordsTheValuesAtTheCurrentFrameOnly)
+{
+    ASSERT_EQ(instance->setKey("endSize", 0, 50.0), kOfxStatOK);
+    ASSERT_EQ(instance->setKey("endSize", 20, 150.0), kOfxStatOK);
+    host->setTime(10);
+    save("Milieu");
+    host::Instance& other = newInstance();
+    edit("savedPresetList", 1, &other);
+    EXPECT_EQ(other.numKeys("endSize"), 0);
+    EXPECT_EQ(other.value("endSize")[0], 100);
+}
+
+TEST_F(PresetCommands, HandWrittenFilesAreListedAndMalformedOnesLeftOut)
+{
+    writeFile("A.kvpreset", R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "A la main",
+                                "values": {"endSize": 60, "endX": 100}})");
+    writeFile("B.kvpreset", R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "Casse",)");
+    writeFile("C.kvpreset", R"({"format": "MovaraVadeV2EnginePreset", "version": 2, "name": "Futur", "values": {}})");
+    writeFile("D.kvpreset", R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "Hors",
+                                "values": {"usage": 9}})");
+    writeFile("v2:E.kvpreset", R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "Ancien",
+                                   "values": {}})");
+    writeFile("F.txt", R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "Texte", "values": {}})");
+    press("refreshPresets");
+    EXPECT_EQ(text("presetStatus"), "Liste actualisee. Rotative Elastic est dans le menu Preset.");
+    ASSERT_EQ(options("savedPresetList"), (std::vector<std::string>{"Aucun", "A la main", "Ancien (V2)"}));
+
+    quietly("endSize", 140.0);
+    quietly("rebound", 80.0);
+    edit("savedPresetList", 1);
+    EXPECT_EQ(number("endSize"), 60);
+    EXPECT_EQ(number("endPosition", 0), 100);
+    EXPECT_EQ(number("rebound"), 35);  // what the file lacks takes its default
+}
+
+TEST_F(PresetCommands, AnUnreadableFolderIsAnEmptyList)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any folder";
+    writeFile("A.kvpreset", R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "A", "values": {}})");
+    fs::permissions(presetFolder(), fs::perms::none);
+    press("refreshPresets");
+    fs::permissions(presetFolder(), fs::perms::owner_all);
+    EXPECT_EQ(options("savedPresetList"), (std::vector<std::string>{"Aucun"}));
+    EXPECT_EQ(text("presetStatus"), "Liste actualisee. Rotative Elastic est dans le menu Preset.");
+}
+
+TEST_F(PresetCommands, AFolderThatCannotBeCreatedIsReported)
+{
+    // A file where the folder's parent should be.
+    fs::create_directories(home + "/Library/Application Support/Ardentis");
+    std::ofstream(home + "/Library/Application Support/Ardentis/MovaraVadeV2Engine") << "not a folder";
+    save("Bloque");
+    EXPECT_EQ(text("presetStatus"), "Preset : Impossible de creer le dossier de presets.");
+    EXPECT_EQ(options("savedPresetList"), (std::vector<std::string>{"Aucun"}));
+}
+
+}  // namespace
+}  // namespace kinova::interaction::testing
