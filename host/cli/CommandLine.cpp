@@ -14,6 +14,7 @@
 #include "host/Host.h"
 #include "host/HostError.h"
 #include "host/Instance.h"
+#include "host/Overlay.h"
 #include "host/Param.h"
 #include "host/Plugin.h"
 #include "host/Status.h"
@@ -21,10 +22,13 @@
 #include "host/cli/FramePattern.h"
 #include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
+#include "host/cli/PanelState.h"
 #include "host/cli/Progress.h"
 #include "host/cli/SourcePictures.h"
 #include "host/cli/ValueParsing.h"
 #include "host/images/ContactSheet.h"
+#include "host/images/ImageFiles.h"
+#include "host/images/OverlayPainting.h"
 #include "ofxImageEffect.h"
 
 namespace kinova::host::cli {
@@ -61,7 +65,18 @@ void applyEdit(Instance& instance, const Edit& e) {
         throw HostError("--set " + e.name + " needs a value: --set " + e.name + "=VALUE", kOfxStatErrValue);
     } else if (e.key) {
         if (!p.animates()) throw HostError("parameter '" + e.name + "' does not animate", kOfxStatErrValue);
+        if (!e.user) {
+            p.setKey(e.frame, parseParamValue(p, e.value));
+            return;
+        }
         status = instance.setKey(e.name, e.frame, parseParamValue(p, e.value));
+    } else if (!e.user) {
+        // As the host's own write: a key at the current time on an animated parameter.
+        if (p.numKeys() > 0)
+            p.setKey(instance.host().time(), parseParamValue(p, e.value));
+        else
+            p.setConstant(parseParamValue(p, e.value));
+        return;
     } else {
         status = instance.setValue(e.name, parseParamValue(p, e.value));
     }
@@ -71,13 +86,49 @@ void applyEdit(Instance& instance, const Edit& e) {
             status);
 }
 
+std::string contextName(const Options& o) {
+    if (o.context == "filter") return kOfxImageEffectContextFilter;
+    if (o.context == "general") return kOfxImageEffectContextGeneral;
+    return "";
+}
+
+void setUpProject(const Options& o, Host& host) {
+    Project project;
+    project.width = project.extentX = o.width;
+    project.height = project.extentY = o.height;
+    project.frameRate = o.fps;
+    // The clip's range lays the animation out; the frames rendered are any part of it.
+    project.firstFrame = o.rangeFirst;
+    project.lastFrame = o.rangeLast;
+    project.duration = double(o.rangeLast) - o.rangeFirst + 1;
+    host.setProject(project);
+    host.setTimeBounds(o.rangeFirst, o.rangeLast);
+    host.setTime(o.firstFrame);
+}
+
+void applyEditFrom(Instance& instance, const Edit& e);
+
 int describe(const Options& o, Host& host, std::ostream& out) {
+    setUpProject(o, host);
     std::vector<Plugin*> plugins;
     if (o.pluginId.empty())
         plugins = host.loadAll(o.bundle);
     else
         plugins.push_back(&host.load(o.bundle, o.pluginId));
     for (Plugin* p : plugins) describePlugin(out, *p);
+    // The first plug-in's panel as an instance shows it after the edits. Without edits an
+    // effect that cannot be created here is still described.
+    if (plugins.empty()) return 0;
+    Instance* instance = nullptr;
+    try {
+        instance = &plugins.front()->createInstance(contextName(o));
+    } catch (const HostError& e) {
+        if (!o.edits.empty()) throw;
+        out << "Panel state: no instance (" << e.what() << ")\n";
+        return 0;
+    }
+    for (const Edit& e : o.edits) applyEditFrom(*instance, e);
+    describePanelState(out, *instance, o.edits.size(), host.time());
     return 0;
 }
 
@@ -152,23 +203,33 @@ void negotiateClips(Instance& instance) {
     if (!preferences.refusal.empty()) throw HostError("clip preferences refused: " + preferences.refusal);
 }
 
-int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
-    Project project;
-    project.width = project.extentX = o.width;
-    project.height = project.extentY = o.height;
-    project.frameRate = o.fps;
-    // The clip's range lays the animation out; the frames rendered are any part of it.
-    project.firstFrame = o.rangeFirst;
-    project.lastFrame = o.rangeLast;
-    project.duration = double(o.rangeLast) - o.rangeFirst + 1;
-    host.setProject(project);
-    host.setTimeBounds(o.rangeFirst, o.rangeLast);
+// The first frame as a viewer shows it at 100 %, with what the effect's overlay draws there.
+void writeOverlayPicture(const Options& o, Host& host, Instance& instance, std::ostream& out) {
     host.setTime(o.firstFrame);
+    RenderOutcome r = instance.renderFrame(o.firstFrame, RenderRequest{});
+    if (!succeeded(r.status))
+        throw HostError("render of frame " + std::to_string(o.firstFrame) + " for the overlay failed: the plug-in returned " +
+                            describeStatus(r.status),
+                        r.status);
+    ViewerState view;
+    view.time = o.firstFrame;
+    view.viewport = {o.width, o.height};
+    const DrawResult drawn = instance.overlay().draw(view);
+    if (!succeeded(drawn.status) && drawn.status != kOfxStatReplyDefault)
+        throw HostError("the overlay's draw action failed with " + describeStatus(drawn.status), drawn.status);
+    flattenOver(r.image, 0.18f);
+    paintOverlay(r.image, drawn.commands);
+    std::error_code ec;
+    if (fs::path(o.overlay).has_parent_path()) fs::create_directories(fs::path(o.overlay).parent_path(), ec);
+    writePng(o.overlay, r.image);
+    out << "overlay " << o.overlay << " (frame " << o.firstFrame << ", " << drawn.commands.size()
+        << " draw calls)\n";
+}
 
+int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
+    setUpProject(o, host);
     Plugin& plugin = host.load(o.bundle, o.pluginId);
-    std::string context;
-    if (o.context == "filter") context = kOfxImageEffectContextFilter;
-    if (o.context == "general") context = kOfxImageEffectContextGeneral;
+    const std::string context = contextName(o);
 
     const int count = o.lastFrame - o.firstFrame + 1;
     const unsigned jobCount = static_cast<unsigned>(std::min<long>(o.jobs, count));
@@ -284,6 +345,7 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
         sheet->write(o.contact);
         out << "contact sheet " << o.contact << " (" << sheet->columns() << " x " << sheet->rows() << ")\n";
     }
+    if (!o.overlay.empty()) writeOverlayPicture(o, host, *jobs[0]->instance, out);
     char summary[160];
     std::snprintf(summary, sizeof summary, "rendered %d frame%s in %.2f s (%.1f ms per frame%s)", count,
                   count == 1 ? "" : "s", seconds, seconds * 1000.0 / count,

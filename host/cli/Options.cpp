@@ -78,15 +78,16 @@ void parseInput(const std::string& s, Options& o) {
         o.clipInputs.emplace_back(clip, file);
 }
 
-Edit parseSet(const std::string& s) {
+Edit parseSet(const std::string& s, const char* option = "--set") {
     Edit e;
+    e.user = std::string(option) == "--edit";
     const auto eq = s.find('=');
     e.name = s.substr(0, eq);
     if (eq != std::string::npos) {
         e.hasValue = true;
         e.value = s.substr(eq + 1);
     }
-    if (e.name.empty()) throw UsageError("bad --set '" + s + "': expected NAME=VALUE");
+    if (e.name.empty()) throw UsageError(std::string("bad ") + option + " '" + s + "': expected NAME=VALUE");
     return e;
 }
 
@@ -167,6 +168,10 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         o.edits.push_back(parseSet(value()));
     } else if (arg == "--key") {
         o.edits.push_back(parseKey(value()));
+    } else if (arg == "--edit") {
+        o.edits.push_back(parseSet(value(), "--edit"));
+    } else if (arg == "--overlay") {
+        o.overlay = value();
     } else if (arg == "--params") {
         const std::string path = value();
         if (p.inParamsFile) throw UsageError("--params cannot be used inside a --params file");
@@ -336,7 +341,9 @@ const char* usageText() {
 Loads an OFX image effect plug-in (a .ofx.bundle folder or its .ofx binary) and
 describes it, or renders a frame range of it to OpenEXR and PNG files.
 
-  --describe            print the plug-in's identity, clips and whole panel
+  --describe            print the plug-in's identity, clips and whole panel, then
+                        the panel of an instance after the --set, --key and
+                        --edit options: its texts, hidden and disabled parameters
   --plugin ID           the plug-in of a bundle holding several (default: the first)
   --context NAME        filter or general (default: filter when offered)
   --input FILE          source picture, PNG or EXR (default: a built-in logo);
@@ -355,8 +362,13 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         whatever part of the range is rendered
   --set NAME=VALUE      set a parameter: a number, x,y for 2D, on/off for a
                         boolean, an index or option label for a choice, text for
-                        a string; --set NAME alone presses a push button
-  --key NAME@FRAME=VALUE  set a key (repeat for an animation)
+                        a string; --set NAME alone presses a push button. A
+                        silent host write, as a project being opened
+  --key NAME@FRAME=VALUE  set a key (repeat for an animation), silently too
+  --edit NAME=VALUE     change a parameter as a user in the panel does: the
+                        effect hears it and reacts (a preset chosen from its
+                        menu sets its values); --edit NAME presses a button.
+                        Edits apply in command-line order
   --params FILE         read options from a file, one a line as written here
                         ("--set endSize=120"), the value being the rest of the
                         line; blank lines and lines starting with # are skipped
@@ -367,6 +379,9 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         float RGBA, PNG an 8-bit preview with straight alpha
   --contact FILE        also write a contact sheet PNG of every frame (at most
                         16384 x 16384 pixels)
+  --overlay FILE        also write a PNG of the first frame with the effect's
+                        viewer overlay drawn over it, at 100 % (one screen pixel
+                        per image pixel), over a dark grey
   --jobs N              render N frames at once on N instances of the effect,
                         sharing the threads (default 1); the same frames
   --no-temporal         the host offers no temporal clip access

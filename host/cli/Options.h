@@ -18,8 +18,11 @@ public:
 // every frame loop and file name stays well inside int.
 constexpr long maximumFrameNumber = 1000000000;
 
-// One --set or --key, kept in command-line order.
+// One --set, --key or --edit, kept in command-line order.
 struct Edit {
+    // --edit: a user edit the plug-in hears and may react to, as in a panel; --set and --key
+    // are silent host writes, as a project being opened.
+    bool user = false;
     bool key = false;  // --key name@frame=value
     std::string name;
     double frame = 0;
@@ -53,6 +56,7 @@ struct Options {
     bool writeExr = true;
     bool writePng = true;
     std::string contact;
+    std::string overlay;  // --overlay: the first frame with the effect's overlay drawn over it
     bool temporal = true;
     unsigned threads = 0;
     unsigned jobs = 1;  // frames rendered at once, each on its own instance
