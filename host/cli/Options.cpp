@@ -383,9 +383,11 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         viewer overlay drawn over it, at 100 % (one screen pixel
                         per image pixel), over a dark grey
   --jobs N              render N frames at once on N instances of the effect,
-                        sharing the threads (default 1); the same frames
+                        sharing the threads (default 1); the frames are the
+                        same bits as when rendered one at a time
   --no-temporal         the host offers no temporal clip access
-  --threads N           threads of the multi-thread suite (default: all CPUs)
+  --threads N           threads of the multi-thread suite (default: all CPUs),
+                        shared by the --jobs
   --depth D             the host's depth: float, byte or short; every clip gets
                         it through the plug-in's clip preferences, and a depth
                         the plug-in refuses is an error (default: the deepest
