@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -265,26 +266,45 @@ TEST_F(BundleRender, StoppedAnimationShowsItsHeldFrame)
     EXPECT_GT(differs, 1.0);
 }
 
+using Settings = std::vector<std::pair<std::string, host::ParamValue>>;
+
+// Every effect on: the shock, the radial and chromatic passes and the glow over twelve taps.
+const Settings kEffects = {{"blurSamples", 2}, {"shockEnabled", true}, {"radialBlur", true},
+                           {"chromaticAberration", true}, {"glow", true}};
+
+HostOptions quietHost(unsigned threads)
+{
+    HostOptions options;
+    options.echoMessages = false;
+    options.threads = threads;
+    return options;
+}
+
+// An instance of the effect in a width x height project of `host`, fed with the ramp, with each group of
+// settings applied in turn.
+Instance& effectIn(Host& host, int width, int height, std::initializer_list<Settings> settings)
+{
+    host::Project project;
+    project.width = project.extentX = width;
+    project.height = project.extentY = height;
+    host.setProject(project);
+    host::Plugin& plugin = host.plugins().empty() ? host.load(KINOVA_BUNDLE) : *host.plugins().front();
+    Instance& i = plugin.createInstance();
+    i.setSource("Source", ramp(i.projectBounds()));
+    for (const Settings& group : settings)
+        for (const auto& [name, value] : group) EXPECT_EQ(i.setValue(name, value), kOfxStatOK) << name;
+    return i;
+}
+
 // A jelly material spreads the render settings over the host's threads, and the resampler and every
 // post effect run on them; a host with one thread gets the same frames.
 TEST(BundleRenderHost, HostThreadsChangeNothing)
 {
     auto frames = [](unsigned threads) {
-        HostOptions options;
-        options.echoMessages = false;
-        options.threads = threads;
-        Host host(options);
-        host::Project project;
-        project.width = project.extentX = 160;
-        project.height = project.extentY = 90;
-        host.setProject(project);
-        Instance& i = host.load(KINOVA_BUNDLE).createInstance();
-        i.setSource("Source", ramp(i.projectBounds()));
-        for (const auto& [name, value] : std::vector<std::pair<std::string, host::ParamValue>>{
-                 {"material", 4}, {"deformation", true}, {"deformationAmount", 90.0}, {"gelContinuous", true},
-                 {"blurSamples", 2}, {"radialBlur", true}, {"chromaticAberration", true}, {"shockEnabled", true},
-                 {"glow", true}})
-            EXPECT_EQ(i.setValue(name, value), kOfxStatOK) << name;
+        Host host(quietHost(threads));
+        Instance& i = effectIn(host, 160, 90,
+                               {kEffects, {{"material", 4}, {"deformation", true}, {"deformationAmount", 90.0},
+                                           {"gelContinuous", true}}});
         std::vector<ImageBuffer> out;
         for (double t : {5.0, 12.0, 40.0}) {
             host::RenderOutcome r = i.render(t);
@@ -309,20 +329,8 @@ TEST(BundleRenderHost, StartsNoThreadsOfItsOwn)
         return -1;
     };
     if (threadCount() < 0) GTEST_SKIP() << "no thread count for this process";
-    HostOptions options;
-    options.echoMessages = false;
-    options.threads = 1;
-    Host host(options);
-    host::Project project;
-    project.width = project.extentX = 160;
-    project.height = project.extentY = 90;
-    host.setProject(project);
-    Instance& i = host.load(KINOVA_BUNDLE).createInstance();
-    i.setSource("Source", ramp(i.projectBounds()));
-    for (const auto& [name, value] : std::vector<std::pair<std::string, host::ParamValue>>{
-             {"blurSamples", 2}, {"shockEnabled", true}, {"radialBlur", true}, {"chromaticAberration", true},
-             {"glow", true}})
-        ASSERT_EQ(i.setValue(name, value), kOfxStatOK) << name;
+    Host host(quietHost(1));
+    Instance& i = effectIn(host, 160, 90, {kEffects});
     const int before = threadCount();
     for (double t : {5.0, 12.0}) ASSERT_EQ(i.render(t).status, kOfxStatOK);
     EXPECT_LE(threadCount(), before + 1);
@@ -332,23 +340,9 @@ TEST(BundleRenderHost, StartsNoThreadsOfItsOwn)
 // each gives alone: they share no frame storage and no per-call state.
 TEST(BundleRenderHost, InstancesRenderingAtOnceGiveTheirOwnFrames)
 {
-    HostOptions options;
-    options.echoMessages = false;
-    Host host(options);
-    host::Project project;
-    project.width = project.extentX = 320;
-    project.height = project.extentY = 180;
-    host.setProject(project);
-    host::Plugin& plugin = host.load(KINOVA_BUNDLE);
-    Instance* instances[2] = {&plugin.createInstance(), &plugin.createInstance()};
-    for (int k = 0; k < 2; ++k) {
-        Instance& i = *instances[k];
-        i.setSource("Source", ramp(i.projectBounds()));
-        for (const auto& [name, value] : std::vector<std::pair<std::string, host::ParamValue>>{
-                 {"blurSamples", 2}, {"shockEnabled", true}, {"radialBlur", true}, {"chromaticAberration", true},
-                 {"glow", true}, {"material", k == 0 ? 4 : 2}, {"deformation", true}})
-            ASSERT_EQ(i.setValue(name, value), kOfxStatOK) << name;
-    }
+    Host host(quietHost(0));
+    Instance* instances[2] = {&effectIn(host, 320, 180, {kEffects, {{"material", 4}, {"deformation", true}}}),
+                              &effectIn(host, 320, 180, {kEffects, {{"material", 2}, {"deformation", true}}})};
     const std::vector<double> times = {4.0, 9.0, 13.0, 20.0};
     std::vector<ImageBuffer> alone[2], together[2];
     for (int k = 0; k < 2; ++k)
