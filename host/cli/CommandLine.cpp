@@ -103,7 +103,9 @@ void setUpProject(const Options& o, Host& host) {
     project.duration = double(o.rangeLast) - o.rangeFirst + 1;
     host.setProject(project);
     host.setTimeBounds(o.rangeFirst, o.rangeLast);
-    host.setTime(o.firstFrame);
+    // Edits are made at the start of the clip, whatever part of it is rendered: a value set on
+    // an animated parameter becomes a key there, the same key for every chunk of the clip.
+    host.setTime(o.rangeFirst);
 }
 
 void applyEditFrom(Instance& instance, const Edit& e);

@@ -59,14 +59,16 @@ void expectSameFrames(const std::string& a, const std::string& b, int first, int
 TEST(Pipeline, AClipRenderedInChunksEqualsItsFullRender) {
     TempFolder temp("pipeline-chunks");
     auto with = [&](const std::vector<std::string>& args) { return plus(args, everythingOn); };
-    ASSERT_EQ(render(with({"--frames", "0-23", "--out", temp / "full"})).status, 0);
+    // The glow radius animates; the value set after the key becomes a key at the clip's start.
+    const std::vector<std::string> keyed = {"--key", "glowRadius@23=0.2"};
+    ASSERT_EQ(render(with(plus(keyed, {"--frames", "0-23", "--out", temp / "full"}))).status, 0);
     for (const char* chunk : {"0-11", "12-23", "17", "5-6"}) {
-        const Outcome r = render(with({"--range", "0-23", "--frames", chunk, "--out", temp / "chunks"}));
+        const Outcome r = render(with(plus(keyed, {"--range", "0-23", "--frames", chunk, "--out", temp / "chunks"})));
         ASSERT_EQ(r.status, 0) << r.err;
     }
     expectSameFrames(temp / "full", temp / "chunks", 0, 23);
     // Without the clip's range the chunk is a clip of its own, and its animation differs.
-    ASSERT_EQ(render(with({"--frames", "12-23", "--out", temp / "alone"})).status, 0);
+    ASSERT_EQ(render(with(plus(keyed, {"--frames", "12-23", "--out", temp / "alone"}))).status, 0);
     EXPECT_NE(readImageFile(temp / "alone/frame_0012.exr").pixels, readImageFile(temp / "full/frame_0012.exr").pixels);
 }
 
