@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -152,6 +154,52 @@ BENCHMARK(BM_Frame)
     ->Args({1, 3840, 2160, 1})
     ->Args({2, 3840, 2160, 1})
     ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM"), 0 when it cannot be read.
+double statusKiB(const char* field)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0.0;
+    char line[256];
+    double kib = 0.0;
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') kib = std::atof(line + n + 1);
+    std::fclose(f);
+    return kib;
+}
+
+// Peak memory of one frame, set 2 (every effect on) at the impact: the process's resident peak is
+// reset just before the frame (Linux clear_refs 5), so peak_MiB is the whole process at its highest
+// during that frame and frame_MiB what the frame added to what was resident before it. Args: width,
+// height.
+void BM_FramePeakMemory(benchmark::State& state)
+{
+    Session session(KINOVA_BUNDLE, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0,
+                    settingSet(2));
+    session.render(0);
+    double before = 0.0, peak = 0.0;
+    for (auto _ : state) {
+        if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", f);
+            std::fclose(f);
+        }
+        before = statusKiB("VmRSS");
+        session.render(17);
+        peak = statusKiB("VmHWM");
+    }
+    state.counters["before_MiB"] = before / 1024.0;
+    state.counters["peak_MiB"] = peak / 1024.0;
+    state.counters["frame_MiB"] = (peak - before) / 1024.0;
+}
+
+BENCHMARK(BM_FramePeakMemory)
+    ->ArgNames({"w", "h"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

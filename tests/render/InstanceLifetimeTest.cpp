@@ -1,0 +1,145 @@
+// What the plug-in keeps over a long session: one instance rendering frame after frame, and
+// instances created and destroyed by the thousand. The heap in use afterwards must be what it was
+// once warmed up; in the AddressSanitizer build, whose allocator the count does not see,
+// LeakSanitizer checks at exit that nothing was lost instead.
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+#include "host/Host.h"
+#include "host/Instance.h"
+#include "host/ParamValue.h"
+#include "host/Plugin.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KINOVA_HEAP_COUNTED 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KINOVA_HEAP_COUNTED 0
+#endif
+#endif
+#ifndef KINOVA_HEAP_COUNTED
+#define KINOVA_HEAP_COUNTED 1
+#endif
+
+namespace kinova::render {
+namespace {
+
+using host::ImageBuffer;
+using host::Instance;
+
+constexpr int W = 160, H = 90;
+
+// Bytes the C++ heap holds for the program right now.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+ImageBuffer card(OfxRectI bounds)
+{
+    ImageBuffer img(bounds);
+    for (int y = bounds.y1 + H / 4; y < bounds.y2 - H / 4; ++y)
+        for (int x = bounds.x1 + W / 4; x < bounds.x2 - W / 4; ++x) {
+            float* p = img.at(x, y);
+            p[0] = 1.5f;
+            p[1] = 0.7f;
+            p[2] = 0.2f;
+            p[3] = 1.0f;
+        }
+    return img;
+}
+
+std::unique_ptr<host::Host> newHost(double frames, unsigned threads = 0)
+{
+    host::HostOptions options;
+    options.echoMessages = false;
+    options.threads = threads;
+    auto host = std::make_unique<host::Host>(options);
+    host::Project project;
+    project.width = project.extentX = W;
+    project.height = project.extentY = H;
+    project.frameRate = 24;
+    project.duration = frames;
+    project.lastFrame = frames - 1;
+    host->setProject(project);
+    host->setTimeBounds(0, frames - 1);
+    return host;
+}
+
+void everythingOn(Instance& i)
+{
+    const std::pair<const char*, host::ParamValue> settings[] = {
+        {"material", 4},          {"deformation", true},   {"gelContinuous", true}, {"movement", 2},
+        {"usage", 3},             {"blurSamples", 2},      {"shockEnabled", true},  {"radialBlur", true},
+        {"chromaticAberration", true}, {"physicalReaction", 2}, {"glow", true},     {"stopMotion", true},
+    };
+    for (const auto& [name, value] : settings) ASSERT_EQ(i.setValue(name, value), kOfxStatOK) << name;
+}
+
+// Growth allowed for the allocator's own bookkeeping; a leak of one 100-byte block per frame or
+// per instance would exceed it within the run.
+constexpr std::size_t kSlack = 16 * 1024;
+
+// The host keeps a record of every action and fetch for its tests; it is cleared after each call
+// so that only the plug-in's own memory counts.
+void clearHostRecords(Instance& i)
+{
+    i.clearLogs();
+    i.plugin().clearActions();
+}
+
+TEST(InstanceLifetime, TwoHundredFramesOfOneInstanceDoNotGrowTheHeap)
+{
+    // One host thread: the render path's per-thread scratch then reaches its size in the first pass.
+    auto host = newHost(240, 1);
+    Instance& instance = host->load(KINOVA_BUNDLE).createInstance();
+    instance.setSource("Source", card(instance.projectBounds()));
+    everythingOn(instance);
+
+    auto pass = [&] {
+        for (int frame = 0; frame < 200; ++frame) {
+            host->setTime(frame);
+            ASSERT_EQ(instance.render(frame).status, kOfxStatOK) << frame;
+            clearHostRecords(instance);
+        }
+    };
+    pass();
+    if (!KINOVA_HEAP_COUNTED) GTEST_SKIP() << "the sanitizer's allocator is not counted; LeakSanitizer checks at exit";
+    const std::size_t warm = heapInUse();
+    pass();
+    const std::size_t after = heapInUse();
+    EXPECT_LE(after, warm + kSlack) << "after 200 frames: " << warm << " bytes, after 400: " << after;
+}
+
+TEST(InstanceLifetime, AThousandInstancesCreatedAndDestroyedLeaveTheHeapAsItWas)
+{
+    auto host = newHost(72, 1);
+    host::Plugin& plugin = host->load(KINOVA_BUNDLE);
+    const ImageBuffer source = card(OfxRectI{0, 0, W, H});
+
+    std::size_t warm = 0;
+    for (int n = 0; n < 1000; ++n) {
+        Instance& instance = plugin.createInstance();
+        instance.setSource("Source", source);
+        if (n % 100 == 0) {
+            // Some render, so the render path's state is made and dropped too.
+            everythingOn(instance);
+            ASSERT_EQ(instance.render(17).status, kOfxStatOK) << n;
+        }
+        plugin.destroyInstance(instance);
+        plugin.clearActions();
+        if (n == 49) warm = heapInUse();
+    }
+    const std::size_t after = heapInUse();
+    if (!KINOVA_HEAP_COUNTED) GTEST_SKIP() << "the sanitizer's allocator is not counted; LeakSanitizer checks at exit";
+    EXPECT_LE(after, warm + kSlack) << "after 50 instances: " << warm << " bytes, after 1000: " << after;
+}
+
+}  // namespace
+}  // namespace kinova::render
