@@ -236,6 +236,16 @@ TEST(CommandLine, ASequenceInputReadsTheFileOfEverySourceFrameFetched) {
                                        " has no frame 3: " + (temp / "50%/card.0003.png") + " is missing"});
     EXPECT_TRUE(std::filesystem::exists(temp / "m/frame_0001.exr"));
     EXPECT_FALSE(std::filesystem::exists(temp / "m/frame_0002.exr"));
+    // Frames rendered at once stop the same way: the frames before the failing one are written,
+    // none after it, and the error is the failing frame's, whichever finished first.
+    for (const char* jobs : {"2", "3", "8"}) {
+        const std::string folder = temp / (std::string("jobs") + jobs);
+        const Outcome r = run({test::renderBundle(), "--size", "16x8", "--frames", "0-3", "--set", "offset=1",
+                               "--input", temp / "50%/card.%04d.png", "--out", folder, "--exr", "--jobs", jobs});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(lines(r.err), lines(missing.err)) << jobs;
+        EXPECT_EQ(folderNames(folder), (std::vector<std::string>{"frame_0000.exr", "frame_0001.exr"})) << jobs;
+    }
 }
 
 TEST(CommandLine, FramesGoToTheNamePatternGiven) {
