@@ -262,11 +262,15 @@ TEST_F(ChangeHandling, ManualProgressStartsWhereTheEntranceStands)
 
 TEST_F(ChangeHandling, ClipChangeRefreshesTheTimingSummary)
 {
-    quietly("arrival", 1.25);
+    // The clip trimmed to half a second: the entrance no longer fits and is scaled into it.
+    host->setTimeBounds(0, 12);
+    instance->setClipFrameRange("Source", 0, 12);
+    instance->setClipFrameRange("Output", 0, 12);
     const std::string before = text("timingSummary");
     ASSERT_EQ(instance->clipChanged("Source"), kOfxStatOK);
     EXPECT_NE(text("timingSummary"), before);
-    EXPECT_NE(text("timingSummary").find("arrivee 1.25 s"), std::string::npos) << text("timingSummary");
+    EXPECT_NE(text("timingSummary").find("Clip court : mouvements adaptes"), std::string::npos)
+        << text("timingSummary");
 }
 
 }  // namespace
