@@ -2,6 +2,7 @@
 // --describe, and the overlay picture.
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,6 +107,16 @@ TEST_F(CommandLine, TheOverlayPictureShowsTheMarksOverTheFrame)
     const float* corner = image.at(5, 5);
     EXPECT_NEAR(corner[0], 0.18f, 0.01f);
     EXPECT_EQ(corner[3], 1.0f);
+}
+
+TEST_F(CommandLine, ParamsFilesCarryEditsToo)
+{
+    const std::string file = home + "/shot.params";
+    std::ofstream(file) << "# the shot's look\n--edit presetMenu=Cartoon Car\n--set endSize=120\n";
+    const Outcome r = describe({"--params", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(hasLine(r.out, "  presetMenu \"Preset\": 5 \"Cartoon Car\"")) << r.out;
+    EXPECT_TRUE(hasLine(r.out, "  animationSpeed \"Vitesse de l'animation\": 10")) << r.out;
 }
 
 TEST_F(CommandLine, AnEditNeedsAName)
