@@ -30,14 +30,14 @@ struct Case {
     int width;
     int height;
     Settings settings;
+    std::vector<double> frames = {6.0, 17.0};  // flying in, and just after landing (waves from 0.65 s)
 };
 
-// Frames while the block flies in and just after it lands (the impact's waves run from 0.65 s).
-constexpr double kFrames[] = {6.0, 17.0};
-
-// Float rounding: the CPU resamples in double and the kernels in float, and the CPU glow raises to
-// its powers through a vectorised exp2/log2; on values of order 1 they agree to this.
-constexpr float kMaxDifference = 1e-4f;
+// Float rounding: the CPU resamples in double and the kernels in float, so a source coordinate may
+// differ by about 1e-7 of the width, 2e-4 of a pixel at 1920 wide, which across an edge going from 0
+// to 1 in one pixel is that much in value; the CPU glow raises to its powers through a vectorised
+// exp2/log2. On values of order 1 the two agree to this.
+constexpr float kMaxDifference = 2.5e-4f;
 
 const Settings shock0 = {{"shockEnabled", true}, {"shockTarget", 0}, {"shockForce", 200.0}, {"shockWave", 200.0}};
 const Settings shock1 = {{"shockEnabled", true}, {"shockTarget", 1}, {"shockForce", 200.0}, {"shockWave", 200.0}};
@@ -74,7 +74,7 @@ const Case kCases[] = {
     {"glow maximum, tint luminance", 1001, 563, glowWith(2, 2, true, 1)},
     {"glow alone on alpha", 1001, 563,
      {{"glow", true}, {"glowOnly", true}, {"glowChannel", 4}, {"glowProcessA", true}, {"glowRadius", 0.0}}},
-    {"full frame default", 1920, 1080, {}},
+    {"full frame default", 1920, 1080, {}, {17.0, 50.0}},  // 50: the settle
     {"full frame everything", 1920, 1080,
      join(join({{"blurSamples", 2}, {"radialBlur", true}, {"chromaticAberration", true}, {"physicalReaction", 1}},
                shock1),
@@ -100,7 +100,7 @@ std::vector<ImageBuffer> renderCase(const Case& c, bool metal)
     i.setSource("Source", host::builtinLogo(c.width, c.height));
     for (const auto& [name, value] : c.settings) EXPECT_EQ(i.setValue(name, value), kOfxStatOK) << name;
     std::vector<ImageBuffer> frames;
-    for (const double t : kFrames) {
+    for (const double t : c.frames) {
         host::RenderOutcome r = i.render(t);
         EXPECT_EQ(r.status, kOfxStatOK) << "at " << t;
         EXPECT_EQ(r.metalEnabled, metal);
@@ -134,7 +134,7 @@ TEST_P(MetalParity, TheEmulatedMetalPathRendersWhatTheCpuPathRenders)
             sum += a.pixels[i];
         }
         EXPECT_GT(sum, 0.0) << "an empty frame would prove nothing";
-        EXPECT_LE(most, kMaxDifference) << "at " << kFrames[k];
+        EXPECT_LE(most, kMaxDifference) << "at " << c.frames[k];
         worst = std::max(worst, most);
     }
     std::printf("%s, %dx%d: largest difference %.3g\n", c.name, c.width, c.height, double(worst));

@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "EmulatedRig.h"
 #include "gpu/GpuDevice.h"
@@ -283,6 +285,32 @@ TEST(MetalPath, SetUpFailuresReportAndTheNextFrameTriesAgain)
         EXPECT_EQ(g.device.compilations, c.compilations);
         EXPECT_EQ(g.device.buffersLive, 4);
     }
+}
+
+// Render calls of several instances at once share the caches: each still gets its own frame.
+TEST(MetalPath, FramesRenderedAtOnceFromSeveralThreadsAreTheFramesRenderedOneByOne)
+{
+    Gpu& g = freshGpu(false);
+    const RenderSettings s = withGlow(withRadial(restingSettings()));
+    const int sizes[][2] = {{24, 10}, {31, 7}, {24, 10}, {17, 13}, {40, 9}, {12, 12}};
+    auto frame = [&](int k) {
+        HostImage in(sizes[k][0], sizes[k][1]), out(sizes[k][0], sizes[k][1]);
+        for (size_t i = 0; i + HostImage::kGuard < in.pixels.size(); ++i) in.pixels[i] = float((i * 37 + k) % 101) / 100.0f;
+        render(g, in, out, s);
+        EXPECT_TRUE(out.guardIntact());
+        return std::vector<float>(out.pixels.begin(), out.pixels.end() - HostImage::kGuard);
+    };
+    std::vector<std::vector<float>> alone;
+    for (int k = 0; k < 6; ++k) alone.push_back(frame(k));
+    std::vector<std::vector<float>> together(6);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 6; ++k)
+        threads.emplace_back([&, k] {
+            for (int repeat = 0; repeat < 5; ++repeat) together[k] = frame(k);
+        });
+    for (std::thread& t : threads) t.join();
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(together[k], alone[k]) << k;
+    EXPECT_EQ(g.device.compilations, 1u);
 }
 
 TEST(MetalPath, AQueueThatIsNoEmulatedOneIsRefusedOffApplePlatforms)
