@@ -2,7 +2,7 @@
 # cmake -DOUTPUT=<file.cpp> -DBLOCKS=<a.metal>|<b.metal>|... -P EmbedKernels.cmake
 string(REPLACE "|" ";" BLOCKS "${BLOCKS}")
 set(text "// Generated from the .metal files of gpu/kernels at build time; edit those instead.\n\n")
-string(APPEND text "#include \"gpu/KernelSource.h\"\n\nnamespace kinova::gpu {\n\nconst KernelBlock kKernelBlocks[kKernelBlockCount] = {\n")
+string(APPEND text "#include \"gpu/MetalKernel.h\"\n\nnamespace kinova::gpu {\n\nconst KernelBlock kKernelBlocks[kKernelBlockCount] = {\n")
 foreach(block ${BLOCKS})
   file(READ ${block} body)
   if(body MATCHES "\\)kernel\"")

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gpu/EmulatedKernels.h"
-#include "gpu/KernelSource.h"
+#include "gpu/MetalKernel.h"
 
 namespace kinova::gpu {
 namespace {

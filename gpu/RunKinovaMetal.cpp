@@ -16,7 +16,7 @@
 #include "fx/PhysicalCPU.h"
 #include "fx/PhysicalUniforms.h"
 #include "gpu/GpuDevice.h"
-#include "gpu/KernelSource.h"
+#include "gpu/MetalKernel.h"
 #include "gpu/ScratchList.h"
 #include "render/MetalBridge.h"
 #include "render/RenderTap.h"
@@ -32,7 +32,7 @@ struct Pipelines {
     std::unique_ptr<ComputePipeline> physicalFx;
 };
 
-struct GlowScratch {
+struct Scratch {
     std::shared_ptr<GpuBuffer> full;  // the frame before the glow
     std::shared_ptr<GpuBuffer> seed;
     std::shared_ptr<GpuBuffer> blurH;
@@ -123,13 +123,13 @@ void renderFrame(CommandQueue& queue, int width, int height, const RenderSetting
     const fx::PhysicalUniforms physical =
         fx::physicalUniforms(width, height, settings.physical, settings.edgeMode);
 
-    static ScratchList<GlowScratch> glowList;
+    static ScratchList<Scratch> glowList;
     static ScratchList<PhysicalScratch> physicalList;
-    std::shared_ptr<GlowScratch> g;
+    std::shared_ptr<Scratch> g;
     if (glowOn) {
         g = glowList.acquire(queue.key(), width, height, [&] {
             const std::size_t small = frameBytes(glow.smallWidth, glow.smallHeight);
-            auto s = std::make_shared<GlowScratch>();
+            auto s = std::make_shared<Scratch>();
             s->full = privateBuffer(device, frameBytes(width, height));
             s->seed = privateBuffer(device, small);
             s->blurH = privateBuffer(device, small);

@@ -29,13 +29,13 @@ kernel void PhysicalFx(device const float* input [[buffer(0)]],
         float w = 1.0f - 0.75f * t;
         float s = 1.0f - u.radial * t;
         float4 g = bilinear(input, u.width, u.height, c + d * s, u.edgeMode);
-        float4 sample = g;
+        float4 picked = g;
         if (u.chromatic > 0.0f) {
             float4 r = bilinear(input, u.width, u.height, c + d * (s - u.chromatic), u.edgeMode);
             float4 b = bilinear(input, u.width, u.height, c + d * (s + u.chromatic), u.edgeMode);
-            sample = float4(r.x, g.y, b.z, max(max(r.w, g.w), b.w));
+            picked = float4(r.x, g.y, b.z, max(max(r.w, g.w), b.w));
         }
-        sum += w * sample;
+        sum += w * picked;
         total += w;
     }
     output[int(gid.y) * u.width + int(gid.x)] = sum / total;

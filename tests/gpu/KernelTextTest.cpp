@@ -17,7 +17,7 @@
 #include "fx/PhysicalUniforms.h"
 #include "fx/ShockTap.h"
 #include "gpu/EmulatedKernels.h"
-#include "gpu/KernelSource.h"
+#include "gpu/MetalKernel.h"
 #include "render/RenderTap.h"
 
 namespace kinova::gpu::test {

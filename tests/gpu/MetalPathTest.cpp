@@ -11,7 +11,7 @@
 
 #include "EmulatedRig.h"
 #include "gpu/GpuDevice.h"
-#include "gpu/KernelSource.h"
+#include "gpu/MetalKernel.h"
 #include "render/MetalBridge.h"
 
 namespace kinova::gpu {

@@ -1,4 +1,4 @@
-#include "gpu/KernelSource.h"
+#include "gpu/MetalKernel.h"
 
 namespace kinova::gpu {
 
