@@ -78,11 +78,13 @@ const Case kCases[] = {
     {"full frame everything", 1920, 1080,
      join(join({{"blurSamples", 2}, {"radialBlur", true}, {"chromaticAberration", true}, {"physicalReaction", 1}},
                shock1),
-          glowWith(1, 0, true, 0))},
+          glowWith(1, 0, true, 0)),
+     {17.0}},
     {"full frame impact", 1920, 1080,
      join({{"preset", 16}, {"radialBlur", true}, {"chromaticAberration", true}, {"physicalReaction", 2},
            {"glow", true}},
-          shock0)},
+          shock0),
+     {17.0}},
 };
 
 // The case's frames from one kind of host, its project sized for the case.
