@@ -13,6 +13,8 @@
 #include "engine/creative/Controls.h"
 #include "engine/creative/CreativeEvaluate.h"
 #include "engine/creative/Resolve.h"
+// The engine tests' own checks of a plan and a pose.
+#include "tests/engine/EngineTestSupport.h"
 
 namespace {
 
@@ -98,31 +100,6 @@ private:
     size_t used_ = 0;
 };
 
-bool finite(const kinova::State& s)
-{
-    const double v[] = {s.x, s.y, s.scale, s.angle, s.opacity, s.progress, s.strain.a, s.strain.b,
-                        s.pivot.x, s.pivot.y, s.exitStrain.a, s.exitStrain.b, s.gelStrain.a, s.gelStrain.b,
-                        s.exitProgress};
-    for (double x : v)
-        if (!std::isfinite(x)) return false;
-    return true;
-}
-
-bool finite(const kinova::creative::Plan& p)
-{
-    const kinova::Controls& k = p.controls;
-    const double v[] = {k.curveHandle1.x, k.curveHandle1.y, k.curveHandle2.x, k.curveHandle2.y, k.pathFollow,
-                        k.anticipationAmount, k.anticipationDuration, k.progress, k.approachBlend, k.startPoint.x,
-                        k.startPoint.y, k.endPoint.x, k.endPoint.y, k.startScale, k.endScale, k.startAngle,
-                        k.endAngle, k.arrival, k.delay, k.peakTime, k.settle, k.exitTime, k.margin, k.loopFrequency,
-                        k.loopAmount, k.deformationAmount, k.materialSoftness, k.deformationSmooth, k.aspect,
-                        k.reboundStrength, k.amplitude, k.exitForce, k.gelForce, p.arrivalRequested,
-                        p.settleRequested, p.arrival, p.settle, p.exit, p.delay, p.margin, p.clipDuration};
-    for (double x : v)
-        if (!std::isfinite(x)) return false;
-    return true;
-}
-
 // The continuous gel scans 120 samples per second of clip up to the time asked, by design; a
 // time this far into a gel clip is folded back so that one input stays well under a second.
 constexpr double kGelScanLimit = 10.0;
@@ -185,14 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     time = std::fmod(time, kTimeSpan);
 
     const kinova::creative::Plan plan = kinova::creative::resolve(c, clip, rate, width, height);
-    require(finite(plan));
+    require(kinova::test::planFinite(plan));
     const kinova::Controls& k = plan.controls;
-    require(k.usage >= 0 && k.usage <= 3 && k.material >= 0 && k.material <= 4 && k.movement >= 0 &&
-            k.movement <= 4);
 
     if (k.gelContinuous && std::min(plan.clipDuration, time) > kGelScanLimit)
         time = std::fmod(time, kGelScanLimit);
     const kinova::State s = kinova::creative::evaluate(time, clip, rate, width, height, c);
-    require(finite(s));
+    require(kinova::test::allFinite(s));
     return 0;
 }

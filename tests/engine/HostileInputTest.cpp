@@ -15,21 +15,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-bool planFinite(const Plan& p)
-{
-    const kinova::Controls& k = p.controls;
-    const double v[] = {k.curveHandle1.x, k.curveHandle1.y, k.curveHandle2.x, k.curveHandle2.y, k.pathFollow,
-                        k.anticipationAmount, k.anticipationDuration, k.progress, k.approachBlend, k.startPoint.x,
-                        k.startPoint.y, k.endPoint.x, k.endPoint.y, k.startScale, k.endScale, k.startAngle,
-                        k.endAngle, k.arrival, k.delay, k.peakTime, k.settle, k.exitTime, k.margin, k.loopFrequency,
-                        k.loopAmount, k.deformationAmount, k.materialSoftness, k.deformationSmooth, k.aspect,
-                        k.reboundStrength, k.amplitude, k.exitForce, k.gelForce, p.arrivalRequested,
-                        p.settleRequested, p.arrival, p.settle, p.exit, p.delay, p.margin, p.clipDuration};
-    for (double x : v)
-        if (!std::isfinite(x)) return false;
-    return k.usage >= 0 && k.usage <= 3 && k.material >= 0 && k.material <= 4 && k.movement >= 0 && k.movement <= 4;
-}
-
 // Every feature on at once, so each hostile value reaches the code that reads it.
 Controls everythingOn()
 {
@@ -52,7 +37,7 @@ Controls everythingOn()
 void expectFinitePoses(const Controls& c, double clip, double rate, double width, double height)
 {
     const Plan plan = resolve(c, clip, rate, width, height);
-    ASSERT_TRUE(planFinite(plan));
+    ASSERT_TRUE(test::planFinite(plan));
     const double last = std::min(plan.clipDuration, 4.0);
     for (double t : {0.0, 0.37, 0.5 * last, last}) {
         const kinova::State s = evaluate(t, clip, rate, width, height, c);
@@ -122,7 +107,7 @@ TEST(HostileInputs, ClipsRatesAndFrameSizes)
             }
         }
         // Rates that cannot be a time line still resolve to a consistent plan.
-        for (double rate : {kNaN, kInf, -kInf, -25.0}) EXPECT_TRUE(planFinite(resolve(c, 3.0, rate, 1920.0, 1080.0)));
+        for (double rate : {kNaN, kInf, -kInf, -25.0}) EXPECT_TRUE(test::planFinite(resolve(c, 3.0, rate, 1920.0, 1080.0)));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "BundleHost.h"
 #include "host/Host.h"
 #include "host/Instance.h"
 #include "host/Plugin.h"
@@ -27,22 +28,6 @@ using host::ParamValue;
 constexpr int W = 96, H = 54;
 constexpr int kInstances = 8;
 constexpr int kFrames = 6;
-
-// A card whose pixels name themselves, on transparency.
-ImageBuffer card(OfxRectI bounds)
-{
-    ImageBuffer img(bounds);
-    for (int y = bounds.y1; y < bounds.y2; ++y)
-        for (int x = bounds.x1; x < bounds.x2; ++x) {
-            const bool inside = x > W / 5 && x < 4 * W / 5 && y > H / 5 && y < 4 * H / 5;
-            float* p = img.at(x, y);
-            p[0] = inside ? 1.0f + x * 0.01f : 0.0f;
-            p[1] = inside ? 0.5f + y * 0.01f : 0.0f;
-            p[2] = inside ? 0.25f : 0.0f;
-            p[3] = inside ? 1.0f : 0.0f;
-        }
-    return img;
-}
 
 using Settings = std::vector<std::pair<const char*, ParamValue>>;
 
@@ -71,24 +56,13 @@ std::vector<double> framesOf(int i)
 
 TEST(ConcurrentRender, EightInstancesOnEightThreadsRenderWhatEachRendersAlone)
 {
-    host::HostOptions options;
-    options.echoMessages = false;
-    options.threads = 8;
-    host::Host host(options);
-    host::Project project;
-    project.width = project.extentX = W;
-    project.height = project.extentY = H;
-    project.frameRate = 24;
-    project.duration = 72;
-    project.lastFrame = 71;
-    host.setProject(project);
-    host.setTimeBounds(0, 71);
-    host::Plugin& plugin = host.load(KINOVA_BUNDLE);
+    const std::unique_ptr<host::Host> host = test::bundleHost(W, H, 72, 8);
+    host::Plugin& plugin = host->load(KINOVA_BUNDLE);
 
     std::vector<Instance*> instances;
     for (int i = 0; i < kInstances; ++i) {
         Instance& instance = plugin.createInstance();
-        instance.setSource("Source", card(instance.projectBounds()));
+        instance.setSource("Source", test::sourceCard(instance.projectBounds()));
         for (const auto& [name, value] : settingsOf(i)) ASSERT_EQ(instance.setValue(name, value), kOfxStatOK) << name;
         instances.push_back(&instance);
     }

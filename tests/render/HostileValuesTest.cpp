@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "BundleHost.h"
 #include "host/Host.h"
 #include "host/Instance.h"
 #include "host/Param.h"
@@ -31,23 +32,6 @@ using host::Instance;
 using host::ParamValue;
 
 constexpr int W = 48, H = 27;
-
-// A bright, half-transparent card in the middle of a clear frame: the glow selects it, the
-// shockwave and the radial pass have edges to move.
-ImageBuffer card(OfxRectI bounds)
-{
-    ImageBuffer img(bounds);
-    for (int y = bounds.y1; y < bounds.y2; ++y)
-        for (int x = bounds.x1; x < bounds.x2; ++x) {
-            const bool inside = x > W / 4 && x < 3 * W / 4 && y > H / 4 && y < 3 * H / 4;
-            float* p = img.at(x, y);
-            p[0] = inside ? 2.0f : 0.0f;
-            p[1] = inside ? 0.8f : 0.0f;
-            p[2] = inside ? 0.3f : 0.0f;
-            p[3] = inside ? 0.9f : 0.0f;
-        }
-    return img;
-}
 
 struct Hostile {
     const char* name;
@@ -121,19 +105,9 @@ class HostileValues : public ::testing::TestWithParam<Hostile> {};
 TEST_P(HostileValues, EveryNumericParameterRendersAFiniteFrameOrFailsWithALoggedStatus)
 {
     const Hostile hostile = GetParam();
-    host::HostOptions options;
-    options.echoMessages = false;
-    Host host(options);
-    host::Project project;
-    project.width = project.extentX = W;
-    project.height = project.extentY = H;
-    project.frameRate = 24;
-    project.duration = 72;
-    project.lastFrame = 71;
-    host.setProject(project);
-    host.setTimeBounds(0, 71);
-    Instance& instance = host.load(KINOVA_BUNDLE).createInstance();
-    instance.setSource("Source", card(instance.projectBounds()));
+    const std::unique_ptr<Host> host = test::bundleHost(W, H);
+    Instance& instance = host->load(KINOVA_BUNDLE).createInstance();
+    instance.setSource("Source", test::sourceCard(instance.projectBounds()));
     for (const auto& [name, value] : kEverythingOn) ASSERT_EQ(instance.setValue(name, value), kOfxStatOK) << name;
 
     // The state every case starts from, restored quietly after each so one case cannot leak into the next.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "BundleHost.h"
 #include "host/Host.h"
 #include "host/Instance.h"
 #include "host/ParamValue.h"
@@ -41,37 +42,6 @@ std::size_t heapInUse()
     return m.uordblks + m.hblkhd;
 }
 
-ImageBuffer card(OfxRectI bounds)
-{
-    ImageBuffer img(bounds);
-    for (int y = bounds.y1 + H / 4; y < bounds.y2 - H / 4; ++y)
-        for (int x = bounds.x1 + W / 4; x < bounds.x2 - W / 4; ++x) {
-            float* p = img.at(x, y);
-            p[0] = 1.5f;
-            p[1] = 0.7f;
-            p[2] = 0.2f;
-            p[3] = 1.0f;
-        }
-    return img;
-}
-
-std::unique_ptr<host::Host> newHost(double frames, unsigned threads = 0)
-{
-    host::HostOptions options;
-    options.echoMessages = false;
-    options.threads = threads;
-    auto host = std::make_unique<host::Host>(options);
-    host::Project project;
-    project.width = project.extentX = W;
-    project.height = project.extentY = H;
-    project.frameRate = 24;
-    project.duration = frames;
-    project.lastFrame = frames - 1;
-    host->setProject(project);
-    host->setTimeBounds(0, frames - 1);
-    return host;
-}
-
 void everythingOn(Instance& i)
 {
     const std::pair<const char*, host::ParamValue> settings[] = {
@@ -97,9 +67,9 @@ void clearHostRecords(Instance& i)
 TEST(InstanceLifetime, TwoHundredFramesOfOneInstanceDoNotGrowTheHeap)
 {
     // One host thread: the render path's per-thread scratch then reaches its size in the first pass.
-    auto host = newHost(240, 1);
+    auto host = test::bundleHost(W, H, 240, 1);
     Instance& instance = host->load(KINOVA_BUNDLE).createInstance();
-    instance.setSource("Source", card(instance.projectBounds()));
+    instance.setSource("Source", test::sourceCard(instance.projectBounds()));
     everythingOn(instance);
 
     auto pass = [&] {
@@ -119,9 +89,9 @@ TEST(InstanceLifetime, TwoHundredFramesOfOneInstanceDoNotGrowTheHeap)
 
 TEST(InstanceLifetime, AThousandInstancesCreatedAndDestroyedLeaveTheHeapAsItWas)
 {
-    auto host = newHost(72, 1);
+    auto host = test::bundleHost(W, H, 72, 1);
     host::Plugin& plugin = host->load(KINOVA_BUNDLE);
-    const ImageBuffer source = card(OfxRectI{0, 0, W, H});
+    const ImageBuffer source = test::sourceCard(OfxRectI{0, 0, W, H});
 
     std::size_t warm = 0;
     for (int n = 0; n < 1000; ++n) {
