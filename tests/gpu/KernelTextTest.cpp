@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <map>
 #include <set>
 #include <string>
@@ -66,6 +68,17 @@ TEST(KernelText, FiveBlocksInOrderEachDefiningWhatTheNextOnesUse)
     }
     EXPECT_EQ(kKernelBlocks[0].text, kHeader);
     EXPECT_EQ(kernelSource(), joined);
+}
+
+TEST(KernelText, TheEmbeddedBlocksAreTheFilesOfTheTree)
+{
+    for (const KernelBlock& b : kKernelBlocks) {
+        std::ifstream in(std::string(KINOVA_KERNEL_DIR) + "/" + b.file, std::ios::binary);
+        ASSERT_TRUE(in) << b.file;
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), b.text) << b.file;
+    }
 }
 
 TEST(KernelText, NoDoubleAndEveryFloatLiteralSuffixed)

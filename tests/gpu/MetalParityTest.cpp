@@ -84,7 +84,7 @@ const Case kCases[] = {
      join({{"preset", 16}, {"radialBlur", true}, {"chromaticAberration", true}, {"physicalReaction", 2},
            {"glow", true}},
           shock0),
-     {17.0}},
+     {10.0}},
 };
 
 // The case's frames from one kind of host, its project sized for the case.
@@ -122,6 +122,14 @@ TEST_P(MetalParity, TheEmulatedMetalPathRendersWhatTheCpuPathRenders)
     ASSERT_EQ(cpu.size(), metal.size());
     // Each frame was one command buffer: the frames are the emulated device's.
     EXPECT_EQ(host::emulatedGpu().queue.commits - commitsBefore, cpu.size());
+
+    // The case runs the stages it names: the last frame's command buffer has their passes.
+    bool glow = false, physical = false;
+    for (const auto& [name, value] : c.settings) {
+        glow = glow || name == "glow";
+        physical = physical || name == "radialBlur" || name == "chromaticAberration";
+    }
+    EXPECT_EQ(host::emulatedGpu().queue.lastPassCount, 1u + (physical ? 1u : 0u) + (glow ? 4u : 0u));
 
     float worst = 0.0f;
     for (size_t k = 0; k < cpu.size(); ++k) {
