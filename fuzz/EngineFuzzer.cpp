@@ -14,7 +14,7 @@
 #include "engine/creative/CreativeEvaluate.h"
 #include "engine/creative/Resolve.h"
 // The engine tests' own checks of a plan and a pose.
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/PoseChecks.h"
 
 namespace {
 
