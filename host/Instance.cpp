@@ -740,9 +740,11 @@ ClipPreferencesAnswer Instance::clipPreferences() {
             }
     if (a.refusal.empty() && a.premultiplication != kOfxImageOpaque && a.premultiplication != kOfxImagePreMultiplied &&
         a.premultiplication != kOfxImageUnPreMultiplied)
-        a.refusal = "clip preferences ask the premultiplication '" + a.premultiplication + "', which is none of the standard's";
+        a.refusal =
+            "clip preferences ask the premultiplication '" + a.premultiplication + "', which is none of the standard's";
     if (!a.refusal.empty()) {
         diagnostics().note("clip preferences refused: " + a.refusal);
+        std::lock_guard lock(negotiatedMutex_);
         negotiated_ = a;
         return a;
     }
@@ -756,10 +758,18 @@ ClipPreferencesAnswer Instance::clipPreferences() {
         output->props().setInt(kOfxImageEffectFrameVarying, a.frameVarying ? 1 : 0);
         output->props().setInt(kOfxImageClipPropContinuousSamples, a.continuousSamples ? 1 : 0);
     }
-    negotiated_ = a;
+    {
+        std::lock_guard lock(negotiatedMutex_);
+        negotiated_ = a;
+    }
     preferencesDirty_ = false;
     ++clipGeneration_;
     return a;
+}
+
+ClipPreferencesAnswer Instance::negotiated() const {
+    std::lock_guard lock(negotiatedMutex_);
+    return negotiated_;
 }
 
 // ---- frames as an editing host makes them ---------------------------------------------------

@@ -166,7 +166,7 @@ public:
     // did not fix, with the output's premultiplication and frame varying.
     ClipPreferencesAnswer clipPreferences();
     // The last negotiated answer.
-    const ClipPreferencesAnswer& negotiated() const { return negotiated_; }
+    ClipPreferencesAnswer negotiated() const;
     OfxStatus beginSequenceRender(double first, double last, double step = 1, bool interactive = false);
     OfxStatus endSequenceRender(double first, double last, double step = 1, bool interactive = false);
     OfxStatus beginEdit();
@@ -242,8 +242,10 @@ private:
     std::function<bool()> abortCallback_;
     std::unique_ptr<Overlay> overlay_;
     std::string workingDepth_;
+    mutable std::mutex negotiatedMutex_;
     ClipPreferencesAnswer negotiated_;
-    bool preferencesDirty_ = true;
+    // Set from the interface thread, read by renderFrame on any thread.
+    std::atomic<bool> preferencesDirty_{true};
     std::atomic<unsigned long> clipGeneration_{0};
     std::mutex frameMutex_;  // one renderFrame at a time: the kept frame and the negotiation
     KeptFrame kept_;

@@ -77,10 +77,13 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
          1,
          "--input Matte=" + (temp / "matte.png") + ": the plug-in has no input clip 'Matte' (its input clips: Source)"},
         {{bundle, "--input", "Matte="}, 2, "bad --input 'Matte=': expected FILE or CLIP=FILE"},
+        {{bundle, "--out", temp / "o", "--size", "8x8", "--depth", "short"},
+         1,
+         "clip preferences refused: clip 'Source' would get short images, a depth the plug-in does not support (it "
+         "supports float, byte)"},
         {{bundle, "--out", temp / "o", "--size", "8x8", "--depth", "byte"},
          1,
-         "clip preferences refused: clip 'Source' would get byte images, a depth the plug-in does not support (it "
-         "supports float)"},
+         "render of frame 0 failed: the plug-in returned kOfxStatErrUnsupported (5)"},
         // Frame numbers that do not fit the frame loop and the file names.
         {{bundle, "--frames", "2147483647"}, 2, "bad --frames '2147483647': frame numbers run from -1000000000 to"},
         {{bundle, "--frames", "3000000000-3000000001"}, 2, "bad --frames '3000000000-3000000001': frame numbers run"},

@@ -69,6 +69,21 @@ TEST_F(FrameTest, AnIdentityFrameIsTheNamedClipAtTheNamedTimeAndNoRender) {
     EXPECT_EQ(renderActions(), 1);
 }
 
+TEST_F(FrameTest, AnIdentityNamingNoClipThatCanBeCopiedFailsTheFrame) {
+    feedMovingSource();
+    ASSERT_EQ(instance.setValue("identity", true), kOfxStatOK);
+    for (const char* clip : {"Matte", kOfxImageEffectOutputClipName}) {
+        ASSERT_EQ(instance.setValue("identityClip", clip), kOfxStatOK);
+        plugin.clearActions();
+        const RenderOutcome r = instance.renderFrame(2);
+        EXPECT_EQ(r.status, kOfxStatFailed) << clip;
+        EXPECT_EQ(r.origin, FrameOrigin::Identity) << clip;
+        EXPECT_EQ(renderActions(), 0) << clip;
+    }
+    EXPECT_TRUE(host.diagnostics().contains("is identity at clip 'Matte', time 2: no such clip"));
+    EXPECT_TRUE(host.diagnostics().contains("is identity at clip 'Output', time 2: the output"));
+}
+
 TEST_F(FrameTest, AStillOutputIsRenderedOnceAndRepeated) {
     instance.setSource("Source", ImageBuffer(frame, 0.2f, 0.4f, 0.6f, 1));
     std::vector<FrameOrigin> origins;
@@ -139,10 +154,13 @@ TEST_F(FrameTest, ClipPreferencesThePluginDoesNotSupportAreRefusedAndNothingRend
     const Case cases[] = {
         {"", "", "", ""},
         {"", "", kOfxImageUnPreMultiplied, ""},
-        {kOfxBitDepthByte, "", "",
-         "clip 'Source' would get byte images, a depth the plug-in does not support (it supports float)"},
+        {kOfxBitDepthShort, "", "",
+         "clip 'Source' would get short images, a depth the plug-in does not support (it supports float, byte)"},
         {"", kOfxBitDepthShort, "",
-         "clip 'Output' would get short images, a depth the plug-in does not support (it supports float)"},
+         "clip 'Output' would get short images, a depth the plug-in does not support (it supports float, byte)"},
+        {"", kOfxBitDepthByte, "",
+         "clip 'Output' would get byte images and clip 'Source' float images, but the plug-in does not support "
+         "multiple clip depths"},
         {"", "OfxBitDepthDeep", "",
          "clip preferences ask OfxBitDepthDeep OfxImageComponentRGBA for clip 'Output', which the host does not "
          "render"},
