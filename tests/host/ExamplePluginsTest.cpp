@@ -54,12 +54,6 @@ struct ProjectHost {
     Host host;
 };
 
-int renderActions(const Plugin& plugin) {
-    int n = 0;
-    for (const auto& a : plugin.actions()) n += a.action == kOfxImageEffectActionRender;
-    return n;
-}
-
 TEST(Spotlight, NormalisedDefaultsBecomeProjectCoordinates) {
     struct Case {
         Project project;
@@ -120,7 +114,7 @@ TEST_F(SpotlightRender, WithNothingToDimTheHostCopiesTheSourceWithoutRendering) 
     EXPECT_EQ(r.origin, FrameOrigin::Identity);
     EXPECT_EQ(r.identityClip, "Source");
     EXPECT_DOUBLE_EQ(r.identityTime, 3);
-    EXPECT_EQ(renderActions(plugin), 0);
+    EXPECT_EQ(test::renderActions(plugin), 0);
     EXPECT_EQ(r.image.pixels, source.pixels);
 }
 

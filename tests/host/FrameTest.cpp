@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "HostTestSupport.h"
 #include "host/Clip.h"
@@ -30,12 +29,7 @@ protected:
         });
     }
 
-    int renderActions() const {
-        const auto actions = plugin.actions();
-        return static_cast<int>(std::count_if(actions.begin(), actions.end(), [](const ActionRecord& a) {
-            return a.action == kOfxImageEffectActionRender;
-        }));
-    }
+    int renderActions() const { return test::renderActions(plugin); }
 
     Host host;
     Plugin& plugin = host.load(test::renderBundle());

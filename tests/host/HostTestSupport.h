@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "host/Plugin.h"
 #include "host/suites/Suites.h"
 
 namespace kinova::host::test {
@@ -40,6 +41,14 @@ inline std::vector<std::string> folderNames(const std::filesystem::path& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// How many render actions the plug-in has been called with since its log was cleared.
+inline int renderActions(const Plugin& plugin) {
+    const auto actions = plugin.actions();
+    return static_cast<int>(std::count_if(actions.begin(), actions.end(), [](const ActionRecord& a) {
+        return a.action == kOfxImageEffectActionRender;
+    }));
 }
 
 // A fresh, empty folder under the system's temporary folder, removed with the object.
