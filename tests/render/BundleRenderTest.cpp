@@ -404,6 +404,20 @@ TEST_F(BundleRender, TheMetalPathRefusesASourceOfAnotherSize)
     EXPECT_EQ(out.status, kOfxStatErrValue);
 }
 
+// The kernels read tight rows: a host padding either image's rows gets an error, not a skewed frame.
+TEST_F(BundleRender, TheMetalPathRefusesPaddedRows)
+{
+    HostOptions options;
+    options.metal = true;
+    for (const char* clip : {"Output", "Source"}) {
+        SCOPED_TRACE(clip);
+        start(options);
+        ASSERT_EQ(instance->render(10).status, kOfxStatOK);
+        instance->setRowPadding(clip, 16);
+        EXPECT_EQ(instance->render(10).status, kOfxStatErrValue);
+    }
+}
+
 // Whether the plug-in's log is absent or a plain file of ours: the plug-in drops its lines into any other.
 bool logIsOurs()
 {
