@@ -100,6 +100,26 @@ bool allFinite(const ImageBuffer& image)
     return true;
 }
 
+// What went wrong with one render, or "" when it gave a finite frame or failed as documented.
+std::string renderFault(Instance& instance, double t, bool checkLog)
+{
+    const std::streamoff before = logSize();
+    const host::RenderOutcome out = instance.render(t);
+    std::string fault;
+    if (out.status == kOfxStatOK) {
+        if (!allFinite(out.image)) fault = "non-finite frame";
+    } else if (!documentedFailure(out.status)) {
+        fault = "status " + std::to_string(out.status);
+    } else if (checkLog && !stageLoggedSince(before)) {
+        fault = "failed without a log line";
+    }
+    if (out.leakedImages != 0) fault += " images left unreleased";
+    // The other render actions read the same values: they must not fail the process either.
+    instance.isIdentity(t);
+    instance.framesNeeded(t);
+    return fault;
+}
+
 class HostileValues : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(HostileValues, EveryNumericParameterRendersAFiniteFrameOrFailsWithALoggedStatus)
@@ -125,40 +145,43 @@ TEST_P(HostileValues, EveryNumericParameterRendersAFiniteFrameOrFailsWithALogged
     const double frames[] = {5.0, 16.0, 30.0};
     const bool checkLog = logWritable();
     std::vector<std::string> faults;
-    int renders = 0, refused = 0;
+    int renders = 0;
     for (host::Param* param : numeric) {
         for (int component = 0; component < param->components(); ++component) {
-            {
-                const std::string what = param->name() + "[" + std::to_string(component) + "] = " + hostile.name;
-                ParamValue v = param->constant();
-                v.numbers[component] = hostile.value;
-                instance.setValue(param->name(), v);  // the plug-in may refuse the edit; the value stays
-                for (double t : frames) {
-                    const std::streamoff before = logSize();
-                    const host::RenderOutcome out = instance.render(t);
-                    ++renders;
-                    if (out.status == kOfxStatOK) {
-                        if (!allFinite(out.image)) faults.push_back(what + " at " + std::to_string(t) + ": non-finite frame");
-                    } else {
-                        ++refused;
-                        if (!documentedFailure(out.status))
-                            faults.push_back(what + ": status " + std::to_string(out.status));
-                        else if (checkLog && !stageLoggedSince(before))
-                            faults.push_back(what + ": failed without a log line");
-                    }
-                    if (out.leakedImages != 0) faults.push_back(what + ": images left unreleased");
-                    instance.isIdentity(t);
-                    instance.framesNeeded(t);
-                }
-                for (auto& [p, value] : baseline) p->setConstant(value);
+            const std::string what = param->name() + "[" + std::to_string(component) + "] = " + hostile.name;
+            ParamValue v = param->constant();
+            v.numbers[component] = hostile.value;
+            instance.setValue(param->name(), v);  // the plug-in may refuse the edit; the value stays
+            for (double t : frames) {
+                ++renders;
+                const std::string fault = renderFault(instance, t, checkLog);
+                if (!fault.empty()) faults.push_back(what + " at " + std::to_string(t) + ": " + fault);
             }
+            for (auto& [p, value] : baseline) p->setConstant(value);
         }
     }
     std::string list;
     for (size_t i = 0; i < faults.size() && i < 40; ++i) list += "\n  " + faults[i];
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << renders << " renders went wrong:" << list;
     RecordProperty("renders", renders);
-    RecordProperty("refused", refused);
+}
+
+// A host whose project frame rate is not a time line: the render still gives a finite frame or
+// fails as documented.
+TEST(HostileHost, FrameRatesThatCannotBeATimeLine)
+{
+    const bool checkLog = logWritable();
+    for (const Hostile& rate : kHostileValues) {
+        SCOPED_TRACE(rate.name);
+        const std::unique_ptr<Host> host = test::bundleHost(W, H);
+        host::Project project = host->project();
+        project.frameRate = rate.value;
+        host->setProject(project);
+        Instance& instance = host->load(KINOVA_BUNDLE).createInstance();
+        instance.setSource("Source", test::sourceCard(instance.projectBounds()));
+        for (const auto& [name, value] : kEverythingOn) instance.setValue(name, value);
+        for (double t : {5.0, 16.0, 30.0}) EXPECT_EQ(renderFault(instance, t, checkLog), "") << "at " << t;
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<Hostile>& info)
