@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "BundleHost.h"
@@ -84,6 +85,8 @@ TEST(InstanceLifetime, TwoHundredFramesOfOneInstanceDoNotGrowTheHeap)
     const std::size_t warm = heapInUse();
     pass();
     const std::size_t after = heapInUse();
+    RecordProperty("heap_after_200_frames", std::to_string(warm));
+    RecordProperty("heap_after_400_frames", std::to_string(after));
     EXPECT_LE(after, warm + kSlack) << "after 200 frames: " << warm << " bytes, after 400: " << after;
 }
 
@@ -108,6 +111,8 @@ TEST(InstanceLifetime, AThousandInstancesCreatedAndDestroyedLeaveTheHeapAsItWas)
     }
     const std::size_t after = heapInUse();
     if (!KINOVA_HEAP_COUNTED) GTEST_SKIP() << "the sanitizer's allocator is not counted; LeakSanitizer checks at exit";
+    RecordProperty("heap_after_50_instances", std::to_string(warm));
+    RecordProperty("heap_after_1000_instances", std::to_string(after));
     EXPECT_LE(after, warm + kSlack) << "after 50 instances: " << warm << " bytes, after 1000: " << after;
 }
 
