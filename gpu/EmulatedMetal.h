@@ -5,7 +5,9 @@
 // tag, filled by the host and read or updated (counters, the record of the last command buffer) by the
 // plug-in. A device, like a GPU, must outlive every queue, buffer and frame that uses it.
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace kinova::gpu {
 
@@ -72,6 +74,20 @@ struct EmulatedQueue {
     uint32_t reserved2;
     EmulatedPass lastPasses[kEmulatedPassRecord];
 };
+
+// Both sides of the boundary must read the same bytes: plain records, field offsets fixed.
+static_assert(std::is_standard_layout<EmulatedDevice>::value && std::is_trivially_copyable<EmulatedDevice>::value &&
+                  std::is_standard_layout<EmulatedQueue>::value && std::is_trivially_copyable<EmulatedQueue>::value &&
+                  std::is_standard_layout<EmulatedBuffer>::value && std::is_trivially_copyable<EmulatedBuffer>::value,
+              "emulated Metal objects are plain records");
+static_assert(sizeof(EmulatedBuffer) == 32 && offsetof(EmulatedBuffer, contents) == 16, "EmulatedBuffer layout");
+static_assert(offsetof(EmulatedDevice, serial) == 16 && offsetof(EmulatedDevice, runBands) == 24 &&
+                  offsetof(EmulatedDevice, failCompilations) == 44 && offsetof(EmulatedDevice, compilations) == 56 &&
+                  sizeof(EmulatedDevice) == 80,
+              "EmulatedDevice layout");
+static_assert(offsetof(EmulatedQueue, device) == 16 && offsetof(EmulatedQueue, lastLabel) == 40 &&
+                  offsetof(EmulatedQueue, lastPasses) == 80,
+              "EmulatedQueue layout");
 
 inline EmulatedDevice emulatedDevice(uint64_t serial, EmulatedRunBands runBands = nullptr, uint32_t bands = 1)
 {
