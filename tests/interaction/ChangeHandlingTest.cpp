@@ -177,7 +177,9 @@ TEST_F(ChangeHandling, GlowOnLiftsOnlyTheUntouchedDimDefaults)
         start();
         quietly("glowExposure", c.exposure);
         quietly("glowRadius", c.radius);
-        if (c.keyed) ASSERT_EQ(instance->setKey("glowExposure", 10, c.exposure), kOfxStatOK);
+        if (c.keyed) {
+            ASSERT_EQ(instance->setKey("glowExposure", 10, c.exposure), kOfxStatOK);
+        }
         edit("glow", true);
         EXPECT_DOUBLE_EQ(number("glowExposure"), c.exposureAfter);
         EXPECT_DOUBLE_EQ(number("glowRadius"), c.radiusAfter);
