@@ -373,11 +373,6 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     HostOptions options;
     options.temporalClipAccess = o.temporal;
     options.threads = o.threads;
-    if (o.jobs > 1) {
-        // Frames rendering at once share the host's threads rather than each taking them all.
-        const unsigned all = o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
-        options.threads = std::max(1u, (all + o.jobs - 1) / o.jobs);
-    }
     options.metal = o.metal;
     options.echoLogMessages = o.verbose;
     int status = 1;

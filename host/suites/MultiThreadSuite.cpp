@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,16 +34,20 @@ unsigned cpus() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Runs the indices of one call: each participating thread takes the next free index.
+// One call's indices: every thread that takes part runs the next free one until none is left.
+// Shared with the pool, since a worker may pick up its ticket after the call has returned.
 struct Job {
     OfxThreadFunctionV1* func = nullptr;
     unsigned count = 0;
     void* arg = nullptr;
     std::atomic<unsigned> next{0};
+    std::atomic<unsigned> completed{0};
     std::atomic<bool> failed{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
 
     void run() {
-        spawned = true;
         for (unsigned i = next++; i < count; i = next++) {
             spawnedIndex = i;
             try {
@@ -50,86 +55,62 @@ struct Job {
             } catch (...) {
                 failed = true;  // an exception must not end the process from a worker
             }
+            if (completed.fetch_add(1) + 1 == count) {
+                std::lock_guard lock(mutex);
+                done = true;
+                finished.notify_all();
+            }
         }
+    }
+
+    void wait() {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return done; });
     }
 };
 
-// Threads kept from call to call: a render splits every frame into bands, and starting a
-// dozen threads per frame costs about a millisecond.
+// One set of threads for the whole process, kept from call to call (a render splits every frame
+// into bands, and starting a dozen threads per frame costs about a millisecond). Calls made at
+// the same time, as several instances rendering at once make them, queue their tickets on the
+// same threads, so the host never runs more threads than its CPU count, whoever asks.
 class Pool {
 public:
-    // False when the pool is busy with another caller's job or cannot start its threads.
-    bool run(Job& job, unsigned size) {
-        std::unique_lock call(callMutex_, std::try_to_lock);
-        if (!call.owns_lock()) return false;
-        if (!resize(size)) return false;
+    // Hands the job to `tickets` threads of the pool; false when the threads cannot be started.
+    bool submit(const std::shared_ptr<Job>& job, unsigned tickets) {
         {
             std::lock_guard lock(mutex_);
-            job_ = &job;
-            finished_ = 0;
-            ++generation_;
+            try {
+                while (workers_.size() < tickets) workers_.emplace_back([this] { work(); });
+                for (unsigned t = 0; t < tickets; ++t) queue_.push_back(job);
+            } catch (...) {
+                if (workers_.empty()) return false;
+                // Fewer threads than asked still finish the job: each runs indices until none is left.
+                if (queue_.empty() || queue_.back() != job) queue_.push_back(job);
+            }
         }
         wake_.notify_all();
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return finished_ == workers_.size(); });
-        job_ = nullptr;
         return true;
     }
 
 private:
-    bool resize(unsigned size) {
-        if (workers_.size() == size) return true;
-        stopAll();
-        try {
-            // A new thread must not miss the next job however late it starts: it is told the
-            // generation it was made in.
-            for (unsigned i = 0; i < size; ++i) workers_.emplace_back([this, g = generation_] { work(g); });
-        } catch (...) {
-            stopAll();
-            return false;
-        }
-        return true;
-    }
-
-    void stopAll() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : workers_) t.join();
-        workers_.clear();
-        std::lock_guard lock(mutex_);
-        stopping_ = false;
-    }
-
-    void work(std::uint64_t seen) {
+    void work() {
+        spawned = true;
         for (;;) {
-            Job* job = nullptr;
+            std::shared_ptr<Job> job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-                if (stopping_) return;
-                seen = generation_;
-                job = job_;
+                wake_.wait(lock, [&] { return !queue_.empty(); });
+                job = std::move(queue_.front());
+                queue_.pop_front();
             }
             job->run();
-            // Only the last thread to finish takes the lock to wake the caller.
-            if (finished_.fetch_add(1) + 1 == workers_.size()) {
-                std::lock_guard lock(mutex_);
-                done_.notify_one();
-            }
         }
     }
 
-    std::mutex callMutex_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_;
     std::vector<std::thread> workers_;
-    Job* job_ = nullptr;
-    std::uint64_t generation_ = 0;
-    std::atomic<std::size_t> finished_{0};
-    bool stopping_ = false;
+    std::deque<std::shared_ptr<Job>> queue_;
 };
 
 Pool& pool() {
@@ -152,26 +133,25 @@ OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* cus
         return kOfxStatOK;
     }
     ++jobsRun;
-    Job job;
-    job.func = func;
-    job.count = nThreads;
-    job.arg = customArg;
-    const unsigned workers = cpus();
-    if (!pool().run(job, workers)) {
-        // Another caller has the pool (two renders at once): this call gets threads of its own.
-        std::vector<std::thread> threads;
-        try {
-            for (unsigned w = 0; w < std::min(nThreads, workers); ++w) threads.emplace_back([&] { job.run(); });
-        } catch (...) {
-            if (threads.empty()) {
-                job.run();  // out of threads: this one does the work
-                spawned = false;
-                spawnedIndex = 0;
-            }
-        }
-        for (auto& t : threads) t.join();
+    std::shared_ptr<Job> job;
+    try {
+        job = std::make_shared<Job>();
+    } catch (...) {
+        return kOfxStatErrMemory;
     }
-    return job.failed ? kOfxStatFailed : kOfxStatOK;
+    job->func = func;
+    job->count = nThreads;
+    job->arg = customArg;
+    if (pool().submit(job, std::min(nThreads, cpus()))) {
+        job->wait();
+    } else {
+        // No thread could be started: the caller does the work, as a spawned thread would.
+        spawned = true;
+        job->run();
+        spawned = false;
+        spawnedIndex = 0;
+    }
+    return job->failed ? kOfxStatFailed : kOfxStatOK;
 }
 
 OfxStatus multiThreadNumCPUs(unsigned int* nCPUs) {

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "HostTestSupport.h"
 #include "host/Diagnostics.h"
@@ -105,6 +107,44 @@ TEST(MultiThreadSuite, RunsEveryIndexOnceOnSpawnedThreads) {
     EXPECT_EQ(record.nestedCalls, 8);
     EXPECT_EQ(mt.multiThread(nullptr, 2, nullptr), kOfxStatErrValue);
     EXPECT_EQ(mt.multiThread(func, 0, &record), kOfxStatOK);
+}
+
+TEST(MultiThreadSuite, CallsMadeAtOnceShareTheHostsThreads) {
+    // Several instances rendering at once each ask for every CPU: together they must still run
+    // on no more threads than the host has, and every call must get all of its indices.
+    HostOptions options = test::quietOptions();
+    options.threads = 3;
+    Host host(options);
+    struct Record {
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        std::atomic<int> active{0}, most{0}, calls{0};
+    } record;
+    auto func = [](unsigned, unsigned, void* arg) {
+        auto& r = *static_cast<Record*>(arg);
+        const int now = ++r.active;
+        for (int seen = r.most; now > seen && !r.most.compare_exchange_weak(seen, now);) {
+        }
+        {
+            std::lock_guard lock(r.mutex);
+            r.threads.insert(std::this_thread::get_id());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++r.calls;
+        --r.active;
+    };
+    std::vector<std::thread> callers;
+    std::atomic<int> failures{0};
+    for (int c = 0; c < 6; ++c)
+        callers.emplace_back([&] {
+            for (int round = 0; round < 5; ++round)
+                if (suites::multiThread()->multiThread(func, 8, &record) != kOfxStatOK) ++failures;
+        });
+    for (auto& t : callers) t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(record.calls, 6 * 5 * 8);
+    EXPECT_LE(record.most, 3);
+    EXPECT_LE(record.threads.size(), 3u);
 }
 
 TEST(MultiThreadSuite, MutexesCountTheirLocks) {
