@@ -48,6 +48,18 @@ void Clip::setProvider(Provider provider, bool still) {
     if (!isOutput() && props_.has(kOfxImageEffectFrameVarying)) props_.setInt(kOfxImageEffectFrameVarying, !still_);
 }
 
+std::shared_ptr<PixelData> Clip::pixelsOf(const std::shared_ptr<const ImageBuffer>& picture) {
+    const std::string d = depth(), c = components();
+    std::lock_guard lock(convertedMutex_);
+    if (converted_ && convertedFrom_ == picture && converted_->depth == d && converted_->components == c &&
+        converted_->rowBytes == (converted_->bounds.x2 - converted_->bounds.x1) * converted_->pixelBytes + rowPadding)
+        return converted_;
+    converted_.reset();  // the old frame goes before the new one is made
+    convertedFrom_ = picture;
+    converted_ = std::make_shared<PixelData>(toPixels(*picture, d, c, rowPadding));
+    return converted_;
+}
+
 void Clip::recordFetch(double time) {
     std::lock_guard lock(fetchMutex_);
     if (fetches_.size() < 100000) fetches_.push_back(time);

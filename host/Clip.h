@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/ImageBuffer.h"
+#include "host/Pixels.h"
 #include "host/PropertySet.h"
 #include "ofxImageEffect.h"
 
@@ -48,6 +49,10 @@ public:
     bool isStill() const { return still_; }
     bool hasProvider() const { return static_cast<bool>(provider_); }
     std::shared_ptr<const ImageBuffer> picture(double time) const { return provider_ ? provider_(time) : nullptr; }
+    // The picture in the clip's depth, components and padding, as the plug-in gets it. The last
+    // conversion is kept, so a still source is converted once rather than at every fetch, as hosts
+    // keep decoded frames; the plug-in only reads it.
+    std::shared_ptr<PixelData> pixelsOf(const std::shared_ptr<const ImageBuffer>& picture);
 
     // Bytes added at the end of every row of the images of this clip.
     int rowPadding = 0;
@@ -68,6 +73,9 @@ private:
     bool still_ = false;
     mutable std::mutex fetchMutex_;
     std::vector<double> fetches_;
+    std::mutex convertedMutex_;
+    std::shared_ptr<const ImageBuffer> convertedFrom_;
+    std::shared_ptr<PixelData> converted_;
 };
 
 }  // namespace kinova::host

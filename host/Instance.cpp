@@ -455,7 +455,7 @@ OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* ou
             diagnostics().note(what + ": the host has no picture for it");
             return kOfxStatFailed;
         }
-        pixels = std::make_shared<PixelData>(toPixels(*picture, clip.depth(), clip.components(), clip.rowPadding));
+        pixels = clip.pixelsOf(picture);
     }
     clip.recordFetch(time);
 
@@ -545,8 +545,17 @@ RenderOutcome Instance::render(double time, const RenderRequest& request) {
     RenderOutcome outcome;
     const OfxRectI bounds = request.outputBounds.value_or(projectBounds());
     outcome.window = request.window.value_or(bounds);
-    auto pixels = std::make_shared<PixelData>(
-        blankPixels(bounds, out->depth(), out->components(), out->rowPadding, request.fill));
+    std::shared_ptr<PixelData> pixels = std::move(spareOutput_);
+    const int rowBytes = (bounds.x2 - bounds.x1) * componentCount(out->components()) * componentBytes(out->depth());
+    if (pixels && pixels.use_count() == 1 && pixels->bounds.x1 == bounds.x1 && pixels->bounds.y1 == bounds.y1 &&
+        pixels->bounds.x2 == bounds.x2 && pixels->bounds.y2 == bounds.y2 && pixels->depth == out->depth() &&
+        pixels->components == out->components() && pixels->rowBytes == rowBytes + out->rowPadding) {
+        fillPixels(*pixels, request.fill);
+    } else {
+        pixels.reset();
+        pixels = std::make_shared<PixelData>(
+            blankPixels(bounds, out->depth(), out->components(), out->rowPadding, request.fill));
+    }
     PropertySet in("render arguments", &diagnostics());
     addRenderArguments(in, time, outcome.window, request, &outcome.metalEnabled);
     {
@@ -561,6 +570,7 @@ RenderOutcome Instance::render(double time, const RenderRequest& request) {
         diagnostics().note("render at " + ParamValue(time).toString() + " left " +
                            std::to_string(outcome.leakedImages) + " image(s) unreleased");
     outcome.image = toImageBuffer(*pixels);
+    spareOutput_ = std::move(pixels);
     return outcome;
 }
 

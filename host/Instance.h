@@ -237,6 +237,9 @@ private:
     std::string persistentMessage_;
     std::mutex renderMutex_;
     std::shared_ptr<PixelData> output_;  // the output of the render under way
+    // The last render's output pixels, painted over by the next render of the same format: a
+    // frame's worth of fresh memory costs more than the render of a simple effect.
+    std::shared_ptr<PixelData> spareOutput_;
     double outputTime_ = 0;
     std::mutex abortMutex_;
     std::function<bool()> abortCallback_;

@@ -93,15 +93,20 @@ void get(const PixelData& p, const unsigned char* src, float rgba[4]) {
 PixelData blankPixels(OfxRectI bounds, const std::string& depth, const std::string& components, int padding,
                       const float fill[4]) {
     PixelData p = allocate(bounds, depth, components, padding);
+    fillPixels(p, fill);
+    return p;
+}
+
+void fillPixels(PixelData& p, const float fill[4]) {
+    const OfxRectI& bounds = p.bounds;
     const int width = bounds.x2 - bounds.x1, height = bounds.y2 - bounds.y1;
-    if (width <= 0 || height <= 0) return p;
+    if (width <= 0 || height <= 0) return;
     // One row made pixel by pixel, the others copied from it.
     unsigned char* first = p.row(bounds.y1);
     put(p, first, fill);
     for (int x = 1; x < width; ++x) std::memcpy(first + x * p.pixelBytes, first, p.pixelBytes);
     for (int y = bounds.y1 + 1; y < bounds.y2; ++y)
         std::memcpy(p.row(y), first, static_cast<std::size_t>(width) * p.pixelBytes);
-    return p;
 }
 
 PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std::string& components, int padding) {

@@ -33,6 +33,8 @@ struct PixelData {
 // Pixels of the given format filled with one colour; padding bytes follow each row.
 PixelData blankPixels(OfxRectI bounds, const std::string& depth, const std::string& components, int padding,
                       const float fill[4]);
+// Paints every pixel of existing pixel data with one colour (the padding is left as it is).
+void fillPixels(PixelData& pixels, const float fill[4]);
 PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std::string& components, int padding);
 // Back to float RGBA: RGB gets alpha 1, an alpha image black colour; integers scale to 0..1.
 ImageBuffer toImageBuffer(const PixelData& pixels);

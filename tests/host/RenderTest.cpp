@@ -154,6 +154,9 @@ TEST_F(WithoutTemporalAccess, OtherFramesAreRefusedAndFramesNeededIsNotAsked) {
 TEST_F(RenderTest, AbortLeavesTheRemainingRowsAsDelivered) {
     instance.setSource("Source", ImageBuffer(frame, 1, 1, 1, 1));
     ASSERT_EQ(instance.setValue("threads", 1), kOfxStatOK);
+    // A whole frame first: the host paints over its pixels for the next render, which must not
+    // show through where the aborted render stops.
+    ASSERT_EQ(instance.render(0).status, kOfxStatOK);
     std::atomic<int> asked{0};
     instance.setAbortCallback([&] { return ++asked > 6; });  // six rows, then stop
     RenderRequest request;
