@@ -9,10 +9,12 @@
 //   <build>/bench/render/render_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -121,10 +123,33 @@ struct Session {
     Instance* instance = nullptr;
 };
 
+// The test host makes fresh images for every render. Left to itself, the C library hands large blocks
+// back to the system and maps them afresh, faulting every page in again, or not, depending on what the
+// process freed before: a 1080p frame's host cost then moves between about 20 and 75 ms from one run to
+// the next. While frames are timed, freed memory stays with the process, as an editing host keeps its
+// image buffers; the usual policy is restored afterwards.
+class KeptHeap {
+public:
+    KeptHeap()
+    {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    }
+    ~KeptHeap()
+    {
+        mallopt(M_MMAP_MAX, 65536);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    }
+    KeptHeap(const KeptHeap&) = delete;
+    KeptHeap& operator=(const KeptHeap&) = delete;
+};
+
 // Args: set (0 defaults, 1 Impact, 2 everything on, 3 the Invert example), width, height, threads (0 =
 // one per CPU).
 void BM_Frame(benchmark::State& state)
 {
+    const KeptHeap heap;
     const int set = static_cast<int>(state.range(0));
     const char* other = std::getenv("KINOVA_FRAME_BUNDLE");
     Session session(set == 3 ? INVERT_BUNDLE : (other && *other ? other : KINOVA_BUNDLE), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
