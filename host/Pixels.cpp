@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/HostError.h"
+#include "host/suites/Suites.h"
 #include "ofxImageEffect.h"
 
 namespace kinova::host {
@@ -105,8 +106,9 @@ void fillPixels(PixelData& p, const float fill[4]) {
     unsigned char* first = p.row(bounds.y1);
     put(p, first, fill);
     for (int x = 1; x < width; ++x) std::memcpy(first + x * p.pixelBytes, first, p.pixelBytes);
-    for (int y = bounds.y1 + 1; y < bounds.y2; ++y)
-        std::memcpy(p.row(y), first, static_cast<std::size_t>(width) * p.pixelBytes);
+    suites::forRows(bounds.y1 + 1, bounds.y2, [&](int a, int b) {
+        for (int y = a; y < b; ++y) std::memcpy(p.row(y), first, static_cast<std::size_t>(width) * p.pixelBytes);
+    });
 }
 
 PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std::string& components, int padding) {
@@ -116,29 +118,34 @@ PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std
                             std::to_string(image.width()) + " x " + std::to_string(image.height()) + " pixels",
                         kOfxStatErrValue);
     const bool floatRgba = p.channels == 4 && p.channelBytes == 4;
-    for (int y = image.bounds.y1; y < image.bounds.y2; ++y) {
-        unsigned char* row = p.row(y);
-        if (floatRgba && image.width() > 0) {
-            std::memcpy(row, image.at(image.bounds.x1, y), 16u * image.width());
-            continue;
+    suites::forRows(image.bounds.y1, image.bounds.y2, [&](int a, int b) {
+        for (int y = a; y < b; ++y) {
+            unsigned char* row = p.row(y);
+            if (floatRgba && image.width() > 0) {
+                std::memcpy(row, image.at(image.bounds.x1, y), 16u * image.width());
+                continue;
+            }
+            for (int x = image.bounds.x1; x < image.bounds.x2; ++x)
+                put(p, row + (x - image.bounds.x1) * p.pixelBytes, image.at(x, y));
         }
-        for (int x = image.bounds.x1; x < image.bounds.x2; ++x)
-            put(p, row + (x - image.bounds.x1) * p.pixelBytes, image.at(x, y));
-    }
+    });
     return p;
 }
 
 ImageBuffer toImageBuffer(const PixelData& p) {
     ImageBuffer image(p.bounds);
     const bool floatRgba = p.channels == 4 && p.channelBytes == 4;
-    for (int y = p.bounds.y1; y < p.bounds.y2; ++y) {
-        const unsigned char* row = p.row(y);
-        if (floatRgba && image.width() > 0) {
-            std::memcpy(image.at(p.bounds.x1, y), row, 16u * image.width());
-            continue;
+    suites::forRows(p.bounds.y1, p.bounds.y2, [&](int a, int b) {
+        for (int y = a; y < b; ++y) {
+            const unsigned char* row = p.row(y);
+            if (floatRgba && image.width() > 0) {
+                std::memcpy(image.at(p.bounds.x1, y), row, 16u * image.width());
+                continue;
+            }
+            for (int x = p.bounds.x1; x < p.bounds.x2; ++x)
+                get(p, row + (x - p.bounds.x1) * p.pixelBytes, image.at(x, y));
         }
-        for (int x = p.bounds.x1; x < p.bounds.x2; ++x) get(p, row + (x - p.bounds.x1) * p.pixelBytes, image.at(x, y));
-    }
+    });
     return image;
 }
 

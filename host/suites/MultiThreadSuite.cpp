@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -119,9 +120,16 @@ Pool& pool() {
     return *p;
 }
 
+OfxStatus runJob(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg);
+
 OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg) {
     if (!func) return kOfxStatErrValue;
     if (nThreads == 0) return kOfxStatOK;
+    if (!spawned) ++jobsRun;
+    return runJob(func, nThreads, customArg);
+}
+
+OfxStatus runJob(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg) {
     if (spawned) {
         // Nested calls run in turn on the calling thread, each with its own index.
         const unsigned saved = spawnedIndex;
@@ -132,7 +140,6 @@ OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* cus
         spawnedIndex = saved;
         return kOfxStatOK;
     }
-    ++jobsRun;
     std::shared_ptr<Job> job;
     try {
         job = std::make_shared<Job>();
@@ -237,6 +244,25 @@ const OfxMultiThreadSuiteV1 table = {
 const OfxMultiThreadSuiteV1* multiThread() { return &table; }
 
 void setThreadCount(unsigned count) { configuredThreads = count; }
+
+void forRows(int first, int last, const std::function<void(int, int)>& rows) {
+    constexpr int kSlice = 16;  // rows per index: large enough that a copy outweighs the hand-over
+    const int slices = last > first ? (last - first + kSlice - 1) / kSlice : 0;
+    if (slices <= 1 || spawned) {
+        if (last > first) rows(first, last);
+        return;
+    }
+    struct Work {
+        const std::function<void(int, int)>* rows;
+        int first, last;
+    } work{&rows, first, last};
+    auto slice = [](unsigned index, unsigned, void* arg) {
+        const auto& w = *static_cast<Work*>(arg);
+        const int a = w.first + static_cast<int>(index) * kSlice;
+        (*w.rows)(a, std::min(w.last, a + kSlice));
+    };
+    runJob(slice, static_cast<unsigned>(slices), &work);
+}
 
 unsigned threadCount() { return cpus(); }
 

@@ -14,6 +14,8 @@
 #include "ofxProperty.h"
 #include "ofxTimeLine.h"
 
+#include <functional>
+
 namespace kinova::host::suites {
 
 const OfxPropertySuiteV1* property();
@@ -46,5 +48,9 @@ const SuiteName* offered(int* count);
 // The number of threads the multi-thread suite runs on: 0 means one per CPU.
 void setThreadCount(unsigned count);
 unsigned threadCount();
+
+// Runs rows first..last-1 of the host's own work (image copies and fills) in slices on the
+// suite's threads, not counted as a plug-in's job; inline when called from one of them.
+void forRows(int first, int last, const std::function<void(int first, int last)>& rows);
 
 }  // namespace kinova::host::suites
