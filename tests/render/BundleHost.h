@@ -9,12 +9,10 @@
 
 namespace kinova::render::test {
 
-// frames long, width x height; threads 0 gives the multi-thread suite one thread per CPU.
-inline std::unique_ptr<host::Host> bundleHost(int width, int height, double frames = 72, unsigned threads = 0)
+// frames long, width x height, on a host with the given options made quiet.
+inline std::unique_ptr<host::Host> bundleHost(host::HostOptions options, int width, int height, double frames = 72)
 {
-    host::HostOptions options;
     options.echoMessages = false;
-    options.threads = threads;
     auto host = std::make_unique<host::Host>(options);
     host::Project project;
     project.width = project.extentX = width;
@@ -25,6 +23,14 @@ inline std::unique_ptr<host::Host> bundleHost(int width, int height, double fram
     host->setProject(project);
     host->setTimeBounds(0, frames - 1);
     return host;
+}
+
+// The same with default options; threads 0 gives the multi-thread suite one thread per CPU.
+inline std::unique_ptr<host::Host> bundleHost(int width, int height, double frames = 72, unsigned threads = 0)
+{
+    host::HostOptions options;
+    options.threads = threads;
+    return bundleHost(options, width, height, frames);
 }
 
 // A card in the middle fifths of the frame whose red and green name the pixel, on transparency: the

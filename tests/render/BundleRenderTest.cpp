@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "BundleHost.h"
 #include "host/EmulatedGpu.h"
 #include "host/Host.h"
 #include "host/Instance.h"
@@ -56,17 +57,7 @@ class BundleRender : public ::testing::Test {
 protected:
     void start(HostOptions options = {}, int width = W, int height = H)
     {
-        options.echoMessages = false;
-        host = std::make_unique<Host>(options);
-        host::Project project;
-        project.width = project.extentX = width;
-        project.height = project.extentY = height;
-        project.frameRate = 24;
-        project.duration = 72;
-        project.firstFrame = 0;
-        project.lastFrame = 71;
-        host->setProject(project);
-        host->setTimeBounds(0, 71);
+        host = test::bundleHost(options, width, height);
         instance = &newInstance();
     }
 
