@@ -1,6 +1,7 @@
 #include "render/MotionProcessor.h"
 
 #include "fx/ImageView.h"
+#include "render/HostThreads.h"
 #include "render/MetalBridge.h"
 
 void MotionProcessor::processImagesMetal()
@@ -27,6 +28,13 @@ void MotionProcessor::preProcess()
     if (!_dstImg) return;
     const OfxRectI ob = _dstImg->getBounds();
     frame_ = kinova::render::prepareResample(settings, ob.x2 - ob.x1, ob.y2 - ob.y1);
+    if (sourceImage) {
+        const OfxRectI sb = sourceImage->getBounds();
+        sourceCells_.scan(kinova::fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2,
+                                               sourceImage->getRowBytes()),
+                          HostThreads());
+        frame_.sourceCells = &sourceCells_;
+    }
     // Slices of one row group of the resampler.
     slices_.emplace(_renderWindow.y1, _renderWindow.y2, kinova::render::kResampleGroupRows);
 }

@@ -19,7 +19,7 @@ public:
     void processImagesCUDA() override {}
     // The whole frame on the host's Metal queue; the source must have the output's bounds there.
     void processImagesMetal() override;
-    // The frame's tap constants, once for all threads.
+    // The frame's tap constants and where the source holds anything, once for all threads.
     void preProcess() override;
     // The image processor's threads, as many as its band rule gives, pull slices of a few rows of the
     // render window in turn until none is left, so that they finish together however the cost of the
@@ -33,5 +33,6 @@ public:
 
 private:
     kinova::render::ResampleFrame frame_;
+    kinova::fx::Occupancy sourceCells_;
     std::optional<kinova::render::RowSlices> slices_;
 };

@@ -1,9 +1,11 @@
 #include "render/Resampler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "fx/EdgeSampler.h"
+#include "fx/ShockBounds.h"
 
 namespace kinova::render {
 
@@ -35,7 +37,48 @@ struct RowTap {
     fx::EdgeRow row;
     // Level, and that row reads nothing but transparent pixels: the tap adds exactly zero.
     bool empty;
+    // Every read of the row strip meets only zeros of the source.
+    bool blank;
 };
+
+// Whether tap r, whose shock is `shock`, reads only zeros of the source for the output columns whose
+// normalised coordinates run from u0 to u1 on the row at v.
+template <int Mode>
+bool readsNothing(const RowTap& r, const fx::PreparedShock& shock, const fx::Occupancy& cells, double u0, double u1,
+                  double v)
+{
+    if (!std::isfinite(r.opacity)) return false;  // zero times an infinite weight is not zero
+    double qx[4], qy[4];
+    int corners = 2;
+    if (r.warpOutput) {
+        fx::WarpBox box;
+        if (!fx::shockWarpBox(shock, u0, v, u1, v, box)) return false;
+        const double xs[4] = {box.x1, box.x2, box.x1, box.x2}, ys[4] = {box.y1, box.y1, box.y2, box.y2};
+        for (int k = 0; k < 4; ++k) {
+            qx[k] = 0.5 + r.m00 * (xs[k] - r.cx) + r.m01 * (ys[k] - r.cy);
+            qy[k] = 0.5 + r.m10 * (xs[k] - r.cx) + r.m11 * (ys[k] - r.cy);
+        }
+        corners = 4;
+    } else {
+        qx[0] = 0.5 + r.m00 * (u0 - r.cx) + r.m01dy;
+        qy[0] = 0.5 + r.m10 * (u0 - r.cx) + r.m11dy;
+        qx[1] = 0.5 + r.m00 * (u1 - r.cx) + r.m01dy;
+        qy[1] = 0.5 + r.m10 * (u1 - r.cx) + r.m11dy;
+        if (r.warpSource) {
+            fx::WarpBox box;
+            if (!fx::shockWarpBox(shock, qx[0], qy[0], qx[1], qy[1], box)) return false;
+            qx[0] = box.x1, qx[1] = box.x2, qy[0] = box.y1, qy[1] = box.y2;
+        }
+    }
+    double x1 = qx[0], x2 = qx[0], y1 = qy[0], y2 = qy[0];
+    for (int k = 1; k < corners; ++k) {
+        x1 = std::min(x1, qx[k]);
+        x2 = std::max(x2, qx[k]);
+        y1 = std::min(y1, qy[k]);
+        y2 = std::max(y2, qy[k]);
+    }
+    return cells.readsOnlyZeros<Mode>(x1, x2, y1, y2);
+}
 
 // Pixels handled together: their output coordinates, each tap's source coordinates and the sums stay
 // in small arrays, so the coordinate steps vectorise and each tap walks its own part of the source.
@@ -97,6 +140,8 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
         } else {
             r.empty = false;
         }
+        r.blank = f.sourceCells && readsNothing<Mode>(r, f.shocks[i], *f.sourceCells, (xBegin - out.x1 + 0.5) / W,
+                                                      (xEnd - 1 - out.x1 + 0.5) / W, v);
     }
     // The source bounds as the read converts them: a coordinate fx = x1 + qx (x2 - x1) - 0.5 has both
     // columns floor(fx) and floor(fx) + 1 inside exactly when x1 <= fx < x2 - 1, and such a qx lies in
@@ -118,6 +163,7 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
         for (int i = 0; i < n; ++i) {
             const RowTap& r = taps[i];
             const Sum4 opacity = {r.opacity, r.opacity, r.opacity, r.opacity};
+            if (r.blank) continue;
             if (r.level) {
                 // No rotation or shear: every pixel of the row reads one source row pair, so the
                 // vertical half of the read is done once.

@@ -2,6 +2,7 @@
 // The CPU resampler: every output pixel averages the bilinear source reads of the frame's taps.
 
 #include "fx/ImageView.h"
+#include "fx/Occupancy.h"
 #include "fx/ShockWarp.h"
 #include "render/OutputImage.h"
 #include "render/RenderSettings.h"
@@ -19,6 +20,9 @@ struct ResampleFrame {
     bool anyShock = false;  // some tap's shock sample is active
     // The warp's sines and exponentials: fast, or the C library's for comparison.
     fx::ShockMath shockMath = fx::ShockMath::fast;
+    // Where the source holds anything: a tap whose reads along a row strip can only meet zeros there adds
+    // nothing and is passed over. Null: every tap reads.
+    const fx::Occupancy* sourceCells = nullptr;
 };
 
 // The frame's constants for an output of width x height pixels (the output bounds).

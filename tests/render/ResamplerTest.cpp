@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "BlockMoments.h"
 #include "Images.h"
@@ -38,12 +39,13 @@ RenderSettings settingsWith(std::initializer_list<TapPose> poses, int edgeMode =
 }
 
 Image render(const RenderSettings& s, const Image& src, int w, int h, int ox = 0, int oy = 0,
-             fx::ShockMath math = fx::ShockMath::fast)
+             fx::ShockMath math = fx::ShockMath::fast, const fx::Occupancy* cells = nullptr)
 {
     Image out(w, h, ox, oy, -7.0f);
     const OutputImage o = out.output();
     ResampleFrame f = prepareResample(s, w, h);
     f.shockMath = math;
+    f.sourceCells = cells;
     resampleWindow(f, src.view(), o, {o.x1, o.y1, o.x2, o.y2}, [] { return false; });
     return out;
 }
@@ -370,6 +372,53 @@ TEST(Resampler, MatchesThePlainComputationOverManyPoses)
                 }
                 expectSame(render(s, src, W, H), reference(s, src, W, H));
             }
+}
+
+// A block and a lone pixel on transparency: taps whose row strips read only the empty parts are passed
+// over, and that changes no bit, whatever the pose, the shock, its target, the edge mode or the warp's math.
+TEST(Resampler, PassingOverTheSourcesEmptyPartsChangesNoBit)
+{
+    const int W = 300, H = 170;
+    Image src(W, H, -20, 10);
+    for (int y = 70; y < 100; ++y)
+        for (int x = 100; x < 160; ++x) {
+            float* p = src.at(x, y);
+            p[0] = static_cast<float>(x) * 0.01f, p[1] = static_cast<float>(y) * 0.02f, p[2] = -0.5f, p[3] = 0.8f;
+        }
+    src.at(279, 179)[1] = 3.0f;  // the bottom right corner, which extend and mirror spread along the edges
+    fx::Occupancy cells;
+    cells.scan(src.view(), fx::SerialRows());
+    fx::Shock shock;
+    shock.shockEnabled = true;
+    shock.shockForce = 200.0;
+    shock.shockTail = 0.4;
+    int tried = 0;
+    for (int mode : {fx::edgeTransparent, fx::edgeExtend, fx::edgeMirror})
+        for (int target : {-1, 0, 1})  // -1: no shock
+            for (int k = 0; k < 6; ++k) {
+                SCOPED_TRACE(::testing::Message() << "mode " << mode << ", target " << target << ", pose " << k);
+                shock.shockTarget = target < 0 ? 0 : target;
+                RenderSettings s = settingsWith({}, mode);
+                s.samples = 3;
+                for (int i = 0; i < 3; ++i) {
+                    TapPose p = restPose();
+                    p.x = 0.35 + 0.07 * k + 0.02 * i;
+                    p.y = 0.6 - 0.05 * k;
+                    p.angle = k % 2 ? 0.0 : 7.0 * k + 3.0 * i;
+                    p.scale = (k == 5) ? 0.25 : 0.7 + 0.25 * k;
+                    p.strain = {0.04 * (k % 3), 0.0};
+                    p.opacity = 0.6 + 0.2 * i;
+                    s.poses[i] = p;
+                    if (target >= 0) s.shocks[i] = fx::shockAt(0.05 + 0.15 * k + 0.01 * i, 0.0, 0.5, 0.5, W, H, shock);
+                }
+                for (fx::ShockMath math : {fx::ShockMath::fast, fx::ShockMath::exact}) {
+                    const Image plain = render(s, src, W, H, 3, -4, math);
+                    const Image passed = render(s, src, W, H, 3, -4, math, &cells);
+                    ASSERT_EQ(0, std::memcmp(plain.pixels.data(), passed.pixels.data(), plain.pixels.size() * sizeof(float)));
+                    ++tried;
+                }
+            }
+    EXPECT_EQ(tried, 108);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "fx/Occupancy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace kinova::fx {
+namespace {
+
+// Cell rows per band: enough rows that a band is worth handing to a thread.
+constexpr long long kPixelsPerBand = 1 << 16;
+
+// True when one of `count` pixels starting at p has a channel other than +0 or -0.
+bool anyBits(const float* p, int count) {
+    uint32_t bits = 0;
+    for (int i = 0; i < count * 4; ++i) {
+        uint32_t v;
+        std::memcpy(&v, p + i, sizeof v);
+        bits |= v;
+    }
+    return (bits & 0x7fffffffu) != 0;
+}
+
+}  // namespace
+
+void Occupancy::scan(const ImageView& view, const RowExecutor& rows) {
+    bounds_ = view;
+    const int width = view.x2 - view.x1, height = view.y2 - view.y1;
+    if (!view.origin || width <= 0 || height <= 0) {
+        columns_ = rows_ = 0;
+        sums_.assign(1, 0);
+        return;
+    }
+    columns_ = (width + kCell - 1) / kCell;
+    rows_ = (height + kCell - 1) / kCell;
+    held_.assign(static_cast<size_t>(columns_) * rows_, 0);
+    rows.forRows(rows_, bandsFor(static_cast<long long>(width) * height, kPixelsPerBand), [&](int begin, int end) {
+        for (int r = begin; r < end; ++r) {
+            unsigned char* held = &held_[static_cast<size_t>(r) * columns_];
+            const int y1 = view.y1 + r * kCell, y2 = std::min(y1 + kCell, view.y2);
+            for (int y = y1; y < y2; ++y) {
+                const float* row = view.pixel(view.x1, y);
+                for (int c = 0; c < columns_; ++c) {
+                    if (held[c]) continue;
+                    held[c] = anyBits(row + static_cast<std::ptrdiff_t>(c) * kCell * 4,
+                                      std::min(kCell, width - c * kCell));
+                }
+            }
+        }
+    });
+    sums_.assign(static_cast<size_t>(columns_ + 1) * (rows_ + 1), 0);
+    for (int r = 0; r < rows_; ++r) {
+        int line = 0;
+        for (int c = 0; c < columns_; ++c) {
+            line += held_[static_cast<size_t>(r) * columns_ + c];
+            sums_[static_cast<size_t>(r + 1) * (columns_ + 1) + c + 1] =
+                sums_[static_cast<size_t>(r) * (columns_ + 1) + c + 1] + line;
+        }
+    }
+}
+
+void Occupancy::fill(const ImageView& view) {
+    bounds_ = view;
+    const int width = view.x2 - view.x1, height = view.y2 - view.y1;
+    columns_ = width > 0 && height > 0 ? (width + kCell - 1) / kCell : 0;
+    rows_ = width > 0 && height > 0 ? (height + kCell - 1) / kCell : 0;
+    sums_.assign(static_cast<size_t>(columns_ + 1) * (rows_ + 1), 0);
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < columns_; ++c)
+            sums_[static_cast<size_t>(r + 1) * (columns_ + 1) + c + 1] = (r + 1) * (c + 1);
+}
+
+bool Occupancy::anyIn(int x1, int y1, int x2, int y2) const {
+    if (columns_ == 0 || rows_ == 0) return false;
+    x1 = std::max(x1, bounds_.x1);
+    y1 = std::max(y1, bounds_.y1);
+    x2 = std::min(x2, bounds_.x2 - 1);
+    y2 = std::min(y2, bounds_.y2 - 1);
+    if (x1 > x2 || y1 > y2) return false;
+    const int c1 = (x1 - bounds_.x1) / kCell, c2 = (x2 - bounds_.x1) / kCell + 1;
+    const int r1 = (y1 - bounds_.y1) / kCell, r2 = (y2 - bounds_.y1) / kCell + 1;
+    const auto at = [this](int r, int c) { return sums_[static_cast<size_t>(r) * (columns_ + 1) + c]; };
+    return at(r2, c2) - at(r1, c2) - at(r2, c1) + at(r1, c1) > 0;
+}
+
+bool Occupancy::axisPixels(int mode, double low, double high, int origin, int size, int& first, int& last) const {
+    if (!(std::isfinite(low) && std::isfinite(high))) return false;
+    if (low > high) std::swap(low, high);
+    if (size <= 0) {
+        // An empty source reads as zero everywhere.
+        first = 1;
+        last = 0;
+        return true;
+    }
+    if (mode == edgeExtend) {
+        low = detail::clampUnit(low);
+        high = detail::clampUnit(high);
+    } else if (mode == edgeMirror) {
+        if (low < 0.0 || high > 1.0) low = 0.0, high = 1.0;
+    } else {
+        // Reads outside the unit range are transparent.
+        low = std::max(low, 0.0);
+        high = std::min(high, 1.0);
+        if (low > high) {
+            first = 1;
+            last = 0;
+            return true;
+        }
+    }
+    // The read's two neighbours are floor(f) and floor(f) + 1; one pixel more on each side covers the
+    // rounding of whoever computed the range.
+    first = static_cast<int>(std::floor(origin + low * size - 0.5)) - 1;
+    last = static_cast<int>(std::floor(origin + high * size - 0.5)) + 2;
+    return true;
+}
+
+}  // namespace kinova::fx

@@ -1,0 +1,17 @@
+#pragma once
+// Where the shockwave can move the points of a segment: a box that holds every warped point, so that a
+// reader can tell beforehand that a run of warped reads stays in an empty part of the source.
+
+#include "fx/ShockWarp.h"
+
+namespace kinova::fx {
+
+struct WarpBox {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+// A box holding shockWarpPoints' result (fast or exact) for every point of the segment (x0, y0)-(x1, y1),
+// with a margin for float rounding; false when nothing finite can be said.
+bool shockWarpBox(const PreparedShock& p, double x0, double y0, double x1, double y1, WarpBox& box);
+
+}  // namespace kinova::fx
