@@ -6,17 +6,16 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "fx/EdgeSampler.h"
+#include "fx/Occupancy.h"
 #include "fx/PhysicalUniforms.h"
 #include "fx/WideRegisters.h"
 
 namespace kinova::fx {
 namespace {
-
-// Enough pixels per band that starting a thread is worth it.
-constexpr long long kPixelsPerBand = 2048;
 
 using detail::Float4;
 
@@ -46,7 +45,7 @@ __attribute__((always_inline)) inline Float8 mix8(const Float4* top, const Float
 // one horizontal position, so each read splits into a horizontal mix of a source row, shared by every
 // output row that lands on that source row, and a vertical mix. Every pixel still adds its samples
 // in increasing order with the same operations as a plain read, so no bit changes.
-constexpr int kTileW = 64, kTileH = 32;
+constexpr int kTileW = 64, kTileH = 16;
 
 // Sample scales taken together over a tile row.
 constexpr int kGroup = 4;
@@ -169,8 +168,8 @@ class ScratchPool {
 // loaded and stored once per group, and still takes its samples one scale after the other.
 template <int Mode, int G, bool Wide>
 __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const Samples& s, const EdgeColumn* columns,
-                                                           int width, int x0, int cols, int rows, int i0) {
-    const bool first = i0 == 0;
+                                                           int width, int x0, int cols, int rows, const int* scales,
+                                                           bool first) {
     const int kinds = s.kinds;
     for (int g = 0; g < G; ++g)
         for (int j = 0; j < kinds; ++j) k.cache[g][j].valid[0] = k.cache[g][j].valid[1] = false;
@@ -180,7 +179,7 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
         float ty[G][3];
         for (int g = 0; g < G; ++g)
             for (int j = 0; j < kinds; ++j) {
-                const int i = i0 + g;
+                const int i = scales[g];
                 const EdgeRow& row = k.rows[r][i][j];
                 const EdgeColumn* cs = columns + static_cast<std::ptrdiff_t>(i * kinds + j) * width + x0;
                 RowMixCache& cache = k.cache[g][j];
@@ -203,7 +202,7 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                         const Float8 m1 = rr < gr ? gr : rr;  // std::max(rr, gr)
                         const Float8 most = m1 < b ? b : m1;  // std::max(., b)
                         const Float8 sample = lane == 0 ? rr : lane == 1 ? gr : lane == 2 ? b : most;
-                        sum += s.weight[i0 + g] * sample;
+                        sum += s.weight[scales[g]] * sample;
                     }
                     std::memcpy(acc + c, &sum, sizeof sum);
                 }
@@ -216,7 +215,7 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                     const Float4 b = edgeMix(top[g][2][c], bottom[g][2][c], ty[g][2]);
                     // Alpha keeps the most opaque of the three, so split edges stay opaque.
                     const Float4 sample = {rr[0], gr[1], b[2], std::max(std::max(rr[3], gr[3]), b[3])};
-                    sum += s.weight[i0 + g] * sample;
+                    sum += s.weight[scales[g]] * sample;
                 }
                 acc[c] = sum;
             }
@@ -226,23 +225,43 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                 for (; c + 2 <= cols; c += 2) {
                     Float8 sum = first ? Float8{} : load8(acc + c);
                     for (int g = 0; g < G; ++g)
-                        sum += s.weight[i0 + g] * mix8(top[g][0] + c, bottom[g][0] + c, ty[g][0]);
+                        sum += s.weight[scales[g]] * mix8(top[g][0] + c, bottom[g][0] + c, ty[g][0]);
                     std::memcpy(acc + c, &sum, sizeof sum);
                 }
             }
             for (; c < cols; ++c) {
                 Float4 sum = first ? Float4{} : acc[c];
-                for (int g = 0; g < G; ++g) sum += s.weight[i0 + g] * edgeMix(top[g][0][c], bottom[g][0][c], ty[g][0]);
+                for (int g = 0; g < G; ++g) sum += s.weight[scales[g]] * edgeMix(top[g][0][c], bottom[g][0][c], ty[g][0]);
                 acc[c] = sum;
             }
         }
     }
 }
 
+// The sample scales of a block of output pixels (columns x1..x2, rows y1..y2) whose reads may meet
+// anything but zeros of the source, in increasing order; returns how many.
+template <int Mode>
+int scalesReading(const Occupancy& cells, const Physical& p, const Samples& s, int width, int height, int x1, int x2,
+                  int y1, int y2, int* scales) {
+    const double dx1 = (x1 + 0.5) / width - p.centerX, dx2 = (x2 + 0.5) / width - p.centerX;
+    const double dy1 = (y1 + 0.5) / height - p.centerY, dy2 = (y2 + 0.5) / height - p.centerY;
+    int count = 0;
+    for (int i = 0; i < s.n; ++i) {
+        bool blank = true;
+        for (int j = 0; j < s.kinds && blank; ++j) {
+            const double scale = s.scale[i][j];
+            blank = cells.readsOnlyZeros<Mode>(p.centerX + dx1 * scale, p.centerX + dx2 * scale,
+                                               p.centerY + dy1 * scale, p.centerY + dy2 * scale);
+        }
+        if (!blank) scales[count++] = i;
+    }
+    return count;
+}
+
 template <int Mode, bool Wide>
 __attribute__((always_inline)) inline void physicalRows(const ImageView& src, float* out, const Physical& p,
-                                                        const Samples& s, const EdgeColumn* columns, TileScratch& k,
-                                                        int begin, int end) {
+                                                        const Samples& s, const EdgeColumn* columns,
+                                                        const Occupancy& cells, TileScratch& k, int begin, int end) {
     const int width = src.x2 - src.x1, height = src.y2 - src.y1;
     const int n = s.n, kinds = s.kinds;
     const float cy = p.centerY;
@@ -259,13 +278,21 @@ __attribute__((always_inline)) inline void physicalRows(const ImageView& src, fl
         }
         for (int x0 = 0; x0 < width; x0 += kTileW) {
             const int cols = std::min(kTileW, width - x0);
-            // The first group starts its sums from zero instead of reading them.
-            if (n % kGroup == 0) {
-                for (int i = 0; i < n; i += kGroup)
-                    accumulateGroup<Mode, kGroup, Wide>(k, s, columns, width, x0, cols, rows, i);
-            } else {
-                for (int i = 0; i < n; ++i) accumulateGroup<Mode, 1, Wide>(k, s, columns, width, x0, cols, rows, i);
+            // Scales that read only zeros of the source add exact zeros: they are left out, which keeps
+            // every sum's bits (a sum that starts at +0 is never -0, and adding a zero changes no other).
+            int scales[16];
+            const int count = scalesReading<Mode>(cells, p, s, width, height, x0, x0 + cols - 1, y0, y0 + rows - 1, scales);
+            if (count == 0) {
+                for (int r = 0; r < rows; ++r)
+                    std::memset(out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4, 0,
+                                static_cast<size_t>(cols) * 4 * sizeof(float));
+                continue;
             }
+            // The first group starts its sums from zero instead of reading them.
+            int g = 0;
+            for (; g + kGroup <= count; g += kGroup)
+                accumulateGroup<Mode, kGroup, Wide>(k, s, columns, width, x0, cols, rows, scales + g, g == 0);
+            for (; g < count; ++g) accumulateGroup<Mode, 1, Wide>(k, s, columns, width, x0, cols, rows, scales + g, g == 0);
             for (int r = 0; r < rows; ++r) {
                 float* dst = out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4;
                 for (int c = 0; c < cols; ++c) {
@@ -278,16 +305,16 @@ __attribute__((always_inline)) inline void physicalRows(const ImageView& src, fl
 }
 
 void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p, const Samples& s,
-               const EdgeColumn* columns, TileScratch& k, int begin, int end) {
+               const EdgeColumn* columns, const Occupancy& cells, TileScratch& k, int begin, int end) {
     switch (edgeMode) {
         case edgeExtend:
-            physicalRows<edgeExtend, false>(src, out, p, s, columns, k, begin, end);
+            physicalRows<edgeExtend, false>(src, out, p, s, columns, cells, k, begin, end);
             break;
         case edgeMirror:
-            physicalRows<edgeMirror, false>(src, out, p, s, columns, k, begin, end);
+            physicalRows<edgeMirror, false>(src, out, p, s, columns, cells, k, begin, end);
             break;
         default:
-            physicalRows<edgeTransparent, false>(src, out, p, s, columns, k, begin, end);
+            physicalRows<edgeTransparent, false>(src, out, p, s, columns, cells, k, begin, end);
             break;
     }
 }
@@ -296,17 +323,17 @@ void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p
 // The same IEEE operations built for wide registers, two pixels per step where the loops allow: the
 // same bits as the plain band (the library builds with -ffp-contract=off, so no fused multiply-adds).
 __attribute__((target("avx2"))) void bandWide(int edgeMode, const ImageView& src, float* out, const Physical& p,
-                                              const Samples& s, const EdgeColumn* columns, TileScratch& k, int begin,
-                                              int end) {
+                                              const Samples& s, const EdgeColumn* columns, const Occupancy& cells,
+                                              TileScratch& k, int begin, int end) {
     switch (edgeMode) {
         case edgeExtend:
-            physicalRows<edgeExtend, true>(src, out, p, s, columns, k, begin, end);
+            physicalRows<edgeExtend, true>(src, out, p, s, columns, cells, k, begin, end);
             break;
         case edgeMirror:
-            physicalRows<edgeMirror, true>(src, out, p, s, columns, k, begin, end);
+            physicalRows<edgeMirror, true>(src, out, p, s, columns, cells, k, begin, end);
             break;
         default:
-            physicalRows<edgeTransparent, true>(src, out, p, s, columns, k, begin, end);
+            physicalRows<edgeTransparent, true>(src, out, p, s, columns, cells, k, begin, end);
             break;
     }
 }
@@ -318,7 +345,6 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
                    const RowExecutor& rows) {
     const int width = source.x2 - source.x1, height = source.y2 - source.y1;
     if (!out || !source.origin || width <= 0 || height <= 0 || !physicalOn(physical)) return;
-    const int bands = bandsFor(static_cast<long long>(width) * height, kPixelsPerBand);
     const Samples s = samplesOf(physical);
     std::unique_ptr<EdgeColumn[]> columns(new EdgeColumn[static_cast<size_t>(s.n * s.kinds) * width]);
     rows.forRows(width, bandsFor(static_cast<long long>(width) * s.n * s.kinds, 1 << 14), [&](int begin, int end) {
@@ -334,16 +360,34 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
                 break;
         }
     });
+    Occupancy cells;
+    cells.scan(source, rows);
+    // Strips of rows, the costliest first (a title leaves most strips with little to read), pulled by the
+    // threads in turn so that they finish together.
+    const int strips = (height + kTileH - 1) / kTileH;
+    std::vector<std::pair<int, int>> order(static_cast<size_t>(strips));  // (scales read, strip)
+    for (int t = 0; t < strips; ++t) {
+        int scales[16];
+        const int y1 = t * kTileH, y2 = std::min(height, y1 + kTileH) - 1;
+        const int count = edgeMode == edgeExtend   ? scalesReading<edgeExtend>(cells, physical, s, width, height, 0, width - 1, y1, y2, scales)
+                          : edgeMode == edgeMirror ? scalesReading<edgeMirror>(cells, physical, s, width, height, 0, width - 1, y1, y2, scales)
+                                                   : scalesReading<edgeTransparent>(cells, physical, s, width, height, 0, width - 1, y1, y2, scales);
+        order[static_cast<size_t>(t)] = {-count, t};
+    }
+    std::stable_sort(order.begin(), order.end());
     ScratchPool pool;
-    pool.reserve(static_cast<size_t>(std::min(bands, height)));
-    rows.forRows(height, bands, [&](int begin, int end) {
+    pool.reserve(static_cast<size_t>(strips));
+    rows.forRows(strips, strips, [&](int begin, int end) {
         std::unique_ptr<TileScratch> k = pool.take();
+        for (int t = begin; t < end; ++t) {
+            const int y1 = order[static_cast<size_t>(t)].second * kTileH, y2 = std::min(height, y1 + kTileH);
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (wideRegisters())
-            bandWide(edgeMode, source, out, physical, s, columns.get(), *k, begin, end);
-        else
+            if (wideRegisters())
+                bandWide(edgeMode, source, out, physical, s, columns.get(), cells, *k, y1, y2);
+            else
 #endif
-            bandPlain(edgeMode, source, out, physical, s, columns.get(), *k, begin, end);
+                bandPlain(edgeMode, source, out, physical, s, columns.get(), cells, *k, y1, y2);
+        }
         pool.give(std::move(k));
     });
 }

@@ -133,19 +133,28 @@ std::vector<float> reference(const std::vector<float>& frame, int w, int h, cons
     return out;
 }
 
+// Over busy frames and over a frame that is transparent but for a block and a pixel on its edge, where
+// the tiles whose samples can only read zeros are passed over.
 TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit) {
     const int w = 150, h = 77;  // several tiles across, a partial tile at the end
-    const std::vector<float> frame = noiseImage(w, h, 17u);
+    const std::vector<float> busy = noiseImage(w, h, 17u);
+    std::vector<float> sparseFrame(busy.size(), 0.0f);
+    for (int y = 30; y < 45; ++y)
+        for (int x = 60; x < 90; ++x) std::memcpy(&sparseFrame[(y * w + x) * 4], pixelAt(busy, w, x, y), 16);
+    std::memcpy(&sparseFrame[(76 * w + 149) * 4], pixelAt(busy, w, 3, 3), 16);  // the bottom right corner
+    const std::vector<float>& sparse = sparseFrame;
     const Physical cases[] = {{0.5f, 0.5f, 0.45f, 0.1f}, {0.2f, 0.9f, 0.3f, 0.0f}, {1.3f, -0.2f, 0.45f, 0.15f},
-                              {0.6f, 0.4f, 0.0f, 0.12f}};
-    for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
-        for (const Physical& p : cases) {
-            std::vector<float> img = frame;
-            physicalCPU(img.data(), w, h, p, mode, SerialRows());
-            const std::vector<float> expected = reference(frame, w, h, p, mode);
-            ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
-                << "mode " << mode << " centre " << p.centerX << ", " << p.centerY;
-        }
+                              {0.6f, 0.4f, 0.0f, 0.12f}, {0.5f, 0.5f, 0.05f, 0.0f}};
+    for (const std::vector<float>* frame : {&busy, &sparse})
+        for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
+            for (const Physical& p : cases) {
+                std::vector<float> img = *frame;
+                physicalCPU(img.data(), w, h, p, mode, SerialRows());
+                const std::vector<float> expected = reference(*frame, w, h, p, mode);
+                ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
+                    << (frame == &busy ? "busy" : "sparse") << ", mode " << mode << " centre " << p.centerX << ", "
+                    << p.centerY;
+            }
 }
 
 TEST(PhysicalCPU, ThreadedBandsMatchASingleThreadBitForBit) {
