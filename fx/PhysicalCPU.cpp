@@ -47,6 +47,9 @@ __attribute__((always_inline)) inline Float8 mix8(const Float4* top, const Float
 // in increasing order with the same operations as a plain read, so no bit changes.
 constexpr int kTileW = 64, kTileH = 16;
 
+// Width of the blocks of tiles the threads take in turn.
+constexpr int kBlockW = 8 * kTileW;
+
 // Sample scales taken together over a tile row.
 constexpr int kGroup = 4;
 
@@ -261,7 +264,7 @@ int scalesReading(const Occupancy& cells, const Physical& p, const Samples& s, i
 template <int Mode, bool Wide>
 __attribute__((always_inline)) inline void physicalRows(const ImageView& src, float* out, const Physical& p,
                                                         const Samples& s, const EdgeColumn* columns,
-                                                        const Occupancy& cells, TileScratch& k, int begin, int end) {
+                                                        const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd) {
     const int width = src.x2 - src.x1, height = src.y2 - src.y1;
     const int n = s.n, kinds = s.kinds;
     const float cy = p.centerY;
@@ -276,8 +279,8 @@ __attribute__((always_inline)) inline void physicalRows(const ImageView& src, fl
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < kinds; ++j) k.rows[r][i][j] = edgeRowAt<Mode>(src, cy + dy * s.scale[i][j]);
         }
-        for (int x0 = 0; x0 < width; x0 += kTileW) {
-            const int cols = std::min(kTileW, width - x0);
+        for (int x0 = xBegin; x0 < xEnd; x0 += kTileW) {
+            const int cols = std::min(kTileW, xEnd - x0);
             // Scales that read only zeros of the source add exact zeros: they are left out, which keeps
             // every sum's bits (a sum that starts at +0 is never -0, and adding a zero changes no other).
             int scales[16];
@@ -305,16 +308,16 @@ __attribute__((always_inline)) inline void physicalRows(const ImageView& src, fl
 }
 
 void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p, const Samples& s,
-               const EdgeColumn* columns, const Occupancy& cells, TileScratch& k, int begin, int end) {
+               const EdgeColumn* columns, const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd) {
     switch (edgeMode) {
         case edgeExtend:
-            physicalRows<edgeExtend, false>(src, out, p, s, columns, cells, k, begin, end);
+            physicalRows<edgeExtend, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
             break;
         case edgeMirror:
-            physicalRows<edgeMirror, false>(src, out, p, s, columns, cells, k, begin, end);
+            physicalRows<edgeMirror, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
             break;
         default:
-            physicalRows<edgeTransparent, false>(src, out, p, s, columns, cells, k, begin, end);
+            physicalRows<edgeTransparent, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
             break;
     }
 }
@@ -324,16 +327,16 @@ void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p
 // same bits as the plain band (the library builds with -ffp-contract=off, so no fused multiply-adds).
 __attribute__((target("avx2"))) void bandWide(int edgeMode, const ImageView& src, float* out, const Physical& p,
                                               const Samples& s, const EdgeColumn* columns, const Occupancy& cells,
-                                              TileScratch& k, int begin, int end) {
+                                              TileScratch& k, int begin, int end, int xBegin, int xEnd) {
     switch (edgeMode) {
         case edgeExtend:
-            physicalRows<edgeExtend, true>(src, out, p, s, columns, cells, k, begin, end);
+            physicalRows<edgeExtend, true>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
             break;
         case edgeMirror:
-            physicalRows<edgeMirror, true>(src, out, p, s, columns, cells, k, begin, end);
+            physicalRows<edgeMirror, true>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
             break;
         default:
-            physicalRows<edgeTransparent, true>(src, out, p, s, columns, cells, k, begin, end);
+            physicalRows<edgeTransparent, true>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
             break;
     }
 }
@@ -362,10 +365,11 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     });
     Occupancy cells;
     cells.scan(source, rows);
-    // Strips of rows, the costliest first (a title leaves most strips with little to read), pulled by the
-    // threads in turn so that they finish together.
+    // Blocks of tiles, those of the costliest strips of rows first (a title leaves most strips with little
+    // to read), pulled by the threads in turn so that they finish together.
     const int strips = (height + kTileH - 1) / kTileH;
-    std::vector<std::pair<int, int>> order(static_cast<size_t>(strips));  // (scales read, strip)
+    const int across = (width + kBlockW - 1) / kBlockW;
+    std::vector<std::pair<int, int>> order(static_cast<size_t>(strips));  // (-scales read, strip)
     for (int t = 0; t < strips; ++t) {
         int scales[16];
         const int y1 = t * kTileH, y2 = std::min(height, y1 + kTileH) - 1;
@@ -376,17 +380,18 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     }
     std::stable_sort(order.begin(), order.end());
     ScratchPool pool;
-    pool.reserve(static_cast<size_t>(strips));
-    rows.forRows(strips, strips, [&](int begin, int end) {
+    pool.reserve(static_cast<size_t>(strips) * across);
+    rows.forRows(strips * across, strips * across, [&](int begin, int end) {
         std::unique_ptr<TileScratch> k = pool.take();
-        for (int t = begin; t < end; ++t) {
-            const int y1 = order[static_cast<size_t>(t)].second * kTileH, y2 = std::min(height, y1 + kTileH);
+        for (int b = begin; b < end; ++b) {
+            const int y1 = order[static_cast<size_t>(b / across)].second * kTileH, y2 = std::min(height, y1 + kTileH);
+            const int x1 = (b % across) * kBlockW, x2 = std::min(width, x1 + kBlockW);
 #if defined(__x86_64__) && defined(__GNUC__)
             if (wideRegisters())
-                bandWide(edgeMode, source, out, physical, s, columns.get(), cells, *k, y1, y2);
+                bandWide(edgeMode, source, out, physical, s, columns.get(), cells, *k, y1, y2, x1, x2);
             else
 #endif
-                bandPlain(edgeMode, source, out, physical, s, columns.get(), cells, *k, y1, y2);
+                bandPlain(edgeMode, source, out, physical, s, columns.get(), cells, *k, y1, y2, x1, x2);
         }
         pool.give(std::move(k));
     });
