@@ -2,18 +2,45 @@
 // A float RGBA picture as the host API passes it in and out: four floats per pixel, rows from
 // the bottom (bounds.y1) up, as OFX lays images out. Colours are premultiplied by alpha.
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "ofxCore.h"
 
 namespace kinova::host {
 
+// Leaves new elements uninitialised when a vector grows without a value: a frame that is about to be
+// written whole need not be painted with zeros first (on one thread, as long as the copy itself).
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using FloatPixels = std::vector<float, UninitialisedAllocator<float>>;
+
 struct ImageBuffer {
     OfxRectI bounds{0, 0, 0, 0};
-    std::vector<float> pixels;
+    FloatPixels pixels;
 
     ImageBuffer() = default;
     explicit ImageBuffer(OfxRectI rect, float r = 0, float g = 0, float b = 0, float a = 0);
+    // Room for the pixels of `rect` with unspecified values, for a caller that writes every one.
+    static ImageBuffer unfilled(OfxRectI rect);
 
     int width() const { return bounds.x2 - bounds.x1; }
     int height() const { return bounds.y2 - bounds.y1; }

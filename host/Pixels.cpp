@@ -133,7 +133,7 @@ PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std
 }
 
 ImageBuffer toImageBuffer(const PixelData& p) {
-    ImageBuffer image(p.bounds);
+    ImageBuffer image = ImageBuffer::unfilled(p.bounds);
     const bool floatRgba = p.channels == 4 && p.channelBytes == 4;
     suites::forRows(p.bounds.y1, p.bounds.y2, [&](int a, int b) {
         for (int y = a; y < b; ++y) {

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(BundleFrames, AStillSourceIsRenderedAfreshOnEveryFrameOfTheAnimation) {
     instance.setSource("Source", still());
-    std::vector<std::vector<float>> frames;
+    std::vector<FloatPixels> frames;
     for (int f : {0, 4, 8, 12}) {
         const RenderOutcome r = instance.renderFrame(f);
         ASSERT_EQ(r.status, kOfxStatOK) << f;
@@ -52,7 +52,7 @@ TEST_F(BundleFrames, AStillSourceIsRenderedAfreshOnEveryFrameOfTheAnimation) {
     ASSERT_EQ(rest.status, kOfxStatOK);
     EXPECT_EQ(rest.origin, FrameOrigin::Identity);
     // The render resamples the source at rest, which may round the last bit of a float.
-    const std::vector<float> rendered = instance.render(71).image.pixels;
+    const FloatPixels rendered = instance.render(71).image.pixels;
     ASSERT_EQ(rendered.size(), rest.image.pixels.size());
     for (std::size_t n = 0; n < rendered.size(); ++n) ASSERT_NEAR(rest.image.pixels[n], rendered[n], 1e-6) << n;
     // The entrance moves the block: the early frames all differ.
