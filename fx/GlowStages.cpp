@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "fx/GlowMath.h"
 #include "fx/GlowPower.h"
 #include "fx/WideRegisters.h"
+
+// The eight-lane forms are only ever inlined into code built for wide registers: no call passes one.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kinova::fx {
 namespace {
@@ -138,17 +142,34 @@ void blurRows(const float* in, float* out, const GlowUniforms& u, const Kernel& 
 
 using Float4 = detail::Float4;
 
-// Lane-wise forms of the scalar helpers, with the same comparisons (and so the same NaN handling).
-inline Float4 max4(Float4 a, Float4 b) { return a < b ? b : a; }                 // std::max(a, b)
-inline Float4 clamp01x4(Float4 v) {
-    const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
-    const Float4 low = v < zero ? zero : v;  // std::max(v, 0)
-    return one < low ? one : low;            // std::min(., 1)
+// Lane-wise forms of the scalar helpers, with the same comparisons (and so the same NaN handling). V is a
+// vector of floats: the four channels of one pixel, or one channel of several pixels side by side.
+template <typename V>
+__attribute__((always_inline)) inline V maxLanes(V a, V b) {  // std::max(a, b)
+    return a < b ? b : a;
 }
-inline Float4 blend4(Float4 a, Float4 b, int mode) {
+template <typename V>
+__attribute__((always_inline)) inline V clamp01Lanes(V v) {
+    const V zero = V{}, one = zero + 1.0f;
+    const V low = v < zero ? zero : v;  // std::max(v, 0)
+    return one < low ? one : low;       // std::min(., 1)
+}
+template <typename V>
+__attribute__((always_inline)) inline V blendLanes(V a, V b, int mode) {
     if (mode == glowAdd) return a + b;
-    if (mode == glowMaximum) return max4(a, b);
-    return a + b - clamp01x4(a) * clamp01x4(b);
+    if (mode == glowMaximum) return maxLanes(a, b);
+    return a + b - clamp01Lanes(a) * clamp01Lanes(b);
+}
+
+template <typename V>
+__attribute__((always_inline)) inline V loadLanes(const float* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <typename V>
+__attribute__((always_inline)) inline void storeLanes(float* p, V v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
 // Four neighbours around floor(pos) weighted by the fractional parts, summed in the order
@@ -178,96 +199,202 @@ inline Float4 sampleSmall(const float* img, int sw, int sh, const Footprint& f) 
     return out;
 }
 
-// The extract's compression of the colour is undone in two steps around a batch of powers: the
-// un-premultiplied colour clamped at zero (what gets raised to the power softness), then the
-// premultiplication by the sample's alpha.
-inline Float4 compressed(Float4 v) {
-    if (v[3] > 1e-6f) {
-        const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-        const Float4 q = v / v[3];
-        return q < zero ? zero : q;  // std::max(q, 0)
+// Pixels composited together: their samples, powers and results are held channel by channel.
+constexpr int kCompositeBatch = 64;
+
+// One batch of the composite, channel by channel: `core` and `diffuse` are the samples of the seed and of
+// the blur, `powers` their un-premultiplied colours raised to the power softness (core r, g, b then halo
+// r, g, b, `lanes` values each, read only where the sample's alpha passes 1e-6), `base` the frame pixels.
+struct CompositeBatch {
+    alignas(32) float core[4][kCompositeBatch];
+    alignas(32) float diffuse[4][kCompositeBatch];
+    alignas(32) float base[4][kCompositeBatch];
+    alignas(32) float powers[6 * kCompositeBatch];
+    alignas(32) float result[4][kCompositeBatch];
+};
+
+// The composite's per-frame values.
+struct CompositeControls {
+    float soft = 1.0f;
+    float tint[3] = {1.0f, 1.0f, 1.0f};
+    float process[3] = {1.0f, 1.0f, 1.0f};
+};
+
+CompositeControls compositeControls(const GlowUniforms& u) {
+    CompositeControls k;
+    k.soft = softnessOf(u);
+    // Tint, channel masks and the saturation act on colour only: alpha passes through them unchanged.
+    const float tint[3] = {u.red * u.gain, u.green * u.gain, u.blue * u.gain};
+    const float process[3] = {u.processRed, u.processGreen, u.processBlue};
+    for (int c = 0; c < 3; ++c) {
+        k.tint[c] = tint[c];
+        k.process[c] = process[c];
     }
-    return Float4{0.0f, 0.0f, 0.0f, 0.0f};
+    return k;
 }
 
-inline Float4 expanded(Float4 v, const float* p) {
-    if (v[3] > 1e-6f) return Float4{p[0] * v[3], p[1] * v[3], p[2] * v[3], v[3]};
-    return Float4{0.0f, 0.0f, 0.0f, v[3]};
+// Un-premultiplied colours of the samples of lanes [0, lanes), clamped at zero, into `powers` (zero
+// where the alpha does not pass 1e-6). True when some sample passes.
+template <typename V, typename I>
+__attribute__((always_inline)) inline bool compressLanes(CompositeBatch& b, int lanes) {
+    constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
+    const V zero = V{}, selected = zero + 1e-6f;
+    I any = I{};
+    for (int j = 0; j < lanes; j += N)
+        for (int s = 0; s < 2; ++s) {
+            const float(*sample)[kCompositeBatch] = s == 0 ? b.core : b.diffuse;
+            const V alpha = loadLanes<V>(sample[3] + j);
+            const I keep = alpha > selected;
+            any |= keep;
+            for (int c = 0; c < 3; ++c) {
+                const V q = loadLanes<V>(sample[c] + j) / alpha;
+                storeLanes(b.powers + (3 * s + c) * lanes + j, keep ? maxLanes(q, zero) : zero);
+            }
+        }
+    bool anySelected = false;
+    for (int k = 0; k < N; ++k) anySelected |= any[k] != 0;
+    return anySelected;
 }
 
+// Halo and blend of lanes [0, lanes) into `result`, each lane a pixel: per value the operations of the
+// pixel on its own.
+template <typename V, typename I>
+__attribute__((always_inline)) inline void finishLanes(CompositeBatch& b, int lanes, const GlowUniforms& u,
+                                                       const CompositeControls& k) {
+    constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
+    const V zero = V{}, selected = zero + 1e-6f;
+    for (int j = 0; j < lanes; j += N) {
+        V halo[4];
+        {
+            // The colour expanded back: the powers times the sample's alpha.
+            const V alphaA = loadLanes<V>(b.core[3] + j), alphaB = loadLanes<V>(b.diffuse[3] + j);
+            const I keepA = alphaA > selected, keepB = alphaB > selected;
+            for (int c = 0; c < 3; ++c) {
+                const V A = keepA ? loadLanes<V>(b.powers + c * lanes + j) * alphaA : zero;
+                const V B = keepB ? loadLanes<V>(b.powers + (3 + c) * lanes + j) * alphaB : zero;
+                // A quarter of the sharp core, three quarters of the diffuse halo.
+                halo[c] = blendLanes(0.25f * A, 0.75f * B, u.glowMode) * u.exposure;
+            }
+            halo[3] = blendLanes(0.25f * alphaA, 0.75f * alphaB, u.glowMode) * u.exposure;
+        }
+        const V L = 0.2126f * halo[0] + 0.7152f * halo[1] + 0.0722f * halo[2];
+        for (int c = 0; c < 3; ++c) {
+            const V sat = L + (halo[c] - L) * u.saturation;
+            halo[c] = zero < sat ? sat : zero;  // std::max(0, .)
+        }
+        if (u.tint)
+            for (int c = 0; c < 3; ++c) halo[c] = (u.tintMode == 1 ? L : halo[c]) * k.tint[c];
+        for (int c = 0; c < 3; ++c) halo[c] *= k.process[c];
+        const V coverage = clamp01Lanes(
+            maxLanes(maxLanes(halo[0], halo[1]), maxLanes(halo[2], u.processAlpha ? halo[3] : zero)));
+        V base[4];
+        for (int c = 0; c < 4; ++c) base[c] = loadLanes<V>(b.base[c] + j);
+        for (int c = 0; c < 3; ++c) {
+            const V r = u.only ? halo[c] : blendLanes(base[c], halo[c], u.compositeMode);
+            storeLanes(b.result[c] + j, base[c] + (r - base[c]) * u.opacity);
+        }
+        // The alpha grows where the halo spreads over transparency.
+        const V a = u.only ? coverage : base[3] + coverage - clamp01Lanes(base[3]) * clamp01Lanes(coverage);
+        storeLanes(b.result[3] + j, clamp01Lanes(base[3] + (a - base[3]) * u.opacity));
+    }
+}
+
+// True when the `floats` floats at p are all +0.
+inline bool zeroBits(const float* p, std::ptrdiff_t floats) {
+    uint32_t bits = 0;
+    for (std::ptrdiff_t i = 0; i < floats; ++i) {
+        uint32_t v;
+        std::memcpy(&v, p + i, sizeof v);
+        bits |= v;
+    }
+    return bits == 0;
+}
+
+// True when pixels [x0, x1] of the reduced rows y0 and y0 + 1 (those inside the image) are all +0: every
+// bilinear sample with its footprint there is then +0 too.
+inline bool zeroNeighbours(const float* img, int sw, int sh, int y0, int x0, int x1) {
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, sw - 1);
+    if (x0 > x1) return true;
+    for (int y = std::max(y0, 0); y <= std::min(y0 + 1, sh - 1); ++y)
+        if (!zeroBits(img + (static_cast<std::ptrdiff_t>(y) * sw + x0) * 4, static_cast<std::ptrdiff_t>(x1 - x0 + 1) * 4))
+            return false;
+    return true;
+}
+
+// The composite over rows [begin, end), kCompositeBatch pixels at a time: the two samples of every
+// pixel, the colours of both raised to the power in one batch, then the halo and the blend with the
+// pixels as lanes of V (I: as many 32-bit integers). Where the seed and the blur are zero around a
+// batch its halo is that of zero samples, with nothing to sample or raise; where the frame is zero as
+// well and a zero pixel under a zero halo stays zero (any finite controls), the batch is left as it is.
+template <typename V, typename I>
 __attribute__((always_inline)) inline void compositeBody(const float* image, float* out, const float* seed,
                                                          const float* blurred, const GlowUniforms& u, GlowPower power,
                                                          int begin, int end) {
+    constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
+    constexpr int B = kCompositeBatch;
+    static_assert(B % N == 0, "batches hold whole vectors");
     const int w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
-    const float soft = softnessOf(u);
-    const bool linear = soft == 1.0f;
-    // Tint, channel masks and the saturation act on colour only: alpha passes through them unchanged.
-    const Float4 tint = {u.red * u.gain, u.green * u.gain, u.blue * u.gain, 1.0f};
-    const Float4 process = {u.processRed, u.processGreen, u.processBlue, 1.0f};
-    const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-    // Per row: the two samples of every pixel, then the colours of both raised to the power in one
-    // batch (core then halo, three floats each per pixel), then the halo and the blend.
-    std::vector<Float4> core(static_cast<size_t>(w)), diffuse(static_cast<size_t>(w));
-    std::vector<float> powers(static_cast<size_t>(w) * 6);
-    // The horizontal half of the footprints is the same on every row.
-    std::vector<int> columnX0(static_cast<size_t>(w));
-    std::vector<float> columnFx(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x) {
-        const float posX = (static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
-        const float floorX = std::floor(posX);
-        columnFx[x] = posX - floorX;
-        columnX0[x] = static_cast<int>(floorX);
-    }
+    const CompositeControls k = compositeControls(u);
+    const bool linear = k.soft == 1.0f;
+    CompositeBatch b;
+    std::memset(&b, 0, sizeof b);
+    finishLanes<V, I>(b, N, u, k);
+    const bool zeroStaysZero = zeroBits(b.result[0], N) && zeroBits(b.result[1], N) && zeroBits(b.result[2], N) &&
+                               zeroBits(b.result[3], N);
+    const auto column = [&](int x) {
+        return (static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
+    };
     for (int y = begin; y < end; ++y) {
         const float posY = (static_cast<float>(y) + 0.5f) * static_cast<float>(sh) / static_cast<float>(h) - 0.5f;
         const float floorY = std::floor(posY);
         const float fy = posY - floorY;
+        const int y0 = static_cast<int>(floorY);
         const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w * 4;
-        size_t used = 0;  // colours gathered: only samples with some alpha have any
-        for (int x = 0; x < w; ++x) {
-            const float fx = columnFx[x];
-            Footprint f;
-            f.x0 = columnX0[x];
-            f.y0 = static_cast<int>(floorY);
-            f.w00 = (1.0f - fx) * (1.0f - fy);
-            f.w10 = fx * (1.0f - fy);
-            f.w01 = (1.0f - fx) * fy;
-            f.w11 = fx * fy;
-            core[x] = sampleSmall(seed, sw, sh, f);
-            diffuse[x] = sampleSmall(blurred, sw, sh, f);
-            for (const Float4& v : {core[x], diffuse[x]})
-                if (v[3] > 1e-6f) {
-                    const Float4 q = compressed(v);
-                    powers[used] = q[0];
-                    powers[used + 1] = q[1];
-                    powers[used + 2] = q[2];
-                    used += 3;
+        for (int start = 0; start < w; start += B) {
+            const int n = std::min(B, w - start);
+            const int lanes = (n + N - 1) / N * N;
+            const float* pixels = image + row + static_cast<std::ptrdiff_t>(start) * 4;
+            float* written = out + row + static_cast<std::ptrdiff_t>(start) * 4;
+            const int xFirst = static_cast<int>(std::floor(column(start)));
+            const int xLast = static_cast<int>(std::floor(column(start + n - 1))) + 1;
+            const bool quiet = zeroNeighbours(seed, sw, sh, y0, xFirst, xLast) &&
+                               zeroNeighbours(blurred, sw, sh, y0, xFirst, xLast);
+            if (quiet && zeroStaysZero && zeroBits(pixels, static_cast<std::ptrdiff_t>(n) * 4)) {
+                if (written != pixels) std::memset(written, 0, static_cast<size_t>(n) * 4 * sizeof(float));
+                continue;
+            }
+            if (quiet) {
+                std::memset(b.core, 0, sizeof b.core);
+                std::memset(b.diffuse, 0, sizeof b.diffuse);
+                for (int i = 0; i < n; ++i)
+                    for (int c = 0; c < 4; ++c) b.base[c][i] = pixels[i * 4 + c];
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    const float posX = column(start + i);
+                    const float floorX = std::floor(posX);
+                    const float fx = posX - floorX;
+                    Footprint f;
+                    f.x0 = static_cast<int>(floorX);
+                    f.y0 = y0;
+                    f.w00 = (1.0f - fx) * (1.0f - fy);
+                    f.w10 = fx * (1.0f - fy);
+                    f.w01 = (1.0f - fx) * fy;
+                    f.w11 = fx * fy;
+                    const Float4 sa = sampleSmall(seed, sw, sh, f), sb = sampleSmall(blurred, sw, sh, f);
+                    for (int c = 0; c < 4; ++c) {
+                        b.core[c][i] = sa[c];
+                        b.diffuse[c][i] = sb[c];
+                        b.base[c][i] = pixels[i * 4 + c];
+                    }
                 }
-        }
-        if (!linear) glowPowers(powers.data(), static_cast<long long>(used), soft, power);
-        used = 0;
-        for (int x = 0; x < w; ++x) {
-            const Float4 A = expanded(core[x], powers.data() + used);
-            used += core[x][3] > 1e-6f ? 3 : 0;
-            const Float4 B = expanded(diffuse[x], powers.data() + used);
-            used += diffuse[x][3] > 1e-6f ? 3 : 0;
-            // A quarter of the sharp core, three quarters of the diffuse halo.
-            Float4 halo = blend4(0.25f * A, 0.75f * B, u.glowMode) * u.exposure;
-            const float L = luminance709(halo[0], halo[1], halo[2]);
-            const Float4 sat = L + (halo - L) * u.saturation;
-            const Float4 colour = zero < sat ? sat : zero;  // std::max(0, .)
-            halo = Float4{colour[0], colour[1], colour[2], halo[3]};
-            if (u.tint) halo = (u.tintMode == 1 ? Float4{L, L, L, halo[3]} : halo) * tint;
-            halo *= process;
-            const float coverage = clamp01f(
-                std::max(std::max(halo[0], halo[1]), std::max(halo[2], u.processAlpha ? halo[3] : 0.0f)));
-            const Float4 base = detail::load4(image + row + static_cast<std::ptrdiff_t>(x) * 4);
-            Float4 result = u.only ? halo : blend4(base, halo, u.compositeMode);
-            // The alpha grows where the halo spreads over transparency.
-            result[3] = u.only ? coverage : screenBlend(base[3], coverage);
-            result = base + (result - base) * u.opacity;
-            result[3] = clamp01f(result[3]);
-            std::memcpy(out + row + static_cast<std::ptrdiff_t>(x) * 4, &result, sizeof result);
+            }
+            for (int i = n; i < lanes; ++i)
+                for (int c = 0; c < 4; ++c) b.core[c][i] = b.diffuse[c][i] = b.base[c][i] = 0.0f;
+            if (compressLanes<V, I>(b, lanes) && !linear) glowPowers(b.powers, 6LL * lanes, k.soft, power);
+            finishLanes<V, I>(b, lanes, u, k);
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 4; ++c) written[i * 4 + c] = b.result[c][i];
         }
     }
 }
@@ -280,7 +407,7 @@ void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPow
 
 void compositeRows(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
                    GlowPower power, int begin, int end) {
-    compositeBody(image, out, seed, blurred, u, power, begin, end);
+    compositeBody<Float4, detail::Int4>(image, out, seed, blurred, u, power, begin, end);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -292,7 +419,7 @@ __attribute__((target("avx2"))) void extractRowsWide(const float* frame, float* 
 __attribute__((target("avx2"))) void compositeRowsWide(const float* image, float* out, const float* seed,
                                                        const float* blurred, const GlowUniforms& u, GlowPower power,
                                                        int begin, int end) {
-    compositeBody(image, out, seed, blurred, u, power, begin, end);
+    compositeBody<detail::Float8, detail::Int8>(image, out, seed, blurred, u, power, begin, end);
 }
 #else
 void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end) {

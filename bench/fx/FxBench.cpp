@@ -112,6 +112,19 @@ void BM_GlowTitle1080(benchmark::State& state) {
 }
 void BM_Glow2160(benchmark::State& state) { glowAt(state, 3840, 2160); }
 
+// The colour powers alone, one thread: the cost per value of the fast path.
+void BM_GlowPowers(benchmark::State& state) {
+    std::vector<float> values(4096);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = 0.001f + 2.0f * static_cast<float>(i) / values.size();
+    for (auto _ : state) {
+        glowPowers(values.data(), static_cast<long long>(values.size()), 2.2f, GlowPower::fast);
+        glowPowers(values.data(), static_cast<long long>(values.size()), 1.0f / 2.2f, GlowPower::fast);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns/value"] = benchmark::Counter(2.0 * values.size() * state.iterations(),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // A shock sample with all five packets running and the camera shaking.
 ShockTap busyShock() {
     Shock s;
@@ -191,6 +204,7 @@ BENCHMARK(BM_RadialChromaticApplyTransparent1080)
 BENCHMARK(BM_Glow1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlowTitle1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Glow2160)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlowPowers)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_TapLoopRow, false)->Unit(benchmark::kMicrosecond);
