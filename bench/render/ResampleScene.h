@@ -30,6 +30,9 @@ public:
         if (pulled) {
             ResampleFrame frame = prepareResample(settings_, width_, height_);
             frame.shockMath = math;
+            // Where the source holds anything, as the effect maps it before each frame.
+            cells_.scan(source, pool);
+            frame.sourceCells = &cells_;
             RowSlices slices(0, height_, kResampleGroupRows);
             pool.run(width_, height_, [&](int, int) {
                 for (int y1 = 0, y2 = 0; slices.next(y1, y2);)
@@ -48,6 +51,7 @@ public:
     float* output() { return dst_.data(); }
 
 private:
+    fx::Occupancy cells_;
     int width_, height_;
     RenderSettings settings_;
     std::vector<float> src_;
