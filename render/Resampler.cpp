@@ -164,6 +164,10 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
             const RowTap& r = taps[i];
             const Sum4 opacity = {r.opacity, r.opacity, r.opacity, r.opacity};
             if (r.blank) continue;
+            // A strip only partly over the source's contents: its chunks are asked one by one.
+            if (f.sourceCells && m < xEnd - xBegin &&
+                readsNothing<Mode>(r, f.shocks[i], *f.sourceCells, us[0], us[m - 1], v))
+                continue;
             if (r.level) {
                 // No rotation or shear: every pixel of the row reads one source row pair, so the
                 // vertical half of the read is done once.
