@@ -20,7 +20,8 @@ double nearestRadius(double ax, double ay, double bx, double by) {
     const double length2 = dx * dx + dy * dy;
     double t = length2 > 0.0 ? -(ax * dx + ay * dy) / length2 : 0.0;
     t = std::min(1.0, std::max(0.0, t));
-    return std::hypot(ax + t * dx, ay + t * dy);
+    const double px = ax + t * dx, py = ay + t * dy;
+    return std::sqrt(px * px + py * py);
 }
 
 void include(WarpBox& box, double x, double y) {
@@ -47,7 +48,7 @@ bool shockWarpBox(const PreparedShock& p, double x0, double y0, double x1, doubl
         frameOf(x0, y0, a0, b0);
         frameOf(x1, y1, a1, b1);
         const double nearest = nearestRadius(a0, b0, a1, b1);
-        const double farthest = std::max(std::hypot(a0, b0), std::hypot(a1, b1));
+        const double farthest = std::sqrt(std::max(a0 * a0 + b0 * b0, a1 * a1 + b1 * b1));
         // |sin| <= 1: a packet moves a point by at most its amplitude times its Gaussian at the band
         // nearest its front.
         double displacement = 0.0;
