@@ -60,17 +60,6 @@ void Occupancy::scan(const ImageView& view, const RowExecutor& rows) {
     }
 }
 
-void Occupancy::fill(const ImageView& view) {
-    bounds_ = view;
-    const int width = view.x2 - view.x1, height = view.y2 - view.y1;
-    columns_ = width > 0 && height > 0 ? (width + kCell - 1) / kCell : 0;
-    rows_ = width > 0 && height > 0 ? (height + kCell - 1) / kCell : 0;
-    sums_.assign(static_cast<size_t>(columns_ + 1) * (rows_ + 1), 0);
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < columns_; ++c)
-            sums_[static_cast<size_t>(r + 1) * (columns_ + 1) + c + 1] = (r + 1) * (c + 1);
-}
-
 bool Occupancy::anyIn(int x1, int y1, int x2, int y2) const {
     if (columns_ == 0 || rows_ == 0) return false;
     x1 = std::max(x1, bounds_.x1);

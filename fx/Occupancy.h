@@ -19,9 +19,6 @@ public:
     // An empty view has no cells and holds nothing. Runs over `rows`.
     void scan(const ImageView& view, const RowExecutor& rows);
 
-    // Every pixel marked held: for an image that cannot be scanned.
-    void fill(const ImageView& view);
-
     // True when a pixel with x1 <= x <= x2 and y1 <= y <= y2 (inclusive, clipped to the bounds) may hold
     // anything. A rectangle outside the bounds holds nothing.
     bool anyIn(int x1, int y1, int x2, int y2) const;

@@ -56,15 +56,11 @@ TEST(Occupancy, FindsEveryPixelThatIsNotZero) {
         }
 }
 
-TEST(Occupancy, AnEmptyViewHoldsNothingAndAFilledOneEverything) {
+TEST(Occupancy, AnEmptyViewHoldsNothing) {
     Occupancy cells;
     cells.scan(ImageView{}, SerialRows());
     EXPECT_FALSE(cells.anyIn(-10, -10, 10, 10));
     EXPECT_TRUE(cells.readsOnlyZeros<edgeExtend>(0.0, 1.0, 0.0, 1.0));
-    const Sparse img(20, 20);
-    cells.fill(img.view());
-    EXPECT_TRUE(cells.anyIn(19, 19, 19, 19));
-    EXPECT_FALSE(cells.anyIn(20, 0, 30, 19));
 }
 
 // A single pixel at the top left corner (0, 0) of a 64 x 64 image, and where each edge mode's reads meet it.
