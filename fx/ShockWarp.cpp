@@ -1,5 +1,6 @@
 #include "fx/ShockWarp.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kinova::fx {
@@ -12,6 +13,20 @@ constexpr float kReachWidths = 11.0f;
 // infinity times zero for every radius up to the limit.
 constexpr float kFrontLimit = 1e30f;
 constexpr float kMinWidth = 1e-6f;
+
+// How far from its front a packet of this amplitude and width can move a warped coordinate by more than
+// 2^-30. The move of a coordinate is at most the displacement change itself: y moves by
+// b * change / (radius + 0.65 width) with |b| <= radius, x by the same over the aspect (the clamp of the
+// factor only shrinks a change). A packet adds at most |amplitude| exp(-band^2 / width^2), so beyond
+// width * sqrt(ln(|amplitude| max(1, 1 / aspect)) + 30 ln 2) it stays below 2^-30 of a coordinate;
+// the extra 1/1024 of the distance covers the float rounding of band and of band^2 / width^2.
+float laneReachOf(float amplitude, float width, float inverseAspect, float reach) {
+    if (!(inverseAspect > 0.0f && inverseAspect <= std::numeric_limits<float>::max())) return reach;
+    const double scale = std::fabs(static_cast<double>(amplitude)) * std::max(1.0, double(inverseAspect));
+    const double q = std::log(scale) + 30.0 * std::log(2.0);
+    if (!(q > 0.0)) return 0.0f;  // no band moves anything by 2^-30 (and a zero amplitude none at all)
+    return static_cast<float>(std::min(double(reach), width * std::sqrt(q) * (1.0 + 1.0 / 1024.0)));
+}
 
 bool finiteIn(float v, float limit) { return std::fabs(v) <= limit; }
 
@@ -41,6 +56,7 @@ PreparedShock prepareShock(const ShockTap& s) {
         p.sineRate[p.packets] = detail::sineRate(width);
         p.inverseWidth2[p.packets] = detail::inverseSquare(width);
         p.reach[p.packets] = tame ? kReachWidths * width : inf;
+        p.laneReach[p.packets] = tame ? laneReachOf(waves[j], width, p.inverseAspect, p.reach[p.packets]) : inf;
         ++p.packets;
     }
     return p;

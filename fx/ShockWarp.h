@@ -80,6 +80,9 @@ struct PreparedShock {
     // Beyond this distance from its front a packet's exponential is exactly 0 in float32 and its sine
     // finite, so it adds nothing; infinite when that cannot be guaranteed.
     float reach[5] = {};
+    // Beyond this distance (never more than `reach`) a packet moves no warped coordinate by more than
+    // 2^-30: the batch warp's fast lanes skip it there.
+    float laneReach[5] = {};
 };
 
 PreparedShock prepareShock(const ShockTap& s);
@@ -108,8 +111,9 @@ inline ShockPoint shockWarp(float x, float y, const PreparedShock& p) {
 }
 
 // How a batch of points is warped: exact calls shockWarp per point (the C library's sine and exponential);
-// fast evaluates the sines and exponentials from polynomials, eight or four points at a time, and
-// differs from exact by float rounding only (tests/fx/ShockWarpTest.cpp states and checks the bound).
+// fast evaluates the sines and exponentials from polynomials, eight or four points at a time, leaves out
+// packets where they move no coordinate by more than 2^-30 (laneReach), and differs from exact by float
+// rounding only (tests/fx/ShockWarpTest.cpp states and checks the bound).
 enum class ShockMath : int { fast = 0, exact = 1 };
 
 // Warps the n points (xs[i], ys[i]) into (outX[i], outY[i]); the outputs may be the inputs. Points the

@@ -19,82 +19,97 @@ using detail::Float4;
 using detail::Float8;
 using detail::Int4;
 using detail::Int8;
-using detail::nearest;
 using detail::sameBits;
 
-// pi/2 in three parts: the first two have so few significant bits that their products with the
-// quadrant count of any argument within a packet's reach (|k| < 64) are exact.
-constexpr float kHalfPi1 = 1.5703125f;
-constexpr float kHalfPi2 = 4.837512969970703125e-4f;
-constexpr float kHalfPi3 = 7.549790126404332e-8f;
-constexpr float kTwoOverPi = 0.636619772f;
-// ln 2 in two parts, the first exact when multiplied by any exponent count down to -256; counts down
-// to -252 split into two factors that are normal floats.
+// pi in two parts: the first has 8 significant bits, so its product with the half-turn count of any
+// argument the lanes take (|k| <= 20) is exact, and so is the argument minus it.
+constexpr float kPi1 = 3.140625f;
+constexpr float kPi2 = 9.67653589793e-4f;
+constexpr float kInversePi = 0.318309886f;
+// ln 2 in two parts, the first exact when multiplied by any exponent count down to -512.
 constexpr float kLn2High = 0.693359375f;
 constexpr float kLn2Low = -2.12194442e-4f;
 constexpr float kLog2E = 1.44269504f;
+// Adding 1.5 * 2^23 rounds a float below 2^22 in magnitude to the nearest integer k (ties to even);
+// the sum's low significand bits then hold k, two's complement.
+constexpr float kRound = 12582912.0f;
+
+// a * b + c: fused on the eight-lane form (built for processors with fused multiply-adds), two roundings
+// on the four-lane one. Every use below is correct either way; the two forms differ in the last bits.
+__attribute__((always_inline)) inline Float4 mulAdd(Float4 a, Float4 b, Float4 c) { return a * b + c; }
+__attribute__((target("avx2,fma"))) inline Float8 mulAdd(Float8 a, Float8 b, Float8 c) {
+    return sameBits<Float8>(_mm256_fmadd_ps(sameBits<__m256>(a), sameBits<__m256>(b), sameBits<__m256>(c)));
+}
+template <typename F>
+__attribute__((always_inline)) inline F mulAdd(F a, float b, float c) {
+    return mulAdd(a, F{} + b, F{} + c);
+}
+
+// c0 + x (c1 + x (c2 + ...)).
+template <typename F>
+__attribute__((always_inline)) inline F horner(F, float c) {
+    return F{} + c;
+}
+template <typename F, typename... C>
+__attribute__((always_inline)) inline F horner(F x, float c0, C... rest) {
+    return mulAdd(horner(x, rest...), x, F{} + c0);
+}
+
+// The integer lanes of v shifted left by n, bits shifted out of the top dropped.
+template <typename I>
+__attribute__((always_inline)) inline I shiftedLeft(I v, int n) {
+    typedef uint32_t U __attribute__((vector_size(sizeof(I))));
+    return reinterpret_cast<I>(reinterpret_cast<U>(v) << n);
+}
 
 template <typename F, typename I>
 __attribute__((always_inline)) inline F absLanes(F v) {
     return sameBits<F>(sameBits<I>(v) & 0x7fffffff);
 }
 
-// sin(x) for |x| below about 100: x = k pi/2 + r with |r| <= pi/4, then the Taylor series of sin r or
-// cos r to the ninth or tenth power, whose dropped terms are below 2e-9.
+// sin(x) for |x| <= 64: x = k pi + r with |r| <= pi/2 (up to the rounding of k), sin x = (-1)^k sin r,
+// and sin r from an odd polynomial of degree 9 fitted for the least largest error on [-pi/2, pi/2]: 5e-9
+// in exact arithmetic, 1.4e-7 with float32 rounding.
 template <typename F, typename I>
 __attribute__((always_inline)) inline F sinLanes(F x) {
-    const F k = nearest(x * kTwoOverPi);
-    const F r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+    const F shifted = mulAdd(x, kInversePi, kRound);
+    const F k = shifted - kRound;
+    const F r = mulAdd(k, F{} - kPi2, mulAdd(k, F{} - kPi1, x));
     const F z = r * r;
-    F ps = 2.75573192e-6f * z - 1.98412698e-4f;
-    ps = ps * z + 8.33333333e-3f;
-    ps = ps * z - 1.66666667e-1f;
-    const F sine = r + r * z * ps;
-    F pc = -2.75573192e-7f * z + 2.48015873e-5f;
-    pc = pc * z - 1.38888889e-3f;
-    pc = pc * z + 4.16666667e-2f;
-    const F cosine = (1.0f - 0.5f * z) + z * z * pc;
-    const I q = __builtin_convertvector(k, I);
-    const F v = (q & 1) != 0 ? cosine : sine;
-    return (q & 2) != 0 ? -v : v;
+    const F sine = mulAdd(r * z, horner(z, -1.66666571e-1f, 8.33301729e-3f, -1.98066152e-4f, 2.60005479e-6f), r);
+    return sameBits<F>(sameBits<I>(sine) ^ shiftedLeft(sameBits<I>(shifted), 31));  // the sign of (-1)^k
 }
 
-// exp(x) for -170 < x <= 0: x = k ln 2 + r with |r| <= ln2 / 2, the Taylor series of e^r to the
-// seventh power (dropped terms below 6e-9), scaled by 2^k in two normal factors; results below the
-// float range round to zero as the C library's do.
+// exp(x) for -86 <= x <= 0: x = k ln 2 + r with |r| <= ln2 / 2, e^r = 1 + r + r^2 P(r) with P of degree 4
+// fitted for the least largest relative error on that interval (3e-9 in exact arithmetic, 7e-8 with
+// float32 rounding), and k added to the exponent of e^r (in [0.7, 1.5]), which keeps it normal for
+// every k down to -124.
 template <typename F, typename I>
 __attribute__((always_inline)) inline F expLanes(F x) {
-    const F k = nearest(x * kLog2E);
-    const F r = (x - k * kLn2High) - k * kLn2Low;
-    F p = 1.98412698e-4f * r + 1.38888889e-3f;
-    p = p * r + 8.33333333e-3f;
-    p = p * r + 4.16666667e-2f;
-    p = p * r + 1.66666667e-1f;
-    p = p * r + 0.5f;
-    p = p * r + 1.0f;
-    p = p * r + 1.0f;
-    const I n = __builtin_convertvector(k, I);
-    const I n1 = n >> 1, n2 = n - n1;
-    return p * sameBits<F>((n1 + 127) << 23) * sameBits<F>((n2 + 127) << 23);
+    const F shifted = mulAdd(x, kLog2E, kRound);
+    const F k = shifted - kRound;
+    const F r = mulAdd(k, F{} - kLn2Low, mulAdd(k, F{} - kLn2High, x));
+    const F p = horner(r, 4.99999935e-1f, 1.66665207e-1f, 4.16683874e-2f, 8.36870982e-3f, 1.38146133e-3f);
+    const F er = mulAdd(r * r, p, r) + 1.0f;
+    return sameBits<F>(sameBits<I>(er) + shiftedLeft(sameBits<I>(shifted), 23));
 }
 
-// Correctly rounded square roots, as std::sqrt's; eight lanes as two halves of four.
+// Correctly rounded square roots, as std::sqrt's.
 __attribute__((always_inline)) inline Float4 sqrtLanes(Float4 v) { return sameBits<Float4>(_mm_sqrt_ps(sameBits<__m128>(v))); }
-__attribute__((always_inline)) inline Float8 sqrtLanes(Float8 v) {
-    const Float4 lo = sqrtLanes(Float4{v[0], v[1], v[2], v[3]}), hi = sqrtLanes(Float4{v[4], v[5], v[6], v[7]});
-    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+__attribute__((target("avx2,fma"))) inline Float8 sqrtLanes(Float8 v) {
+    return sameBits<Float8>(_mm256_sqrt_ps(sameBits<__m256>(v)));
 }
 
-template <typename I>
-__attribute__((always_inline)) inline bool anyLane(I v) {
-    for (int i = 0; i < static_cast<int>(sizeof(I) / sizeof(int32_t)); ++i)
-        if (v[i]) return true;
-    return false;
+// Whether any lane of a comparison's result is true.
+__attribute__((always_inline)) inline bool anyLane(Int4 v) { return _mm_movemask_ps(sameBits<__m128>(v)) != 0; }
+__attribute__((target("avx2,fma"))) inline bool anyLane(Int8 v) {
+    return _mm256_movemask_ps(sameBits<__m256>(v)) != 0;
 }
 
-// The warp of shockWarp(x, y, PreparedShock) lane by lane, in its operations and order, with sinLanes
-// and expLanes for the C library's functions. Lanes whose radius is beyond the prepared limit (or NaN)
-// are flagged in `plain` for the exact path.
+// The warp of shockWarp(x, y, PreparedShock) lane by lane: the same operations up to the radius (so the
+// radius has the same bits), then each packet from sinLanes and expLanes, skipped where no lane is within
+// its lane reach. Lanes whose radius is beyond the prepared limit (or NaN) are flagged in `plain` for the
+// exact path.
 template <typename F, typename I>
 __attribute__((always_inline)) inline void warpLanes(const PreparedShock& p, F x, F y, F& ox, F& oy, I& plain) {
     const ShockTap& s = p.tap;
@@ -107,13 +122,15 @@ __attribute__((always_inline)) inline void warpLanes(const PreparedShock& p, F x
     F displacement = F{};
     for (int j = 0; j < p.packets; ++j) {
         const F band = radius - p.front[j];
-        const I near = absLanes<F, I>(band) <= p.reach[j];
-        if (!anyLane(near)) continue;  // every lane adds zero
-        // Lanes beyond the reach add nothing; their arguments are replaced so that no lane sees a huge one.
+        const I near = absLanes<F, I>(band) <= p.laneReach[j];
+        if (!anyLane(near)) continue;  // no lane moves by more than 2^-30
+        // Lanes beyond the reach take a band of 0, whose packet is exactly 0 (a sine of exactly 0 times
+        // a finite amplitude), and no lane sees an argument the lane functions do not take.
         const F kept = near ? band : F{};
-        const F packet = (p.wave[j] * sinLanes<F, I>(kept * p.sineRate[j])) *
-                         expLanes<F, I>(-(kept * kept) * p.inverseWidth2[j]);
-        displacement += near ? packet : F{};
+        // The exact path's arguments, bit for bit (the negation moved onto the constant is exact); the
+        // packet is added to the sum in one rounding.
+        displacement = mulAdd(p.wave[j] * sinLanes<F, I>(kept * p.sineRate[j]),
+                              expLanes<F, I>((kept * kept) * -p.inverseWidth2[j]), displacement);
     }
     const F relative = displacement / (radius + 0.65f * s.width);
     // std::min(0.75, std::max(-0.75, relative)), NaN included.
@@ -130,20 +147,33 @@ __attribute__((always_inline)) inline void warpBatch(const PreparedShock& p, con
     for (int i = 0; i < n; i += L) {
         const int m = n - i < L ? n - i : L;
         F x = F{}, y = F{};
-        std::memcpy(&x, xs + i, static_cast<size_t>(m) * sizeof(float));
-        std::memcpy(&y, ys + i, static_cast<size_t>(m) * sizeof(float));
+        // Whole steps copy a constant size, which compiles to one vector load or store.
+        if (m == L) {
+            std::memcpy(&x, xs + i, sizeof x);
+            std::memcpy(&y, ys + i, sizeof y);
+        } else {
+            std::memcpy(&x, xs + i, static_cast<size_t>(m) * sizeof(float));
+            std::memcpy(&y, ys + i, static_cast<size_t>(m) * sizeof(float));
+        }
         F ox, oy;
         I plain;
         warpLanes<F, I>(p, x, y, ox, oy, plain);
-        for (int k = 0; k < m; ++k) {
-            if (plain[k]) {
-                const ShockPoint q = shockWarp(x[k], y[k], p.tap);
-                ox[k] = q.x;
-                oy[k] = q.y;
+        if (anyLane(plain)) {
+            for (int k = 0; k < m; ++k) {
+                if (plain[k]) {
+                    const ShockPoint q = shockWarp(x[k], y[k], p.tap);
+                    ox[k] = q.x;
+                    oy[k] = q.y;
+                }
             }
         }
-        std::memcpy(outX + i, &ox, static_cast<size_t>(m) * sizeof(float));
-        std::memcpy(outY + i, &oy, static_cast<size_t>(m) * sizeof(float));
+        if (m == L) {
+            std::memcpy(outX + i, &ox, sizeof ox);
+            std::memcpy(outY + i, &oy, sizeof oy);
+        } else {
+            std::memcpy(outX + i, &ox, static_cast<size_t>(m) * sizeof(float));
+            std::memcpy(outY + i, &oy, static_cast<size_t>(m) * sizeof(float));
+        }
     }
 }
 
@@ -152,23 +182,31 @@ void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float*
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same lane operations built for wide registers, eight points per step: the same bits as the
-// four-lane loop (the library builds with -ffp-contract=off).
-__attribute__((target("avx2"))) void warpWide(const PreparedShock& p, const float* xs, const float* ys, float* outX,
-                                              float* outY, int n) {
+// The same lane operations built for wide registers with fused multiply-adds, eight points per step.
+// The fused roundings make its last bits differ from the four-lane loop's; both keep the stated bound.
+__attribute__((target("avx2,fma"), flatten)) void warpWide(const PreparedShock& p, const float* xs, const float* ys,
+                                                  float* outX, float* outY, int n) {
     warpBatch<Float8, Int8>(p, xs, ys, outX, outY, n);
+}
+
+bool wideWithFusedMultiplyAdd() {
+    static const bool fused = wideRegisters() && __builtin_cpu_supports("fma");
+    return fused;
 }
 #else
 void warpWide(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n) {
     warpNarrow(p, xs, ys, outX, outY, n);
 }
+
+bool wideWithFusedMultiplyAdd() { return false; }
 #endif
 
-// Every packet's reach is finite: its arguments stay small enough for the lane functions.
+// Every packet's lane reach keeps its arguments inside what the lane functions take: sines of at most
+// 64 and exponentials of at least -86.
 bool fastPathFits(const PreparedShock& p) {
     for (int j = 0; j < p.packets; ++j)
-        if (!(p.reach[j] <= 1e3f && std::fabs(p.reach[j] * p.sineRate[j]) <= 64.0f &&
-              p.reach[j] * p.reach[j] * p.inverseWidth2[j] <= 160.0f))
+        if (!(p.laneReach[j] <= 1e3f && std::fabs(p.laneReach[j] * p.sineRate[j]) <= 64.0f &&
+              p.laneReach[j] * p.laneReach[j] * p.inverseWidth2[j] <= 86.0f))
             return false;
     return true;
 }
@@ -191,7 +229,7 @@ void shockWarpPoints(const PreparedShock& p, const float* xs, const float* ys, f
         }
         return;
     }
-    if (wideRegisters())
+    if (wideWithFusedMultiplyAdd())
         warpWide(p, xs, ys, outX, outY, n);
     else
         warpNarrow(p, xs, ys, outX, outY, n);

@@ -125,7 +125,7 @@ void BM_GlowPowers(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// A shock sample with all five packets running and the camera shaking.
+// A shock sample a second after the impact: three packets running and the camera shaking.
 ShockTap busyShock() {
     Shock s;
     s.shockEnabled = true;
@@ -151,6 +151,30 @@ void BM_ShockWarpRow(benchmark::State& state) {
         benchmark::DoNotOptimize(sy);
     }
     state.counters["ns/warp"] = benchmark::Counter(static_cast<double>(w) * state.iterations(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The batch warp over a 1920 x 1080 output frame, row by row in calls of `chunk` points as the resampler
+// makes them (it warps 64 points per call). Argument 1: 0 the fast lanes, 1 the C library's functions.
+void BM_ShockWarpPoints(benchmark::State& state) {
+    const int w = 1920, h = 1080, chunk = static_cast<int>(state.range(0));
+    const PreparedShock prepared = prepareShock(busyShock());
+    const ShockMath math = state.range(1) != 0 ? ShockMath::exact : ShockMath::fast;
+    std::vector<float> us(w), xs(w), ys(w);
+    for (int x = 0; x < w; ++x) us[x] = (x + 0.5f) / w;
+    for (auto _ : state) {
+        for (int y = 0; y < h; ++y) {
+            const float v = (y + 0.5f) / h;
+            for (int x = 0; x < w; ++x) ys[x] = v;
+            for (int x = 0; x < w; x += chunk) {
+                const int m = w - x < chunk ? w - x : chunk;
+                shockWarpPoints(prepared, us.data() + x, ys.data() + x, xs.data() + x, ys.data() + x, m, math);
+            }
+            benchmark::DoNotOptimize(xs.data());
+            benchmark::DoNotOptimize(ys.data());
+        }
+    }
+    state.counters["ns/warp"] = benchmark::Counter(static_cast<double>(w) * h * state.iterations(),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -207,6 +231,12 @@ BENCHMARK(BM_Glow2160)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMil
 BENCHMARK(BM_GlowPowers)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShockWarpPoints)
+    ->ArgNames({"chunk", "exact"})
+    ->Args({64, 0})
+    ->Args({1920, 0})
+    ->Args({64, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_TapLoopRow, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_TapLoopRow, true)->Unit(benchmark::kMicrosecond);
 

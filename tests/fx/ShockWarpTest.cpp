@@ -166,6 +166,11 @@ std::vector<ShockTap> shockTable() {
                     shock.shockCamera = target ? 0.0 : 120.0;
                     taps.push_back(shockAt(10.0 + tau, 10.0, 0.3, 0.65, 1920, 1080, shock));
                 }
+    // A portrait project: x moves by the displacement over an aspect below 1.
+    shock.shockTarget = 0;
+    shock.shockTail = 0.0;
+    shock.shockWaveDuration = 0.0;
+    for (double tau = 0.002; tau < 2.0; tau += 0.173) taps.push_back(shockAt(10.0 + tau, 10.0, 0.5, 0.4, 1080, 1920, shock));
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     ShockTap odd = stillCamera();
     odd.front = inf;
@@ -196,7 +201,7 @@ TEST(ShockWarp, PreparedFormGivesThePlainResultBitForBit) {
 
 // The fast batch against the exact one, per warped coordinate: relative error at most kShockMaxRelative
 // (of the coordinate, or of 1 for coordinates nearer 0), and above kShockLooseRelative for at most
-// kShockLooseShare of them (measured: at most 2.0e-7, and above 1.2e-7 for 2e-6 of them).
+// kShockLooseShare of them (measured: at most 2.2e-7, and above 1.2e-7 for 3e-6 of them).
 constexpr double kShockMaxRelative = 1e-6;
 constexpr double kShockLooseRelative = 1.2e-7;
 constexpr double kShockLooseShare = 0.01;
@@ -272,6 +277,56 @@ TEST(ShockWarp, SplittingAPointBatchIntoCallsChangesNoBit) {
     for (int at = 0, step = 1; at < n; at += step, step = step % 13 + 1)
         shockWarpPoints(p, xs.data() + at, ys.data() + at, xs.data() + at, ys.data() + at, std::min(step, n - at));
     for (int i = 0; i < n; ++i) ASSERT_TRUE(sameBits(xs[i], x[i]) && sameBits(ys[i], y[i])) << i;
+}
+
+// Beyond its lane reach a packet moves no coordinate by more than 2^-30: amplitude times the Gaussian there,
+// over the aspect when that is below 1 (the move of x is the displacement's change over the aspect).
+TEST(ShockWarp, PacketsAreSkippedOnlyWhereTheyMoveNoCoordinateBy2ToTheMinus30) {
+    const std::vector<ShockTap> taps = shockTable();
+    int tight = 0;
+    for (size_t k = 0; k < taps.size(); ++k) {
+        const PreparedShock p = prepareShock(taps[k]);
+        for (int j = 0; j < p.packets; ++j) {
+            SCOPED_TRACE(::testing::Message() << "tap " << k << ", packet " << j);
+            EXPECT_LE(p.laneReach[j], p.reach[j]);
+            if (!(p.laneReach[j] < p.reach[j])) continue;
+            const double width = 1.0 / std::sqrt(double(p.inverseWidth2[j]));
+            const double gauss = std::exp(-std::pow(double(p.laneReach[j]) / width, 2));
+            const double move = std::fabs(double(p.wave[j])) * gauss * std::max(1.0, 1.0 / taps[k].aspect);
+            EXPECT_LE(move, std::ldexp(1.0, -30));
+            ++tight;
+        }
+    }
+    EXPECT_GT(tight, 100);  // the impact's packets are skipped well inside the 11 widths of exact zeros
+}
+
+// Points beyond the prepared radius limit (or NaN) take the exact path, and only they: the other lanes of
+// their step keep the fast lanes' bits.
+TEST(ShockWarp, OnlyTheLanesTheFastPathCannotTakeGoToTheExactPath) {
+    const ShockTap tap = shockTable()[3];
+    const PreparedShock p = prepareShock(tap);
+    std::vector<float> xs, ys;
+    for (int i = 0; i < 24; ++i) {
+        xs.push_back(0.2f + 0.03f * i);
+        ys.push_back(0.6f - 0.01f * i);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::pair<int, ShockPoint>> odd = {{3, {3e35f, 0.5f}}, {12, {0.5f, nan}}, {13, {-2e36f, 4e35f}}};
+    for (const auto& [i, q] : odd) {
+        xs[i] = q.x;
+        ys[i] = q.y;
+    }
+    std::vector<float> x(xs.size()), y(ys.size());
+    shockWarpPoints(p, xs.data(), ys.data(), x.data(), y.data(), static_cast<int>(xs.size()));
+    for (size_t i = 0; i < xs.size(); ++i) {
+        float ox, oy;
+        shockWarpPoints(p, &xs[i], &ys[i], &ox, &oy, 1);
+        EXPECT_TRUE(sameBits(x[i], ox) && sameBits(y[i], oy)) << i;
+    }
+    for (const auto& [i, q] : odd) {
+        const ShockPoint e = shockWarp(q.x, q.y, tap);
+        EXPECT_TRUE(sameBits(x[i], e.x) && sameBits(y[i], e.y)) << i;
+    }
 }
 
 TEST(ShockWarp, PreparedFormDropsSilentPackets) {

@@ -305,7 +305,7 @@ TEST(Resampler, MatchesThePlainComputation)
 // channel of the frame differs from the exact one by at most kFrameMaxShare of the channel's range over
 // the source (a read's value moves by its neighbours' difference times the position's move, and at the
 // source's edge in transparent mode that difference is the whole value), and by more than
-// kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 2.7e-6 of the range at most.
+// kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 2.8e-6 of the range at most.
 TEST(Resampler, FastShockStaysWithinTheStatedToleranceOfTheExactFrame)
 {
     constexpr double kFrameMaxShare = 4e-6, kFrameLooseShare = 5e-7, kFrameLooseCount = 0.02;
