@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "fx/EdgeSampler.h"
 #include "fx/GlowMath.h"
@@ -25,120 +24,6 @@ float softnessOf(const GlowUniforms& u) { return u.softness > 0.1f ? u.softness 
 // pow(max(v, 0), e) in the range where an exact zero weight times it is still an exact zero.
 constexpr float kTameColour = 1000.0f;
 
-float selectionLevel(int channel, float r, float g, float b, float a) {
-    switch (channel) {
-        case 1: return r;
-        case 2: return g;
-        case 3: return b;
-        case 4: return a;
-        default: return luminance709(r, g, b);
-    }
-}
-
-__attribute__((always_inline)) inline void extractBody(const float* frame, float* seed, const GlowUniforms& u,
-                                                       GlowPower power, int begin, int end) {
-    const long long w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
-    const float inv = 1.0f / softnessOf(u);
-    const bool linear = inv == 1.0f;  // pow(v, 1) is v exactly
-    const float range = std::max(1e-6f, u.high - u.low);
-    // One frame row at a time: the colours of the selected pixels are gathered, raised to the power
-    // together, then added to their blocks in the order of a plain loop over each block's pixels.
-    std::vector<float> colour(static_cast<size_t>(w) * 3);
-    std::vector<float> weight(static_cast<size_t>(w));  // alpha times selection
-    std::vector<float> a(static_cast<size_t>(w));
-    std::vector<unsigned char> skip(static_cast<size_t>(w));
-    std::vector<float> acc(static_cast<size_t>(sw) * 4);
-    for (int sy = begin; sy < end; ++sy) {
-        const long long y0 = sy * h / sh, y1 = (sy + 1) * h / sh;
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        for (long long y = y0; y < y1; ++y) {
-            const float* p = frame + y * w * 4;
-            size_t used = 0;  // colours gathered, three per selected pixel
-            for (long long x = 0; x < w; ++x, p += 4) {
-                const float alpha = clamp01f(p[3]);
-                float rgb[3] = {0.0f, 0.0f, 0.0f};
-                if (alpha > 1e-6f) {
-                    rgb[0] = p[0] / alpha;
-                    rgb[1] = p[1] / alpha;
-                    rgb[2] = p[2] / alpha;
-                }
-                const float level = selectionLevel(u.channel, rgb[0], rgb[1], rgb[2], alpha);
-                const float m = smoothstepf(clamp01f((level - u.low) / range));
-                a[x] = alpha;
-                weight[x] = m;
-                // A pixel outside the selection adds an exact zero: skip its powers.
-                skip[x] = alpha * m == 0.0f && std::fabs(rgb[0]) <= kTameColour && std::fabs(rgb[1]) <= kTameColour &&
-                          std::fabs(rgb[2]) <= kTameColour;
-                if (skip[x]) continue;
-                for (int k = 0; k < 3; ++k) colour[used + k] = std::max(rgb[k], 0.0f);
-                used += 3;
-            }
-            if (!linear) glowPowers(colour.data(), static_cast<long long>(used), inv, power);
-            used = 0;
-            for (long long sx = 0; sx < sw; ++sx) {
-                const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
-                float* out = &acc[static_cast<size_t>(sx) * 4];
-                for (long long x = x0; x < x1; ++x) {
-                    const float am = a[x] * weight[x];
-                    out[3] += am;
-                    if (skip[x]) continue;
-                    const float* c = colour.data() + used;
-                    used += 3;
-                    for (int k = 0; k < 3; ++k) out[k] += c[k] * a[x] * weight[x];
-                }
-            }
-        }
-        for (long long sx = 0; sx < sw; ++sx) {
-            const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
-            const long long count = (x1 - x0) * (y1 - y0);
-            const float n = static_cast<float>(count > 1 ? count : 1);
-            float* out = seed + (static_cast<long long>(sy) * sw + sx) * 4;
-            for (int c = 0; c < 4; ++c) out[c] = acc[static_cast<size_t>(sx) * 4 + c] / n;
-        }
-    }
-}
-
-struct Kernel {
-    int radius = 0;
-    float weight[257] = {};  // weight of offset i at index i + radius
-    float total = 0.0f;
-};
-
-Kernel gaussian(const GlowUniforms& u) {
-    Kernel k;
-    const float s = glowBlurSigma(u.sigma);
-    k.radius = glowBlurRadius(u.sigma);
-    for (int i = -k.radius; i <= k.radius; ++i) {
-        k.weight[i + k.radius] = std::exp(-0.5f * static_cast<float>(i * i) / (s * s));
-        k.total += k.weight[i + k.radius];
-    }
-    return k;
-}
-
-// Both passes accumulate each pixel over offsets -r .. r in increasing order, whole rows at a time.
-void blurRows(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical, int begin,
-              int end) {
-    const int sw = u.smallWidth, sh = u.smallHeight, r = k.radius;
-    const std::ptrdiff_t rowFloats = static_cast<std::ptrdiff_t>(sw) * 4;
-    for (int y = begin; y < end; ++y) {
-        float* acc = out + y * rowFloats;
-        for (std::ptrdiff_t f = 0; f < rowFloats; ++f) acc[f] = 0.0f;
-        for (int i = -r; i <= r; ++i) {
-            const float w = k.weight[i + r];
-            if (vertical) {
-                if (y + i < 0 || y + i >= sh) continue;
-                const float* src = in + (y + i) * rowFloats;
-                for (std::ptrdiff_t f = 0; f < rowFloats; ++f) acc[f] += w * src[f];
-            } else {
-                const int lo = i < 0 ? -i : 0, hi = i > 0 ? sw - i : sw;
-                if (lo >= hi) continue;
-                const float* src = in + y * rowFloats + static_cast<std::ptrdiff_t>(i) * 4;
-                for (std::ptrdiff_t f = lo * 4; f < static_cast<std::ptrdiff_t>(hi) * 4; ++f) acc[f] += w * src[f];
-            }
-        }
-        for (std::ptrdiff_t f = 0; f < rowFloats; ++f) acc[f] = acc[f] / k.total;
-    }
-}
 
 using Float4 = detail::Float4;
 
@@ -171,6 +56,224 @@ template <typename V>
 __attribute__((always_inline)) inline void storeLanes(float* p, V v) {
     std::memcpy(p, &v, sizeof v);
 }
+
+// Frame pixels selected together: their colours are raised to the power in one batch.
+constexpr int kExtractBatch = 64;
+// Reduced pixels accumulated at once: a reduced row is at most 512 wide.
+constexpr int kExtractSpan = 512;
+
+// One batch of frame pixels of a row, channel by channel: the colour raised to the power and its
+// weight (alpha times the selection), then what each pixel adds to its block.
+struct ExtractBatch {
+    alignas(32) float rgba[4][kExtractBatch];
+    alignas(32) float colour[3 * kExtractBatch];  // r, g, b, `lanes` values each
+    alignas(32) float alpha[kExtractBatch];
+    alignas(32) float weight[kExtractBatch];
+    alignas(32) int32_t skip[kExtractBatch];
+    alignas(32) float added[4][kExtractBatch];
+};
+
+// Selection of lanes [0, lanes): the un-premultiplied colour clamped at zero into `colour`, alpha and
+// selection. A pixel outside the selection adds an exact zero: its colour is not raised (left at zero).
+// True when some pixel has a colour to raise.
+template <typename V, typename I>
+__attribute__((always_inline)) inline bool selectLanes(ExtractBatch& b, int lanes, const GlowUniforms& u, float range) {
+    constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
+    const V zero = V{}, opaque = zero + 1e-6f, tame = zero + kTameColour;
+    I any = I{};
+    for (int j = 0; j < lanes; j += N) {
+        const V alpha = clamp01Lanes(loadLanes<V>(b.rgba[3] + j));
+        const I keep = alpha > opaque;
+        V rgb[3];
+        for (int c = 0; c < 3; ++c) rgb[c] = keep ? loadLanes<V>(b.rgba[c] + j) / alpha : zero;
+        V level;
+        switch (u.channel) {
+            case 1: level = rgb[0]; break;
+            case 2: level = rgb[1]; break;
+            case 3: level = rgb[2]; break;
+            case 4: level = alpha; break;
+            default: level = 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
+        }
+        const V t = clamp01Lanes((level - u.low) / range);
+        const V m = t * t * (3.0f - 2.0f * t);
+        // |v| <= 1000 as std::fabs(v) <= 1000: a NaN fails it.
+        const auto tameLane = [&](V v) -> I { return (v < zero ? -v : v) <= tame; };
+        const I skip = (alpha * m == zero) & tameLane(rgb[0]) & tameLane(rgb[1]) & tameLane(rgb[2]);
+        any |= ~skip;
+        storeLanes(b.alpha + j, alpha);
+        storeLanes(b.weight + j, m);
+        std::memcpy(b.skip + j, &skip, sizeof skip);
+        for (int c = 0; c < 3; ++c) storeLanes(b.colour + c * lanes + j, skip ? zero : maxLanes(rgb[c], zero));
+    }
+    bool anyRaised = false;
+    for (int k = 0; k < N; ++k) anyRaised |= any[k] != 0;
+    return anyRaised;
+}
+
+// What each pixel adds to its block: the raised colour times alpha times selection (nothing when
+// skipped), and alpha times selection.
+template <typename V, typename I>
+__attribute__((always_inline)) inline void addedLanes(ExtractBatch& b, int lanes) {
+    constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
+    const V zero = V{};
+    for (int j = 0; j < lanes; j += N) {
+        const V alpha = loadLanes<V>(b.alpha + j), m = loadLanes<V>(b.weight + j);
+        I skip;
+        std::memcpy(&skip, b.skip + j, sizeof skip);
+        for (int c = 0; c < 3; ++c)
+            storeLanes(b.added[c] + j, skip ? zero : loadLanes<V>(b.colour + c * lanes + j) * alpha * m);
+        storeLanes(b.added[3] + j, alpha * m);
+    }
+}
+
+// Seed rows [begin, end): per frame row, batches of pixels are selected and raised to the power with the
+// pixels as lanes of V (I: as many 32-bit integers), then added to their blocks one pixel after the other
+// in the order of a plain loop over each block's pixels. Adding a skipped pixel's exact zero colour
+// would change no sum (a sum starts at +0 and stays above -0), so it is not added.
+template <typename V, typename I>
+__attribute__((always_inline)) inline void extractBody(const float* frame, float* seed, const GlowUniforms& u,
+                                                       GlowPower power, int begin, int end) {
+    constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
+    constexpr int B = kExtractBatch;
+    static_assert(B % N == 0, "batches hold whole vectors");
+    const long long w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
+    const float inv = 1.0f / softnessOf(u);
+    const bool linear = inv == 1.0f;  // pow(v, 1) is v exactly
+    const float range = std::max(1e-6f, u.high - u.low);
+    ExtractBatch b;
+    alignas(32) float acc[kExtractSpan * 4];
+    for (int sy = begin; sy < end; ++sy) {
+        const long long y0 = sy * h / sh, y1 = (sy + 1) * h / sh;
+        for (long long first = 0; first < sw; first += kExtractSpan) {
+            const long long last = std::min(sw, first + kExtractSpan);  // blocks [first, last)
+            const long long xBegin = first * w / sw, xEnd = last * w / sw;
+            std::fill(acc, acc + (last - first) * 4, 0.0f);
+            for (long long y = y0; y < y1; ++y) {
+                const float* rowPixels = frame + y * w * 4;
+                long long sx = first, blockEnd = (first + 1) * w / sw;
+                for (long long start = xBegin; start < xEnd; start += B) {
+                    const int n = static_cast<int>(std::min<long long>(B, xEnd - start));
+                    const int lanes = (n + N - 1) / N * N;
+                    const float* p = rowPixels + start * 4;
+                    for (int i = 0; i < n; ++i)
+                        for (int c = 0; c < 4; ++c) b.rgba[c][i] = p[i * 4 + c];
+                    for (int i = n; i < lanes; ++i)
+                        for (int c = 0; c < 4; ++c) b.rgba[c][i] = 0.0f;
+                    if (selectLanes<V, I>(b, lanes, u, range) && !linear)
+                        glowPowers(b.colour, 3LL * lanes, inv, power);
+                    addedLanes<V, I>(b, lanes);
+                    for (int i = 0; i < n; ++i) {
+                        while (start + i >= blockEnd) blockEnd = (++sx + 1) * w / sw;
+                        float* out = acc + (sx - first) * 4;
+                        out[3] += b.added[3][i];
+                        if (b.skip[i]) continue;
+                        for (int c = 0; c < 3; ++c) out[c] += b.added[c][i];
+                    }
+                }
+            }
+            for (long long sx = first; sx < last; ++sx) {
+                const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
+                const long long count = (x1 - x0) * (y1 - y0);
+                const float n = static_cast<float>(count > 1 ? count : 1);
+                float* out = seed + (static_cast<long long>(sy) * sw + sx) * 4;
+                for (int c = 0; c < 4; ++c) out[c] = acc[(sx - first) * 4 + c] / n;
+            }
+        }
+    }
+}
+
+struct Kernel {
+    int radius = 0;
+    float weight[257] = {};  // weight of offset i at index i + radius
+    float total = 0.0f;
+};
+
+Kernel gaussian(const GlowUniforms& u) {
+    Kernel k;
+    const float s = glowBlurSigma(u.sigma);
+    k.radius = glowBlurRadius(u.sigma);
+    for (int i = -k.radius; i <= k.radius; ++i) {
+        k.weight[i + k.radius] = std::exp(-0.5f * static_cast<float>(i * i) / (s * s));
+        k.total += k.weight[i + k.radius];
+    }
+    return k;
+}
+
+// Vectors of a blurred row summed together, held in registers over all the taps.
+constexpr int kBlurVectors = 8;
+
+// Both passes accumulate each value over offsets -r .. r in increasing order, neighbours outside the
+// reduced image left out, then divide by the weight total. `len` floats from `f` of row y; with
+// `Full`, kBlurVectors vectors of V whose taps all lie inside the row (or the column) in one go.
+template <typename V, bool Full>
+__attribute__((always_inline)) inline void blurChunk(const float* in, float* out, int sw, int sh, const Kernel& k,
+                                                     bool vertical, int y, std::ptrdiff_t f, int len) {
+    constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
+    const int r = k.radius;
+    const std::ptrdiff_t rowFloats = static_cast<std::ptrdiff_t>(sw) * 4;
+    const float* row = in + y * rowFloats + f;
+    float* dst = out + y * rowFloats + f;
+    // Taps [lo, hi] and the distance between two taps in floats.
+    const int lo = vertical ? std::max(-r, -y) : -r, hi = vertical ? std::min(r, sh - 1 - y) : r;
+    const std::ptrdiff_t step = vertical ? rowFloats : 4;
+    if (Full) {
+        V acc[kBlurVectors];
+        for (int v = 0; v < kBlurVectors; ++v) acc[v] = V{};
+        for (int i = lo; i <= hi; ++i) {
+            const float w = k.weight[i + r];
+            const float* src = row + i * step;
+            for (int v = 0; v < kBlurVectors; ++v) acc[v] += w * loadLanes<V>(src + v * N);
+        }
+        for (int v = 0; v < kBlurVectors; ++v) storeLanes(dst + v * N, acc[v] / k.total);
+        return;
+    }
+    float acc[kBlurVectors * 8] = {};
+    const int x0 = static_cast<int>(f / 4);  // the horizontal pass reads pixels [x0, x0 + len / 4)
+    for (int i = lo; i <= hi; ++i) {
+        const float w = k.weight[i + r];
+        const float* src = row + i * step;
+        const int from = vertical ? 0 : (std::max(x0, -i) - x0) * 4;
+        const int to = vertical ? len : (std::min(x0 + len / 4, sw - i) - x0) * 4;
+        for (int j = from; j < to; ++j) acc[j] += w * src[j];
+    }
+    for (int j = 0; j < len; ++j) dst[j] = acc[j] / k.total;
+}
+
+template <typename V>
+__attribute__((always_inline)) inline void blurBody(const float* in, float* out, const GlowUniforms& u,
+                                                    const Kernel& k, bool vertical, int begin, int end) {
+    constexpr int chunk = kBlurVectors * static_cast<int>(sizeof(V) / sizeof(float));  // whole pixels
+    static_assert(chunk % 4 == 0 && chunk <= kBlurVectors * 8, "chunks of whole pixels");
+    const int sw = u.smallWidth, sh = u.smallHeight, r = k.radius;
+    const std::ptrdiff_t rowFloats = static_cast<std::ptrdiff_t>(sw) * 4;
+    for (int y = begin; y < end; ++y)
+        for (std::ptrdiff_t f = 0; f < rowFloats; f += chunk) {
+            const int len = static_cast<int>(std::min<std::ptrdiff_t>(chunk, rowFloats - f));
+            const int x0 = static_cast<int>(f / 4), x1 = x0 + len / 4;
+            const bool inside = vertical || (x0 - r >= 0 && x1 + r <= sw);
+            if (len == chunk && inside)
+                blurChunk<V, true>(in, out, sw, sh, k, vertical, y, f, len);
+            else
+                blurChunk<V, false>(in, out, sw, sh, k, vertical, y, f, len);
+        }
+}
+
+void blurRows(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical, int begin,
+              int end) {
+    blurBody<Float4>(in, out, u, k, vertical, begin, end);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void blurRowsWide(const float* in, float* out, const GlowUniforms& u,
+                                                  const Kernel& k, bool vertical, int begin, int end) {
+    blurBody<detail::Float8>(in, out, u, k, vertical, begin, end);
+}
+#else
+void blurRowsWide(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical, int begin,
+                  int end) {
+    blurRows(in, out, u, k, vertical, begin, end);
+}
+#endif
 
 // Four neighbours around floor(pos) weighted by the fractional parts, summed in the order
 // (x0, y0), (x0 + 1, y0), (x0, y0 + 1), (x0 + 1, y0 + 1); neighbours outside add nothing.
@@ -402,7 +505,7 @@ __attribute__((always_inline)) inline void compositeBody(const float* image, flo
 // Each band is built twice: plainly, and for wide registers with the same IEEE operations (the
 // library builds with -ffp-contract=off, so no fused multiply-adds): both give the same bits.
 void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end) {
-    extractBody(frame, seed, u, power, begin, end);
+    extractBody<Float4, detail::Int4>(frame, seed, u, power, begin, end);
 }
 
 void compositeRows(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
@@ -413,7 +516,7 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("avx2"))) void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u,
                                                      GlowPower power, int begin, int end) {
-    extractBody(frame, seed, u, power, begin, end);
+    extractBody<detail::Float8, detail::Int8>(frame, seed, u, power, begin, end);
 }
 
 __attribute__((target("avx2"))) void compositeRowsWide(const float* image, float* out, const float* seed,
@@ -449,8 +552,14 @@ void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical,
     if (u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const Kernel k = gaussian(u);
     const long long work = static_cast<long long>(u.smallWidth) * u.smallHeight * (2 * k.radius + 1);
+    const bool wide = wideRegisters();
     rows.forRows(u.smallHeight, bandsFor(work, 16 * kPixelsPerBand),
-                 [&](int begin, int end) { blurRows(in, out, u, k, vertical, begin, end); });
+                 [&](int begin, int end) {
+                     if (wide)
+                         blurRowsWide(in, out, u, k, vertical, begin, end);
+                     else
+                         blurRows(in, out, u, k, vertical, begin, end);
+                 });
 }
 
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
