@@ -2,15 +2,20 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "fx/GlowStages.h"
 #include "fx/GlowUniforms.h"
 
 namespace kinova::fx {
 
+size_t glowScratchFloats(int width, int height) {
+    if (width < 1 || height < 1) return 0;
+    const GlowSizes s = glowSizes(width, height, 0.0);
+    return 3 * static_cast<size_t>(s.smallWidth) * static_cast<size_t>(s.smallHeight) * 4;
+}
+
 void glowCPU(const float* image, float* out, int width, int height, const Glow& glow, const RowExecutor& rows,
-             GlowPower power) {
+             float* scratch, GlowPower power) {
     if (!image || !out || width < 1 || height < 1) return;
     if (!glowOn(glow)) {
         if (out != image) {
@@ -23,12 +28,24 @@ void glowCPU(const float* image, float* out, int width, int height, const Glow& 
         return;
     }
     const GlowUniforms u = glowUniforms(width, height, glow);
+    std::unique_ptr<float[]> own;
+    if (!scratch) {
+        own.reset(new float[glowScratchFloats(width, height)]);
+        scratch = own.get();
+    }
+    // Seed, horizontal blur and full blur; every value is written before it is read.
     const size_t floats = static_cast<size_t>(u.smallWidth) * static_cast<size_t>(u.smallHeight) * 4;
-    std::vector<float> seed(floats, 0.0f), blurH(floats, 0.0f), blurred(floats, 0.0f);
-    glowExtract(image, seed.data(), u, rows, power);
-    glowBlur(seed.data(), blurH.data(), u, false, rows);
-    glowBlur(blurH.data(), blurred.data(), u, true, rows);
-    glowComposite(image, out, seed.data(), blurred.data(), u, rows, power);
+    float* seed = scratch;
+    float* blurH = scratch + floats;
+    float* blurred = scratch + 2 * floats;
+    glowExtractBlurred(image, seed, blurH, u, rows, power);
+    glowBlur(blurH, blurred, u, true, rows);
+    glowComposite(image, out, seed, blurred, u, rows, power);
+}
+
+void glowCPU(const float* image, float* out, int width, int height, const Glow& glow, const RowExecutor& rows,
+             GlowPower power) {
+    glowCPU(image, out, width, height, glow, rows, nullptr, power);
 }
 
 void glowCPU(float* pixels, int width, int height, const Glow& glow, const RowExecutor& rows, GlowPower power) {

@@ -536,16 +536,38 @@ void compositeRowsWide(const float* image, float* out, const float* seed, const 
 
 }  // namespace
 
-void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows, GlowPower power) {
+namespace {
+
+// The seed rows of each band, then, when `blurH` is given, their horizontal blur: a row of it reads the
+// seed row of the same index only.
+void extractBands(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
+                  GlowPower power) {
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const int bands = bandsFor(static_cast<long long>(u.width) * u.height, 4 * kPixelsPerBand);
     const bool wide = wideRegisters();
+    const Kernel k = gaussian(u);
     rows.forRows(u.smallHeight, bands, [&](int begin, int end) {
         if (wide)
             extractRowsWide(frame, seed, u, power, begin, end);
         else
             extractRows(frame, seed, u, power, begin, end);
+        if (!blurH) return;
+        if (wide)
+            blurRowsWide(seed, blurH, u, k, false, begin, end);
+        else
+            blurRows(seed, blurH, u, k, false, begin, end);
     });
+}
+
+}  // namespace
+
+void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows, GlowPower power) {
+    extractBands(frame, seed, nullptr, u, rows, power);
+}
+
+void glowExtractBlurred(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
+                        GlowPower power) {
+    extractBands(frame, seed, blurH, u, rows, power);
 }
 
 void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows) {

@@ -16,6 +16,10 @@ namespace kinova::fx {
 void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows,
                  GlowPower power = GlowPower::fast);
 
+// glowExtract, then glowBlur of the seed along the rows into `blurH`, in one pass over the bands.
+void glowExtractBlurred(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
+                        GlowPower power = GlowPower::fast);
+
 // One axis of the separable Gaussian. Neighbours outside the reduced image add nothing while their
 // weights still count, so the halo fades toward the border.
 void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows);

@@ -96,10 +96,15 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
             const HostThreads threads;
             float* output = static_cast<float*>(dst->getPixelAddress(bounds.x1, bounds.y1));
             const bool contiguous = dst->getRowBytes() == static_cast<int>(static_cast<std::size_t>(w) * 4 * sizeof(float));
+            // The glow's reduced images are kept with the frame, after it.
+            const std::size_t frameFloats = static_cast<std::size_t>(w) * h * 4;
+            const std::size_t glowFloats = glow ? kinova::fx::glowScratchFloats(w, h) : 0;
             if (!physical && contiguous) {
-                kinova::fx::glowCPU(output, w, h, settings.glow, threads);
+                kinova::render::PostFrame::Lease scratch(postFrame, glowFloats);
+                kinova::fx::glowCPU(output, output, w, h, settings.glow, threads, scratch.data());
             } else {
-                kinova::render::PostFrame::Lease frame(postFrame, static_cast<std::size_t>(w) * h * 4);
+                kinova::render::PostFrame::Lease frame(postFrame, frameFloats + glowFloats);
+                float* glowScratch = frame.data() + frameFloats;
                 if (physical) {
                     // The radial pass reads the output image itself and writes the contiguous frame, so
                     // the frame needs no copy of its own to read from.
@@ -110,9 +115,9 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
                 }
                 if (contiguous) {
                     // The glow's composite (or, with the glow off, a copy) writes the output directly.
-                    kinova::fx::glowCPU(frame.data(), output, w, h, settings.glow, threads);
+                    kinova::fx::glowCPU(frame.data(), output, w, h, settings.glow, threads, glowScratch);
                 } else {
-                    kinova::fx::glowCPU(frame.data(), w, h, settings.glow, threads);
+                    kinova::fx::glowCPU(frame.data(), frame.data(), w, h, settings.glow, threads, glowScratch);
                     copyRows(*dst, frame.data(), true);
                 }
             }

@@ -86,7 +86,9 @@ void glowAt(benchmark::State& state, int w, int h) {
     g.glow = true;
     g.glowRadius = 0.54;
     const ThreadedRows rows(static_cast<int>(state.range(0)));
-    runOnFrame(state, w, h, [&](float* px) { glowCPU(px, w, h, g, rows); });
+    // The reduced images kept from frame to frame, as the render action keeps them.
+    std::vector<float> scratch(glowScratchFloats(w, h));
+    runOnFrame(state, w, h, [&](float* px) { glowCPU(px, px, w, h, g, rows, scratch.data()); });
 }
 
 void BM_Glow1080(benchmark::State& state) { glowAt(state, 1920, 1080); }
@@ -102,8 +104,9 @@ void BM_GlowTitle1080(benchmark::State& state) {
     g.glow = true;
     std::vector<float> img = title;
     const ThreadedRows rows(static_cast<int>(state.range(0)));
+    std::vector<float> scratch(glowScratchFloats(w, h));
     for (auto _ : state) {
-        glowCPU(img.data(), w, h, g, rows);
+        glowCPU(img.data(), img.data(), w, h, g, rows, scratch.data());
         benchmark::ClobberMemory();
         state.PauseTiming();
         img = title;

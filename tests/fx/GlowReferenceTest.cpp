@@ -259,6 +259,10 @@ const Case kCases[] = {
 
 TEST(GlowReference, EveryStageGivesTheBitsOfThePlainAlgorithm) {
     const ThreadedRows threaded(5);
+    // Kept reduced images, never cleared: they start as NaN and then hold the previous case's values.
+    size_t most = 0;
+    for (const Case& c : kCases) most = std::max(most, glowScratchFloats(c.width, c.height));
+    std::vector<float> scratch(most, std::nanf(""));
     for (const Case& c : kCases)
         for (GlowPower mode : {GlowPower::fast, GlowPower::exact}) {
             SCOPED_TRACE(std::string(c.name) + (mode == GlowPower::fast ? ", fast powers" : ", exact powers"));
@@ -269,7 +273,7 @@ TEST(GlowReference, EveryStageGivesTheBitsOfThePlainAlgorithm) {
             const std::vector<float> expected = referenceGlow(frame, c.width, c.height, g, mode);
             std::vector<float> inPlace = frame, copy(frame.size(), -1.0f);
             glowCPU(inPlace.data(), c.width, c.height, g, SerialRows(), mode);
-            glowCPU(frame.data(), copy.data(), c.width, c.height, g, threaded, mode);
+            glowCPU(frame.data(), copy.data(), c.width, c.height, g, threaded, scratch.data(), mode);
             EXPECT_EQ(std::memcmp(inPlace.data(), expected.data(), expected.size() * sizeof(float)), 0);
             EXPECT_EQ(std::memcmp(copy.data(), expected.data(), expected.size() * sizeof(float)), 0);
         }

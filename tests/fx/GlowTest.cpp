@@ -54,6 +54,15 @@ TEST(Glow, SizesReduceTheLongSideToAtMost512) {
     EXPECT_EQ(glowBlurRadius(std::nanf("")), 1);
 }
 
+TEST(Glow, ScratchHoldsTheThreeReducedImages) {
+    EXPECT_EQ(glowScratchFloats(1920, 1080), 3u * 480 * 270 * 4);
+    EXPECT_EQ(glowScratchFloats(3840, 2160), 3u * 480 * 270 * 4);
+    EXPECT_EQ(glowScratchFloats(640, 360), 3u * 320 * 180 * 4);
+    EXPECT_EQ(glowScratchFloats(1, 1), 3u * 4);
+    EXPECT_EQ(glowScratchFloats(0, 1080), 0u);
+    EXPECT_EQ(glowScratchFloats(1920, -1), 0u);
+}
+
 TEST(Glow, UniformsCarryTheControls) {
     Glow g = on();
     g.glowOnly = true;
