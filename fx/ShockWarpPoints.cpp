@@ -106,75 +106,116 @@ __attribute__((target("avx2,fma"))) inline bool anyLane(Int8 v) {
     return _mm256_movemask_ps(sameBits<__m256>(v)) != 0;
 }
 
-// The warp of shockWarp(x, y, PreparedShock) lane by lane: the same operations up to the radius (so the
-// radius has the same bits), then each packet from sinLanes and expLanes, skipped where no lane is within
-// its lane reach. Lanes whose radius is beyond the prepared limit (or NaN) are flagged in `plain` for the
-// exact path.
+// The start of shockWarp(x, y, PreparedShock) lane by lane, in its operations and order, so that the radius
+// has the same bits. Lanes whose radius is beyond the prepared limit (or NaN) are flagged in `plain` for
+// the exact path.
 template <typename F, typename I>
-__attribute__((always_inline)) inline void warpLanes(const PreparedShock& p, F x, F y, F& ox, F& oy, I& plain) {
+struct CameraLanes {
+    F a, b, radius;
+    I plain;
+};
+
+template <typename F, typename I>
+__attribute__((always_inline)) inline CameraLanes<F, I> cameraLanes(const PreparedShock& p, F x, F y) {
     const ShockTap& s = p.tap;
     const F px = (x - s.centerX) * s.aspect - s.shakeX;
     const F py = y - s.centerY - s.shakeY;
-    const F a = (p.cs * px + p.sn * py) * p.inverseZoom;
-    const F b = (-p.sn * px + p.cs * py) * p.inverseZoom;
-    const F radius = sqrtLanes(a * a + b * b);
-    plain = !(radius <= kPreparedRadiusLimit);
-    F displacement = F{};
-    for (int j = 0; j < p.packets; ++j) {
-        const F band = radius - p.front[j];
-        const I near = absLanes<F, I>(band) <= p.laneReach[j];
-        if (!anyLane(near)) continue;  // no lane moves by more than 2^-30
-        // Lanes beyond the reach take a band of 0, whose packet is exactly 0 (a sine of exactly 0 times
-        // a finite amplitude), and no lane sees an argument the lane functions do not take.
-        const F kept = near ? band : F{};
-        // The exact path's arguments, bit for bit (the negation moved onto the constant is exact); the
-        // packet is added to the sum in one rounding.
-        displacement = mulAdd(p.wave[j] * sinLanes<F, I>(kept * p.sineRate[j]),
-                              expLanes<F, I>((kept * kept) * -p.inverseWidth2[j]), displacement);
-    }
-    const F relative = displacement / (radius + 0.65f * s.width);
+    CameraLanes<F, I> c;
+    c.a = (p.cs * px + p.sn * py) * p.inverseZoom;
+    c.b = (-p.sn * px + p.cs * py) * p.inverseZoom;
+    c.radius = sqrtLanes(c.a * c.a + c.b * c.b);
+    c.plain = !(c.radius <= kPreparedRadiusLimit);
+    return c;
+}
+
+// Packet j from sinLanes and expLanes on the exact path's arguments, bit for bit (the negation moved onto
+// the constant is exact), added to the sum in one rounding. Lanes beyond the reach take a band of 0,
+// whose packet is exactly 0 (a sine of exactly 0 times a finite amplitude), and no lane sees an argument
+// the lane functions do not take.
+template <typename F, typename I>
+__attribute__((always_inline)) inline void addPacket(const PreparedShock& p, int j, F band, I near, F& displacement) {
+    const F kept = near ? band : F{};
+    displacement = mulAdd(p.wave[j] * sinLanes<F, I>(kept * p.sineRate[j]),
+                          expLanes<F, I>((kept * kept) * -p.inverseWidth2[j]), displacement);
+}
+
+// The end of shockWarp: along the radius by the summed packets.
+template <typename F, typename I>
+__attribute__((always_inline)) inline void moveLanes(const PreparedShock& p, const CameraLanes<F, I>& c,
+                                                     F displacement, F& ox, F& oy) {
+    const ShockTap& s = p.tap;
+    const F relative = displacement / (c.radius + 0.65f * s.width);
     // std::min(0.75, std::max(-0.75, relative)), NaN included.
     const F low = relative > -0.75f ? relative : F{} - 0.75f;
     const F factor = 1.0f - (low < 0.75f ? low : F{} + 0.75f);
-    ox = s.centerX + a * factor * p.inverseAspect;
-    oy = s.centerY + b * factor;
+    ox = s.centerX + c.a * factor * p.inverseAspect;
+    oy = s.centerY + c.b * factor;
+}
+
+// Two vectors of points at once: a packet is skipped where no lane of either is within its lane reach,
+// and the two vectors' packets interleave, so the processor overlaps their long chains of dependent
+// operations (a fifth less time per point than one vector at a time). Lanes are independent: a packet
+// evaluated for a lane beyond its reach adds exactly 0, so the pairing changes no bit.
+template <typename F, typename I>
+__attribute__((always_inline)) inline void warpPair(const PreparedShock& p, const float* xs, const float* ys,
+                                                    float* outX, float* outY, int m) {
+    constexpr int L = static_cast<int>(sizeof(F) / sizeof(float));
+    F x0, y0, x1, y1;
+    std::memcpy(&x0, xs, sizeof x0);
+    std::memcpy(&y0, ys, sizeof y0);
+    std::memcpy(&x1, xs + L, sizeof x1);
+    std::memcpy(&y1, ys + L, sizeof y1);
+    const CameraLanes<F, I> c0 = cameraLanes<F, I>(p, x0, y0), c1 = cameraLanes<F, I>(p, x1, y1);
+    F d0 = F{}, d1 = F{};
+    for (int j = 0; j < p.packets; ++j) {
+        const F band0 = c0.radius - p.front[j], band1 = c1.radius - p.front[j];
+        const I near0 = absLanes<F, I>(band0) <= p.laneReach[j], near1 = absLanes<F, I>(band1) <= p.laneReach[j];
+        if (!anyLane(near0 | near1)) continue;  // no lane moves by more than 2^-30
+        addPacket<F, I>(p, j, band0, near0, d0);
+        addPacket<F, I>(p, j, band1, near1, d1);
+    }
+    F ox, oy;
+    moveLanes<F, I>(p, c0, d0, ox, oy);
+    std::memcpy(outX, &ox, sizeof ox);
+    std::memcpy(outY, &oy, sizeof oy);
+    moveLanes<F, I>(p, c1, d1, ox, oy);
+    std::memcpy(outX + L, &ox, sizeof ox);
+    std::memcpy(outY + L, &oy, sizeof oy);
+    if (!anyLane(c0.plain | c1.plain)) return;
+    // Rare: the flagged lanes of the first m again on the exact path, from the inputs kept in x and y (the
+    // outputs may have overwritten them), through memory so that the common path keeps its registers.
+    float xa[2 * L], ya[2 * L];
+    int32_t flagged[2 * L];
+    std::memcpy(xa, &x0, sizeof x0);
+    std::memcpy(xa + L, &x1, sizeof x1);
+    std::memcpy(ya, &y0, sizeof y0);
+    std::memcpy(ya + L, &y1, sizeof y1);
+    std::memcpy(flagged, &c0.plain, sizeof c0.plain);
+    std::memcpy(flagged + L, &c1.plain, sizeof c1.plain);
+    for (int k = 0; k < m; ++k) {
+        if (flagged[k]) {
+            const ShockPoint q = shockWarp(xa[k], ya[k], p.tap);
+            outX[k] = q.x;
+            outY[k] = q.y;
+        }
+    }
 }
 
 template <typename F, typename I>
 __attribute__((always_inline)) inline void warpBatch(const PreparedShock& p, const float* xs, const float* ys,
                                                      float* outX, float* outY, int n) {
-    constexpr int L = static_cast<int>(sizeof(F) / sizeof(float));
-    for (int i = 0; i < n; i += L) {
-        const int m = n - i < L ? n - i : L;
-        F x = F{}, y = F{};
-        // Whole steps copy a constant size, which compiles to one vector load or store.
-        if (m == L) {
-            std::memcpy(&x, xs + i, sizeof x);
-            std::memcpy(&y, ys + i, sizeof y);
-        } else {
-            std::memcpy(&x, xs + i, static_cast<size_t>(m) * sizeof(float));
-            std::memcpy(&y, ys + i, static_cast<size_t>(m) * sizeof(float));
-        }
-        F ox, oy;
-        I plain;
-        warpLanes<F, I>(p, x, y, ox, oy, plain);
-        if (anyLane(plain)) {
-            for (int k = 0; k < m; ++k) {
-                if (plain[k]) {
-                    const ShockPoint q = shockWarp(x[k], y[k], p.tap);
-                    ox[k] = q.x;
-                    oy[k] = q.y;
-                }
-            }
-        }
-        if (m == L) {
-            std::memcpy(outX + i, &ox, sizeof ox);
-            std::memcpy(outY + i, &oy, sizeof oy);
-        } else {
-            std::memcpy(outX + i, &ox, static_cast<size_t>(m) * sizeof(float));
-            std::memcpy(outY + i, &oy, static_cast<size_t>(m) * sizeof(float));
-        }
-    }
+    constexpr int P = 2 * static_cast<int>(sizeof(F) / sizeof(float));
+    int i = 0;
+    for (; i + P <= n; i += P) warpPair<F, I>(p, xs + i, ys + i, outX + i, outY + i, P);
+    if (i == n) return;
+    // The last points padded to a whole pair.
+    const size_t m = static_cast<size_t>(n - i);
+    float x[P] = {}, y[P] = {}, ox[P], oy[P];
+    std::memcpy(x, xs + i, m * sizeof(float));
+    std::memcpy(y, ys + i, m * sizeof(float));
+    warpPair<F, I>(p, x, y, ox, oy, static_cast<int>(m));
+    std::memcpy(outX + i, ox, m * sizeof(float));
+    std::memcpy(outY + i, oy, m * sizeof(float));
 }
 
 void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n) {
