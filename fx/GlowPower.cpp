@@ -16,15 +16,16 @@ using detail::Float4;
 using detail::Float8;
 using detail::Int8;
 
-// Eight lanes per step: one wide register, or two of four whose chains then overlap.
-template <bool Wide>
+// Eight lanes per step: one wide register, or two of four whose chains then overlap. The wide fused form
+// takes the last values in one padded step too, so that every value gets the same bits wherever it lies.
+template <bool Wide, bool Fused = false>
 inline __attribute__((always_inline)) void fastPowers(float* values, long long n, float y) {
     long long i = 0;
     for (; i + 8 <= n; i += 8) {
         if (Wide) {
             Float8 v;
             std::memcpy(&v, values + i, sizeof v);
-            const Float8 p = detail::fastPowLanes<Float8, Int8>(v, y);
+            const Float8 p = detail::fastPowLanes<Float8, Int8, Fused>(v, y);
             std::memcpy(values + i, &p, sizeof p);
         } else {
             const Float4 a = detail::load4(values + i), b = detail::load4(values + i + 4);
@@ -32,6 +33,16 @@ inline __attribute__((always_inline)) void fastPowers(float* values, long long n
             std::memcpy(values + i, &pa, sizeof pa);
             std::memcpy(values + i + 4, &pb, sizeof pb);
         }
+    }
+    if (Fused) {
+        if (i < n) {
+            const size_t left = static_cast<size_t>(n - i);
+            Float8 v = {};
+            std::memcpy(&v, values + i, left * sizeof(float));
+            const Float8 p = detail::fastPowLanes<Float8, Int8, true>(v, y);
+            std::memcpy(values + i, &p, left * sizeof(float));
+        }
+        return;
     }
     for (; i < n; i += 4) {
         const long long left = n - i < 4 ? n - i : 4;
@@ -48,6 +59,11 @@ inline __attribute__((always_inline)) void fastPowers(float* values, long long n
 __attribute__((target("avx2"))) void fastPowersWide(float* values, long long n, float y) {
     fastPowers<true>(values, n, y);
 }
+
+// Wide registers with the polynomials fused: the same bound, other last bits.
+__attribute__((target("avx2,fma"))) void fastPowersFused(float* values, long long n, float y) {
+    fastPowers<true, true>(values, n, y);
+}
 #endif
 
 }  // namespace
@@ -59,6 +75,10 @@ void glowPowers(float* values, long long n, float y, GlowPower power) {
         return;
     }
 #if defined(__x86_64__) && defined(__GNUC__)
+    if (wideWithFusedMultiplyAdd()) {
+        fastPowersFused(values, n, y);
+        return;
+    }
     if (wideRegisters()) {
         fastPowersWide(values, n, y);
         return;

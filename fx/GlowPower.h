@@ -1,17 +1,20 @@
 #pragma once
 // Power function of the glow: the C library's powf per lane (exact path) or exp2(y log2 x) from
-// polynomials on the float bit patterns, four lanes at a time (fast path).
+// polynomials on the float bit patterns, several lanes at a time (fast path).
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "fx/EdgeSampler.h"
+#include "fx/Lanes.h"
 
 namespace kinova::fx {
 
 // How the glow raises colours to the softness power. Fast differs from exact by float rounding only:
-// a relative error of at most a few units in the last place (tests/fx/GlowTest.cpp states the bound).
+// a relative error of at most a few units in the last place (tests/fx/GlowPowerTest.cpp states the
+// bound). On processors with wide registers and fused multiply-adds the fast path's polynomials are
+// fused, so its last bits differ from other processors' within the same bound.
 enum class GlowPower : int { fast = 0, exact = 1 };
 
 namespace detail {
@@ -19,18 +22,6 @@ namespace detail {
 // The eight-lane form is only ever inlined into code built for wide registers: no call passes one.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-
-typedef int32_t Int4 __attribute__((vector_size(16)));
-typedef float Float8 __attribute__((vector_size(32)));
-typedef int32_t Int8 __attribute__((vector_size(32)));
-
-template <typename To, typename From>
-__attribute__((always_inline)) inline To sameBits(From v) {
-    static_assert(sizeof(To) == sizeof(From), "reinterpreting vectors of one size");
-    To out;
-    std::memcpy(&out, &v, sizeof out);
-    return out;
-}
 
 // True when the fast path may be used for the exponent y: positive and at most 1000.
 inline bool fastPowerExponent(float y) { return y > 0.0f && y <= 1000.0f; }
@@ -53,8 +44,10 @@ inline float highHalf(float y) {
 
 // x^y per lane for x >= 0 (or NaN) and 0 < y <= 1000 (fastPowerExponent): 0^y = 0, inf^y = inf, NaN
 // stays NaN and 1^y = 1 exactly. Subnormal inputs are handled; results below the normal range may
-// flush to zero. F is a vector of floats, I the vector of 32-bit integers with as many lanes.
-template <typename F, typename I>
+// flush to zero. F is a vector of floats, I the vector of 32-bit integers with as many lanes. `Fused`
+// evaluates the two polynomials with fused multiply-adds in pairs of terms (code built for them only):
+// fewer and shorter steps, different last bits, the same bound.
+template <typename F, typename I, bool Fused = false>
 __attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
     const F zero = F{};
     const F one = zero + 1.0f;
@@ -70,14 +63,24 @@ __attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
     e -= big;  // true lanes are -1
     const F f = m - one;
     const F z = f * f;
-    F p = 7.0376836292e-2f * f - 1.1514610310e-1f;
-    p = p * f + 1.1676998740e-1f;
-    p = p * f - 1.2420140846e-1f;
-    p = p * f + 1.4249322787e-1f;
-    p = p * f - 1.6668057665e-1f;
-    p = p * f + 2.0000714765e-1f;
-    p = p * f - 2.4999993993e-1f;
-    p = p * f + 3.3333331174e-1f;
+    F p;
+    if constexpr (Fused) {
+        const F z2 = z * z;
+        const F p03 = mulAdd(mulAdd(f, -1.6668057665e-1f, 2.0000714765e-1f), z,
+                             mulAdd(f, -2.4999993993e-1f, 3.3333331174e-1f));
+        const F p47 = mulAdd(mulAdd(f, -1.1514610310e-1f, 1.1676998740e-1f), z,
+                             mulAdd(f, -1.2420140846e-1f, 1.4249322787e-1f));
+        p = mulAdd(z2 * z2, F{} + 7.0376836292e-2f, mulAdd(p47, z2, p03));
+    } else {
+        p = 7.0376836292e-2f * f - 1.1514610310e-1f;
+        p = p * f + 1.1676998740e-1f;
+        p = p * f - 1.2420140846e-1f;
+        p = p * f + 1.4249322787e-1f;
+        p = p * f - 1.6668057665e-1f;
+        p = p * f + 2.0000714765e-1f;
+        p = p * f - 2.4999993993e-1f;
+        p = p * f + 3.3333331174e-1f;
+    }
     const F lnM = f + (f * z * p - 0.5f * z);
     const F ef = __builtin_convertvector(e, F);
     // t = y log2(x) = y e + y log2(m), kept as an integer plus a small remainder so that the fraction
@@ -94,12 +97,20 @@ __attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
     const I low = I{} - 160, high = I{} + 130;
     n = n < low ? low : n;
     n = n > high ? high : n;
-    F q = 1.535336188319500e-4f * r + 1.339887440266574e-3f;
-    q = q * r + 9.618437357674640e-3f;
-    q = q * r + 5.550332471162809e-2f;
-    q = q * r + 2.402264791363012e-1f;
-    q = q * r + 6.931472028550421e-1f;
-    q = one + q * r;
+    F q;
+    if constexpr (Fused) {
+        const F r2 = r * r;
+        const F q03 = mulAdd(mulAdd(r, 9.618437357674640e-3f, 5.550332471162809e-2f), r2,
+                             mulAdd(r, 2.402264791363012e-1f, 6.931472028550421e-1f));
+        q = mulAdd(mulAdd(mulAdd(r, 1.535336188319500e-4f, 1.339887440266574e-3f), r2 * r2, q03), r, one);
+    } else {
+        q = 1.535336188319500e-4f * r + 1.339887440266574e-3f;
+        q = q * r + 9.618437357674640e-3f;
+        q = q * r + 5.550332471162809e-2f;
+        q = q * r + 2.402264791363012e-1f;
+        q = q * r + 6.931472028550421e-1f;
+        q = one + q * r;
+    }
     // 2^n in two factors so that every n in [-160, 130] has normal factors.
     const I n1 = n >> 1, n2 = n - n1;
     F out = q * sameBits<F>((n1 + 127) << 23) * sameBits<F>((n2 + 127) << 23);
@@ -116,8 +127,9 @@ inline Float4 fastPow4(Float4 x, float y) { return fastPowLanes<Float4, Int4>(x,
 }  // namespace detail
 
 // Raises each of the n floats of `values` (each >= 0 or NaN) to the power y in place: the C library's
-// powf for the exact path, or when y is outside the fast path's range; fastPow4 otherwise. Each result
-// depends on its own value only, so the split of an image into calls changes no bit.
+// powf for the exact path, or when y is outside the fast path's range; fastPowLanes otherwise (fused on
+// processors that have it). Each result depends on its own value only, so the split of an image into
+// calls changes no bit.
 void glowPowers(float* values, long long n, float y, GlowPower power);
 
 }  // namespace kinova::fx

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include "fx/GlowPower.h"
+#include "fx/Lanes.h"
 #include "fx/ShockWarp.h"
 #include "fx/WideRegisters.h"
 
@@ -34,16 +35,7 @@ constexpr float kLog2E = 1.44269504f;
 // the sum's low significand bits then hold k, two's complement.
 constexpr float kRound = 12582912.0f;
 
-// a * b + c: fused on the eight-lane form (built for processors with fused multiply-adds), two roundings
-// on the four-lane one. Every use below is correct either way; the two forms differ in the last bits.
-__attribute__((always_inline)) inline Float4 mulAdd(Float4 a, Float4 b, Float4 c) { return a * b + c; }
-__attribute__((target("avx2,fma"))) inline Float8 mulAdd(Float8 a, Float8 b, Float8 c) {
-    return sameBits<Float8>(_mm256_fmadd_ps(sameBits<__m256>(a), sameBits<__m256>(b), sameBits<__m256>(c)));
-}
-template <typename F>
-__attribute__((always_inline)) inline F mulAdd(F a, float b, float c) {
-    return mulAdd(a, F{} + b, F{} + c);
-}
+using detail::mulAdd;
 
 // c0 + x (c1 + x (c2 + ...)).
 template <typename F>
@@ -229,17 +221,10 @@ __attribute__((target("avx2,fma"), flatten)) void warpWide(const PreparedShock& 
                                                   float* outX, float* outY, int n) {
     warpBatch<Float8, Int8>(p, xs, ys, outX, outY, n);
 }
-
-bool wideWithFusedMultiplyAdd() {
-    static const bool fused = wideRegisters() && __builtin_cpu_supports("fma");
-    return fused;
-}
 #else
 void warpWide(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n) {
     warpNarrow(p, xs, ys, outX, outY, n);
 }
-
-bool wideWithFusedMultiplyAdd() { return false; }
 #endif
 
 // Every packet's lane reach keeps its arguments inside what the lane functions take: sines of at most

@@ -11,4 +11,13 @@ bool wideRegisters() {
 #endif
 }
 
+bool wideWithFusedMultiplyAdd() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool fused = wideRegisters() && __builtin_cpu_supports("fma");
+    return fused;
+#else
+    return false;
+#endif
+}
+
 }  // namespace kinova::fx

@@ -7,4 +7,8 @@ namespace kinova::fx {
 // unless their header says otherwise.
 bool wideRegisters();
 
+// True when wideRegisters() and the processor has fused multiply-adds (FMA): paths built for both round
+// differently from the generic ones, within the bound their tests state.
+bool wideWithFusedMultiplyAdd();
+
 }  // namespace kinova::fx
