@@ -57,6 +57,44 @@ __attribute__((always_inline)) inline void storeLanes(float* p, V v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+// Four RGBA pixels as four channel vectors, or back: the 4 x 4 transpose.
+__attribute__((always_inline)) inline void transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
+    const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5), t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Float4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5), t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    r1 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    r2 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// Pixels [0, n) of the RGBA row `p` into channels[c][i].
+template <int Size>
+__attribute__((always_inline)) inline void toChannels(const float* p, int n, float (*channels)[Size]) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 r[4] = {detail::load4(p + i * 4), detail::load4(p + i * 4 + 4), detail::load4(p + i * 4 + 8),
+                       detail::load4(p + i * 4 + 12)};
+        transpose4(r[0], r[1], r[2], r[3]);
+        for (int c = 0; c < 4; ++c) std::memcpy(channels[c] + i, &r[c], sizeof r[c]);
+    }
+    for (; i < n; ++i)
+        for (int c = 0; c < 4; ++c) channels[c][i] = p[i * 4 + c];
+}
+
+// channels[c][i] of pixels [0, n) into the RGBA row `p`.
+template <int Size>
+__attribute__((always_inline)) inline void fromChannels(const float (*channels)[Size], int n, float* p) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 r[4] = {detail::load4(channels[0] + i), detail::load4(channels[1] + i), detail::load4(channels[2] + i),
+                       detail::load4(channels[3] + i)};
+        transpose4(r[0], r[1], r[2], r[3]);
+        std::memcpy(p + i * 4, r, sizeof r);
+    }
+    for (; i < n; ++i)
+        for (int c = 0; c < 4; ++c) p[i * 4 + c] = channels[c][i];
+}
+
 // Frame pixels selected together: their colours are raised to the power in one batch.
 constexpr int kExtractBatch = 64;
 // Reduced pixels accumulated at once: a reduced row is at most 512 wide.
@@ -155,8 +193,7 @@ __attribute__((always_inline)) inline void extractBody(const float* frame, float
                     const int n = static_cast<int>(std::min<long long>(B, xEnd - start));
                     const int lanes = (n + N - 1) / N * N;
                     const float* p = rowPixels + start * 4;
-                    for (int i = 0; i < n; ++i)
-                        for (int c = 0; c < 4; ++c) b.rgba[c][i] = p[i * 4 + c];
+                    toChannels(p, n, b.rgba);
                     for (int i = n; i < lanes; ++i)
                         for (int c = 0; c < 4; ++c) b.rgba[c][i] = 0.0f;
                     if (selectLanes<V, I>(b, lanes, u, range) && !linear)
@@ -300,6 +337,31 @@ inline Float4 sampleSmall(const float* img, int sw, int sh, const Footprint& f) 
         }
     }
     return out;
+}
+
+// The seed's four floats at k, then the blur's.
+template <typename V>
+__attribute__((always_inline)) inline V bothAt(const float* seed, const float* blurred, std::ptrdiff_t k) {
+    return __builtin_shufflevector(detail::load4(seed + k), detail::load4(blurred + k), 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// The seed and blur samples of one footprint. With eight lanes both are summed at once, seed in the
+// low half and blur in the high half: per lane the same operations.
+template <typename V>
+__attribute__((always_inline)) inline void samplePair(const float* seed, const float* blurred, int sw, int sh,
+                                                      const Footprint& f, Float4& a, Float4& b) {
+    if constexpr (sizeof(V) == 8 * sizeof(float)) {
+        if (f.x0 >= 0 && f.y0 >= 0 && f.x0 + 1 < sw && f.y0 + 1 < sh) {
+            const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(f.y0) * sw + f.x0) * 4, down = sw * 4;
+            const V s = f.w00 * bothAt<V>(seed, blurred, at) + f.w10 * bothAt<V>(seed, blurred, at + 4) +
+                        f.w01 * bothAt<V>(seed, blurred, at + down) + f.w11 * bothAt<V>(seed, blurred, at + down + 4);
+            a = __builtin_shufflevector(s, s, 0, 1, 2, 3);
+            b = __builtin_shufflevector(s, s, 4, 5, 6, 7);
+            return;
+        }
+    }
+    a = sampleSmall(seed, sw, sh, f);
+    b = sampleSmall(blurred, sw, sh, f);
 }
 
 // Pixels composited together: their samples, powers and results are held channel by channel.
@@ -467,28 +529,31 @@ __attribute__((always_inline)) inline void compositeBody(const float* image, flo
                 if (written != pixels) std::memset(written, 0, static_cast<size_t>(n) * 4 * sizeof(float));
                 continue;
             }
+            toChannels(pixels, n, b.base);
             if (quiet) {
                 std::memset(b.core, 0, sizeof b.core);
                 std::memset(b.diffuse, 0, sizeof b.diffuse);
-                for (int i = 0; i < n; ++i)
-                    for (int c = 0; c < 4; ++c) b.base[c][i] = pixels[i * 4 + c];
             } else {
-                for (int i = 0; i < n; ++i) {
-                    const float posX = column(start + i);
-                    const float floorX = std::floor(posX);
-                    const float fx = posX - floorX;
-                    Footprint f;
-                    f.x0 = static_cast<int>(floorX);
-                    f.y0 = y0;
-                    f.w00 = (1.0f - fx) * (1.0f - fy);
-                    f.w10 = fx * (1.0f - fy);
-                    f.w01 = (1.0f - fx) * fy;
-                    f.w11 = fx * fy;
-                    const Float4 sa = sampleSmall(seed, sw, sh, f), sb = sampleSmall(blurred, sw, sh, f);
+                for (int i = 0; i < n; i += 4) {
+                    Float4 sa[4] = {}, sb[4] = {};
+                    for (int q = 0; q < 4 && i + q < n; ++q) {
+                        const float posX = column(start + i + q);
+                        const float floorX = std::floor(posX);
+                        const float fx = posX - floorX;
+                        Footprint f;
+                        f.x0 = static_cast<int>(floorX);
+                        f.y0 = y0;
+                        f.w00 = (1.0f - fx) * (1.0f - fy);
+                        f.w10 = fx * (1.0f - fy);
+                        f.w01 = (1.0f - fx) * fy;
+                        f.w11 = fx * fy;
+                        samplePair<V>(seed, blurred, sw, sh, f, sa[q], sb[q]);
+                    }
+                    transpose4(sa[0], sa[1], sa[2], sa[3]);
+                    transpose4(sb[0], sb[1], sb[2], sb[3]);
                     for (int c = 0; c < 4; ++c) {
-                        b.core[c][i] = sa[c];
-                        b.diffuse[c][i] = sb[c];
-                        b.base[c][i] = pixels[i * 4 + c];
+                        std::memcpy(b.core[c] + i, &sa[c], sizeof sa[c]);
+                        std::memcpy(b.diffuse[c] + i, &sb[c], sizeof sb[c]);
                     }
                 }
             }
@@ -496,8 +561,7 @@ __attribute__((always_inline)) inline void compositeBody(const float* image, flo
                 for (int c = 0; c < 4; ++c) b.core[c][i] = b.diffuse[c][i] = b.base[c][i] = 0.0f;
             if (compressLanes<V, I>(b, lanes) && !linear) glowPowers(b.powers, 6LL * lanes, k.soft, power);
             finishLanes<V, I>(b, lanes, u, k);
-            for (int i = 0; i < n; ++i)
-                for (int c = 0; c < 4; ++c) written[i * 4 + c] = b.result[c][i];
+            fromChannels(b.result, n, written);
         }
     }
 }
