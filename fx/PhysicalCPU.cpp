@@ -24,14 +24,11 @@ using detail::Float4;
 typedef float Float8 __attribute__((vector_size(32)));
 typedef int32_t Int8 __attribute__((vector_size(32)));
 
-__attribute__((always_inline)) inline Float8 load8(const Float4* p) {
+// Two pixels side by side, from a source row or a row of mixes.
+__attribute__((always_inline)) inline Float8 load8(const void* p) {
     Float8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
-}
-
-__attribute__((always_inline)) inline Float8 join(Float4 lo, Float4 hi) {
-    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
 // edgeMix of two neighbouring pixels at once.
@@ -60,36 +57,67 @@ struct RowMixCache {
     Float4 mix[2][kTileW];
 };
 
+// The columns [lo, hi) of a tile whose two neighbours are both inside the row and side by side: their
+// mixes need no edge handling, and one wide load fetches both neighbours.
+struct Interior {
+    int lo = 0, hi = 0;
+};
+
+__attribute__((always_inline)) inline bool adjacentInside(const EdgeColumn& c) { return c.inA && c.inB && c.b == c.a + 4; }
+
+// The longest run of such columns starting at the first one; the columns around it take the edge path.
+Interior interiorOf(const EdgeColumn* cols, int count) {
+    Interior in;
+    while (in.lo < count && !adjacentInside(cols[in.lo])) ++in.lo;
+    in.hi = in.lo;
+    while (in.hi < count && adjacentInside(cols[in.hi])) ++in.hi;
+    return in;
+}
+
+// One column's mix at the edges: the modes that repeat the border always find both neighbours.
+template <int Mode>
+__attribute__((always_inline)) inline Float4 edgeColumnMix(const float* row, const EdgeColumn& col) {
+    if (Mode == edgeExtend || Mode == edgeMirror) {
+        const Float4 p = detail::load4(row + col.a), q = detail::load4(row + col.b);
+        return p + (q - p) * col.tx;
+    }
+    return edgeRowMix(row, col);
+}
+
 template <int Mode, bool Wide>
 __attribute__((always_inline)) inline const Float4* rowMixes(RowMixCache& cache, const float* row,
-                                                             const EdgeColumn* cols, int count, int keep) {
+                                                             const EdgeColumn* cols, int count, Interior in, int keep) {
     for (int s = 0; s < 2; ++s)
         if (cache.valid[s] && cache.key[s] == row) return cache.mix[s];
     const int s = keep == 0 ? 1 : 0;  // never evict the slot the other half of the read is using
-    if (Mode == edgeExtend || Mode == edgeMirror) {
-        // Both neighbours always exist: the same mix without the transparent checks.
+    Float4* mix = cache.mix[s];
+    if (Mode == edgeTransparent && !row) {
+        // A row outside the source: every mix is 0 + (0 - 0) tx, which is +0.
+        std::memset(static_cast<void*>(mix), 0, static_cast<size_t>(count) * sizeof(Float4));
+    } else {
         int c = 0;
+        for (; c < in.lo; ++c) mix[c] = edgeColumnMix<Mode>(row, cols[c]);
         if (Wide) {
-            // Two columns per step in eight lanes.
-            for (; c + 2 <= count; c += 2) {
-                const Float8 p = join(detail::load4(row + cols[c].a), detail::load4(row + cols[c + 1].a));
-                const Float8 q = join(detail::load4(row + cols[c].b), detail::load4(row + cols[c + 1].b));
+            // Two columns per step in eight lanes; each column's two neighbours in one load.
+            for (; c + 2 <= in.hi; c += 2) {
+                const Float8 u = load8(row + cols[c].a), v = load8(row + cols[c + 1].a);
+                const Float8 p = __builtin_shufflevector(u, v, 0, 1, 2, 3, 8, 9, 10, 11);
+                const Float8 q = __builtin_shufflevector(u, v, 4, 5, 6, 7, 12, 13, 14, 15);
                 const float t0 = cols[c].tx, t1 = cols[c + 1].tx;
                 const Float8 t = {t0, t0, t0, t0, t1, t1, t1, t1};
                 const Float8 m = p + (q - p) * t;
-                std::memcpy(&cache.mix[s][c], &m, sizeof m);
+                std::memcpy(&mix[c], &m, sizeof m);
             }
         }
-        for (; c < count; ++c) {
-            const Float4 p = detail::load4(row + cols[c].a), q = detail::load4(row + cols[c].b);
-            cache.mix[s][c] = p + (q - p) * cols[c].tx;
+        for (; c < in.hi; ++c) {
+            const Float4 p = detail::load4(row + cols[c].a), q = detail::load4(row + cols[c].a + 4);
+            mix[c] = p + (q - p) * cols[c].tx;
         }
-    } else {
-        for (int c = 0; c < count; ++c) cache.mix[s][c] = edgeRowMix(row, cols[c]);
+        for (; c < count; ++c) mix[c] = edgeColumnMix<Mode>(row, cols[c]);
     }
     cache.key[s] = row;
     cache.valid[s] = true;
-    return cache.mix[s];
+    return mix;
 }
 
 int slotOf(const RowMixCache& cache, const Float4* mix) { return mix == cache.mix[0] ? 0 : 1; }
@@ -174,8 +202,12 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                                                            int width, int x0, int cols, int rows, const int* scales,
                                                            bool first) {
     const int kinds = s.kinds;
+    Interior in[G][3];
     for (int g = 0; g < G; ++g)
-        for (int j = 0; j < kinds; ++j) k.cache[g][j].valid[0] = k.cache[g][j].valid[1] = false;
+        for (int j = 0; j < kinds; ++j) {
+            k.cache[g][j].valid[0] = k.cache[g][j].valid[1] = false;
+            in[g][j] = interiorOf(columns + static_cast<std::ptrdiff_t>(scales[g] * kinds + j) * width + x0, cols);
+        }
     for (int r = 0; r < rows; ++r) {
         const Float4* top[G][3];
         const Float4* bottom[G][3];
@@ -186,8 +218,9 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                 const EdgeRow& row = k.rows[r][i][j];
                 const EdgeColumn* cs = columns + static_cast<std::ptrdiff_t>(i * kinds + j) * width + x0;
                 RowMixCache& cache = k.cache[g][j];
-                top[g][j] = rowMixes<Mode, Wide>(cache, row.top, cs, cols, -1);
-                bottom[g][j] = rowMixes<Mode, Wide>(cache, row.bottom, cs, cols, slotOf(cache, top[g][j]));
+                top[g][j] = rowMixes<Mode, Wide>(cache, row.top, cs, cols, in[g][j], -1);
+                bottom[g][j] =
+                    rowMixes<Mode, Wide>(cache, row.bottom, cs, cols, in[g][j], slotOf(cache, top[g][j]));
                 ty[g][j] = row.ty;
             }
         Float4* acc = k.acc[r];

@@ -157,6 +157,26 @@ TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit) {
             }
 }
 
+// Frames narrower than a tile, with the blue reads (scale up to 1.15) leaving them on both sides and the
+// centre off the frame: every tile row mixes edge columns on its left and right around the inner ones.
+TEST(PhysicalCPU, NarrowFramesReadingPastBothSidesMatchThePlainPass) {
+    const struct {
+        int w, h;
+        Physical p;
+    } cases[] = {{40, 19, {0.5f, 0.5f, 0.45f, 0.15f}}, {7, 23, {0.5f, 0.3f, 0.2f, 0.15f}},
+                 {1, 9, {0.5f, 0.5f, 0.45f, 0.15f}},  {2, 5, {-0.4f, 0.5f, 0.45f, 0.15f}},
+                 {65, 3, {1.2f, 0.5f, 0.0f, 0.15f}}};
+    for (const auto& c : cases)
+        for (int mode : {edgeTransparent, edgeExtend, edgeMirror}) {
+            const std::vector<float> frame = noiseImage(c.w, c.h, 11u);
+            std::vector<float> img = frame;
+            physicalCPU(img.data(), c.w, c.h, c.p, mode, SerialRows());
+            const std::vector<float> expected = reference(frame, c.w, c.h, c.p, mode);
+            ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
+                << c.w << " x " << c.h << ", mode " << mode;
+        }
+}
+
 TEST(PhysicalCPU, ThreadedBandsMatchASingleThreadBitForBit) {
     const int w = 97, h = 83;  // rows that do not split evenly
     const std::vector<float> original = noiseImage(w, h, 7u);
