@@ -215,8 +215,10 @@ void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float*
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same lane operations built for wide registers with fused multiply-adds, eight points per step.
-// The fused roundings make its last bits differ from the four-lane loop's; both keep the stated bound.
+// The same lane operations built for wide registers with fused multiply-adds, two vectors of eight points
+// per step. The fused roundings make its last bits differ from the four-lane loop's; both keep the stated
+// bound. Flattened: the eight-lane helpers built for these registers can only be inlined here, not into the
+// generic templates between.
 __attribute__((target("avx2,fma"), flatten)) void warpWide(const PreparedShock& p, const float* xs, const float* ys,
                                                   float* outX, float* outY, int n) {
     warpBatch<Float8, Int8>(p, xs, ys, outX, outY, n);

@@ -170,7 +170,8 @@ std::vector<ShockTap> shockTable() {
     shock.shockTarget = 0;
     shock.shockTail = 0.0;
     shock.shockWaveDuration = 0.0;
-    for (double tau = 0.002; tau < 2.0; tau += 0.173) taps.push_back(shockAt(10.0 + tau, 10.0, 0.5, 0.4, 1080, 1920, shock));
+    for (double tau = 0.002; tau < 2.0; tau += 0.173)
+        taps.push_back(shockAt(10.0 + tau, 10.0, 0.5, 0.4, 1080, 1920, shock));
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     ShockTap odd = stillCamera();
     odd.front = inf;
