@@ -16,6 +16,14 @@ using detail::Float4;
 using detail::Float8;
 using detail::Int8;
 
+// True when all eight lanes hold normal finite numbers (a NaN fails both comparisons).
+__attribute__((always_inline)) inline bool allNormal(Float8 v) {
+    const Int8 normal = (v >= 1.17549435e-38f) & (v <= 3.40282347e38f);
+    const Int8 all = normal & __builtin_shufflevector(normal, normal, 4, 5, 6, 7, 0, 1, 2, 3);
+    const Int8 pairs = all & __builtin_shufflevector(all, all, 2, 3, 0, 1, 6, 7, 4, 5);
+    return (pairs[0] & pairs[1]) != 0;
+}
+
 // Eight lanes per step: one wide register, or two of four whose chains then overlap. The wide fused form
 // takes the last values in one padded step too, so that every value gets the same bits wherever it lies.
 template <bool Wide, bool Fused = false>
@@ -25,7 +33,8 @@ inline __attribute__((always_inline)) void fastPowers(float* values, long long n
         if (Wide) {
             Float8 v;
             std::memcpy(&v, values + i, sizeof v);
-            const Float8 p = detail::fastPowLanes<Float8, Int8, Fused>(v, y);
+            const Float8 p = allNormal(v) ? detail::fastPowNormalLanes<Float8, Int8, Fused>(v, y)
+                                          : detail::fastPowLanes<Float8, Int8, Fused>(v, y);
             std::memcpy(values + i, &p, sizeof p);
         } else {
             const Float4 a = detail::load4(values + i), b = detail::load4(values + i + 4);

@@ -42,20 +42,12 @@ inline float highHalf(float y) {
     return y;
 }
 
-// x^y per lane for x >= 0 (or NaN) and 0 < y <= 1000 (fastPowerExponent): 0^y = 0, inf^y = inf, NaN
-// stays NaN and 1^y = 1 exactly. Subnormal inputs are handled; results below the normal range may
-// flush to zero. F is a vector of floats, I the vector of 32-bit integers with as many lanes. `Fused`
-// evaluates the two polynomials with fused multiply-adds in pairs of terms (code built for them only):
-// fewer and shorter steps, different last bits, the same bound.
-template <typename F, typename I, bool Fused = false>
-__attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
-    const F zero = F{};
-    const F one = zero + 1.0f;
-    // Subnormals: scale into the normal range first, the exponent takes the scale back.
-    const I tiny = x < 1.17549435e-38f;
-    const F xs = tiny ? x * 8388608.0f : x;
-    const I bits = sameBits<I>(xs);
-    I e = ((bits >> 23) & 0xff) - 127 - (tiny & 23);
+// x^y from the bit pattern of a normal x and its unbiased exponent e, 0 < y <= 1000. `Fused` evaluates
+// the two polynomials with fused multiply-adds in pairs of terms (code built for them only): fewer and
+// shorter steps, different last bits, the same bound.
+template <typename F, typename I, bool Fused>
+__attribute__((always_inline)) inline F powOfNormal(I bits, I e, float y) {
+    const F one = F{} + 1.0f;
     // Mantissa in [1, 2), folded to [sqrt(1/2), sqrt(2)) so that log(m) stays small.
     F m = sameBits<F>((bits & 0x007fffff) | 0x3f800000);
     const I big = m > 1.41421356f;
@@ -113,11 +105,33 @@ __attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
     }
     // 2^n in two factors so that every n in [-160, 130] has normal factors.
     const I n1 = n >> 1, n2 = n - n1;
-    F out = q * sameBits<F>((n1 + 127) << 23) * sameBits<F>((n2 + 127) << 23);
+    return q * sameBits<F>((n1 + 127) << 23) * sameBits<F>((n2 + 127) << 23);
+}
+
+// x^y per lane for x >= 0 (or NaN) and 0 < y <= 1000 (fastPowerExponent): 0^y = 0, inf^y = inf, NaN
+// stays NaN and 1^y = 1 exactly. Subnormal inputs are handled; results below the normal range may
+// flush to zero. F is a vector of floats, I the vector of 32-bit integers with as many lanes; `Fused`
+// as for powOfNormal.
+template <typename F, typename I, bool Fused = false>
+__attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
+    const F zero = F{};
+    // Subnormals: scale into the normal range first, the exponent takes the scale back.
+    const I tiny = x < 1.17549435e-38f;
+    const F xs = tiny ? x * 8388608.0f : x;
+    const I bits = sameBits<I>(xs);
+    F out = powOfNormal<F, I, Fused>(bits, ((bits >> 23) & 0xff) - 127 - (tiny & 23), y);
     out = x == zero ? zero : out;
     out = x > 3.40282347e38f ? x : out;  // infinity
     out = x != x ? x : out;              // NaN
     return out;
+}
+
+// fastPowLanes for lanes that all hold normal finite numbers, where its steps for zero, subnormals,
+// infinity and NaN change nothing: the same bits without them.
+template <typename F, typename I, bool Fused = false>
+__attribute__((always_inline)) inline F fastPowNormalLanes(F x, float y) {
+    const I bits = sameBits<I>(x);
+    return powOfNormal<F, I, Fused>(bits, ((bits >> 23) & 0xff) - 127, y);
 }
 
 #pragma GCC diagnostic pop
