@@ -57,6 +57,17 @@ __attribute__((always_inline)) inline void storeLanes(float* p, V v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+// True when the `floats` floats at p are all +0.
+inline bool zeroBits(const float* p, std::ptrdiff_t floats) {
+    uint32_t bits = 0;
+    for (std::ptrdiff_t i = 0; i < floats; ++i) {
+        uint32_t v;
+        std::memcpy(&v, p + i, sizeof v);
+        bits |= v;
+    }
+    return bits == 0;
+}
+
 // Four RGBA pixels as four channel vectors, or back: the 4 x 4 transpose.
 __attribute__((always_inline)) inline void transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
     const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5), t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
@@ -180,6 +191,12 @@ __attribute__((always_inline)) inline void extractBody(const float* frame, float
     const float range = std::max(1e-6f, u.high - u.low);
     ExtractBatch b;
     alignas(32) float acc[kExtractSpan * 4];
+    // A batch of +0 pixels is skipped whole when a +0 pixel is skipped and adds a +0 alpha (any finite
+    // thresholds): adding +0 to a sum, which never holds -0, changes nothing.
+    std::memset(&b, 0, sizeof b);
+    selectLanes<V, I>(b, N, u, range);
+    addedLanes<V, I>(b, N);
+    const bool zeroAddsNothing = b.skip[0] != 0 && zeroBits(b.added[3], 1);
     for (int sy = begin; sy < end; ++sy) {
         const long long y0 = sy * h / sh, y1 = (sy + 1) * h / sh;
         for (long long first = 0; first < sw; first += kExtractSpan) {
@@ -193,6 +210,7 @@ __attribute__((always_inline)) inline void extractBody(const float* frame, float
                     const int n = static_cast<int>(std::min<long long>(B, xEnd - start));
                     const int lanes = (n + N - 1) / N * N;
                     const float* p = rowPixels + start * 4;
+                    if (zeroAddsNothing && zeroBits(p, static_cast<std::ptrdiff_t>(n) * 4)) continue;
                     toChannels(p, n, b.rgba);
                     for (int i = n; i < lanes; ++i)
                         for (int c = 0; c < 4; ++c) b.rgba[c][i] = 0.0f;
@@ -399,26 +417,27 @@ CompositeControls compositeControls(const GlowUniforms& u) {
 }
 
 // Un-premultiplied colours of the samples of lanes [0, lanes), clamped at zero, into `powers` (zero
-// where the alpha does not pass 1e-6). True when some sample passes.
+// where the alpha does not pass 1e-6). selected[0] and selected[1]: whether some core sample, some halo
+// sample passes.
 template <typename V, typename I>
-__attribute__((always_inline)) inline bool compressLanes(CompositeBatch& b, int lanes) {
+__attribute__((always_inline)) inline void compressLanes(CompositeBatch& b, int lanes, bool selected[2]) {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
-    const V zero = V{}, selected = zero + 1e-6f;
-    I any = I{};
-    for (int j = 0; j < lanes; j += N)
-        for (int s = 0; s < 2; ++s) {
-            const float(*sample)[kCompositeBatch] = s == 0 ? b.core : b.diffuse;
+    const V zero = V{}, opaque = zero + 1e-6f;
+    for (int s = 0; s < 2; ++s) {
+        const float(*sample)[kCompositeBatch] = s == 0 ? b.core : b.diffuse;
+        I any = I{};
+        for (int j = 0; j < lanes; j += N) {
             const V alpha = loadLanes<V>(sample[3] + j);
-            const I keep = alpha > selected;
+            const I keep = alpha > opaque;
             any |= keep;
             for (int c = 0; c < 3; ++c) {
                 const V q = loadLanes<V>(sample[c] + j) / alpha;
                 storeLanes(b.powers + (3 * s + c) * lanes + j, keep ? maxLanes(q, zero) : zero);
             }
         }
-    bool anySelected = false;
-    for (int k = 0; k < N; ++k) anySelected |= any[k] != 0;
-    return anySelected;
+        selected[s] = false;
+        for (int k = 0; k < N; ++k) selected[s] |= any[k] != 0;
+    }
 }
 
 // Halo and blend of lanes [0, lanes) into `result`, each lane a pixel: per value the operations of the
@@ -462,17 +481,6 @@ __attribute__((always_inline)) inline void finishLanes(CompositeBatch& b, int la
         const V a = u.only ? coverage : base[3] + coverage - clamp01Lanes(base[3]) * clamp01Lanes(coverage);
         storeLanes(b.result[3] + j, clamp01Lanes(base[3] + (a - base[3]) * u.opacity));
     }
-}
-
-// True when the `floats` floats at p are all +0.
-inline bool zeroBits(const float* p, std::ptrdiff_t floats) {
-    uint32_t bits = 0;
-    for (std::ptrdiff_t i = 0; i < floats; ++i) {
-        uint32_t v;
-        std::memcpy(&v, p + i, sizeof v);
-        bits |= v;
-    }
-    return bits == 0;
 }
 
 // True when pixels [x0, x1] of the reduced rows y0 and y0 + 1 (those inside the image) are all +0: every
@@ -559,7 +567,12 @@ __attribute__((always_inline)) inline void compositeBody(const float* image, flo
             }
             for (int i = n; i < lanes; ++i)
                 for (int c = 0; c < 4; ++c) b.core[c][i] = b.diffuse[c][i] = b.base[c][i] = 0.0f;
-            if (compressLanes<V, I>(b, lanes) && !linear) glowPowers(b.powers, 6LL * lanes, k.soft, power);
+            bool selected[2];
+            compressLanes<V, I>(b, lanes, selected);
+            // The core's and the halo's colours are raised only where some sample is selected: the
+            // halo spreads further than the core.
+            for (int s = 0; s < 2; ++s)
+                if (selected[s] && !linear) glowPowers(b.powers + 3 * s * lanes, 3LL * lanes, k.soft, power);
             finishLanes<V, I>(b, lanes, u, k);
             fromChannels(b.result, n, written);
         }
