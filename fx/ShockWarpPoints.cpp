@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#endif
 
 #include "fx/GlowPower.h"
 #include "fx/Lanes.h"
@@ -86,17 +88,26 @@ __attribute__((always_inline)) inline F expLanes(F x) {
     return sameBits<F>(sameBits<I>(er) + shiftedLeft(sameBits<I>(shifted), 23));
 }
 
-// Correctly rounded square roots, as std::sqrt's.
+// Correctly rounded square roots, as std::sqrt's, and whether any lane of a comparison's result is true.
+#if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((always_inline)) inline Float4 sqrtLanes(Float4 v) { return sameBits<Float4>(_mm_sqrt_ps(sameBits<__m128>(v))); }
 __attribute__((target("avx2,fma"))) inline Float8 sqrtLanes(Float8 v) {
     return sameBits<Float8>(_mm256_sqrt_ps(sameBits<__m256>(v)));
 }
 
-// Whether any lane of a comparison's result is true.
 __attribute__((always_inline)) inline bool anyLane(Int4 v) { return _mm_movemask_ps(sameBits<__m128>(v)) != 0; }
 __attribute__((target("avx2,fma"))) inline bool anyLane(Int8 v) {
     return _mm256_movemask_ps(sameBits<__m256>(v)) != 0;
 }
+#else
+// Other processors (Apple silicon among them) take the four-lane loop with lane-by-lane forms.
+inline Float4 sqrtLanes(Float4 v) {
+    for (int i = 0; i < 4; ++i) v[i] = std::sqrt(v[i]);
+    return v;
+}
+
+inline bool anyLane(Int4 v) { return (v[0] | v[1] | v[2] | v[3]) != 0; }
+#endif
 
 // The start of shockWarp(x, y, PreparedShock) lane by lane, in its operations and order, so that the radius
 // has the same bits. Lanes whose radius is beyond the prepared limit (or NaN) are flagged in `plain` for
