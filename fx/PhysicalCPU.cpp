@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fx/EdgeSampler.h"
+#include "fx/Lanes.h"
 #include "fx/Occupancy.h"
 #include "fx/PhysicalUniforms.h"
 #include "fx/WideRegisters.h"
@@ -18,11 +19,10 @@ namespace kinova::fx {
 namespace {
 
 using detail::Float4;
+using detail::Float8;
 
 // The eight-lane values never cross a call: they live inside functions built for wide registers.
 #pragma GCC diagnostic ignored "-Wpsabi"
-typedef float Float8 __attribute__((vector_size(32)));
-typedef int32_t Int8 __attribute__((vector_size(32)));
 
 // Two pixels side by side, from a source row or a row of mixes.
 __attribute__((always_inline)) inline Float8 load8(const void* p) {
@@ -31,8 +31,8 @@ __attribute__((always_inline)) inline Float8 load8(const void* p) {
     return v;
 }
 
-// edgeMix of two neighbouring pixels at once.
-__attribute__((always_inline)) inline Float8 mix8(const Float4* top, const Float4* bottom, float ty) {
+// edgeMix over eight lanes of two rows of mixes.
+__attribute__((always_inline)) inline Float8 mix8(const float* top, const float* bottom, float ty) {
     const Float8 t = load8(top), b = load8(bottom);
     return t + (b - t) * ty;
 }
@@ -54,8 +54,13 @@ constexpr int kGroup = 4;
 struct RowMixCache {
     const float* key[2] = {nullptr, nullptr};
     bool valid[2] = {false, false};
-    Float4 mix[2][kTileW];
+    // Per column all four channels, or with the colours split only the two a kind contributes (its own
+    // colour, then alpha), side by side.
+    float mix[2][kTileW * 4];
 };
+
+// Where a kind's colour sits in a pixel: green (the pixel's own scale), red, blue.
+constexpr int kChannelOfKind[3] = {1, 0, 2};
 
 // The columns [lo, hi) of a tile whose two neighbours are both inside the row and side by side: their
 // mixes need no edge handling, and one wide load fetches both neighbours.
@@ -84,43 +89,77 @@ __attribute__((always_inline)) inline Float4 edgeColumnMix(const float* row, con
     return edgeRowMix(row, col);
 }
 
+// Channel < 0 keeps the four channels of a column's mix, else only that channel and alpha.
+template <int Channel>
+__attribute__((always_inline)) inline void putMix(float* mix, int c, Float4 m) {
+    if constexpr (Channel < 0) {
+        std::memcpy(mix + c * 4, &m, sizeof m);
+    } else {
+        mix[c * 2] = m[Channel];
+        mix[c * 2 + 1] = m[3];
+    }
+}
+
+// The mixes of columns c and c + 1, side by side in eight lanes.
+template <int Channel>
+__attribute__((always_inline)) inline void putMixes(float* mix, int c, Float8 m) {
+    if constexpr (Channel < 0) {
+        std::memcpy(mix + c * 4, &m, sizeof m);
+    } else {
+        const Float4 kept = __builtin_shufflevector(m, m, Channel, 3, 4 + Channel, 7);
+        std::memcpy(mix + c * 2, &kept, sizeof kept);
+    }
+}
+
+template <int Mode, bool Wide, int Channel>
+__attribute__((always_inline)) inline void mixRow(float* mix, const float* row, const EdgeColumn* cols, int count,
+                                                  Interior in) {
+    int c = 0;
+    for (; c < in.lo; ++c) putMix<Channel>(mix, c, edgeColumnMix<Mode>(row, cols[c]));
+    if (Wide) {
+        // Two columns per step in eight lanes; each column's two neighbours in one load.
+        for (; c + 2 <= in.hi; c += 2) {
+            const Float8 u = load8(row + cols[c].a), v = load8(row + cols[c + 1].a);
+            const Float8 p = __builtin_shufflevector(u, v, 0, 1, 2, 3, 8, 9, 10, 11);
+            const Float8 q = __builtin_shufflevector(u, v, 4, 5, 6, 7, 12, 13, 14, 15);
+            const float t0 = cols[c].tx, t1 = cols[c + 1].tx;
+            const Float8 t = {t0, t0, t0, t0, t1, t1, t1, t1};
+            putMixes<Channel>(mix, c, p + (q - p) * t);
+        }
+    }
+    for (; c < in.hi; ++c) {
+        const Float4 p = detail::load4(row + cols[c].a), q = detail::load4(row + cols[c].a + 4);
+        putMix<Channel>(mix, c, p + (q - p) * cols[c].tx);
+    }
+    for (; c < count; ++c) putMix<Channel>(mix, c, edgeColumnMix<Mode>(row, cols[c]));
+}
+
+// The mixes of one source row over the tile's columns, from the cache when the row is there.
 template <int Mode, bool Wide>
-__attribute__((always_inline)) inline const Float4* rowMixes(RowMixCache& cache, const float* row,
-                                                             const EdgeColumn* cols, int count, Interior in, int keep) {
+__attribute__((always_inline)) inline const float* rowMixes(RowMixCache& cache, const float* row,
+                                                            const EdgeColumn* cols, int count, Interior in, int channel,
+                                                            int keep) {
     for (int s = 0; s < 2; ++s)
         if (cache.valid[s] && cache.key[s] == row) return cache.mix[s];
     const int s = keep == 0 ? 1 : 0;  // never evict the slot the other half of the read is using
-    Float4* mix = cache.mix[s];
+    float* mix = cache.mix[s];
     if (Mode == edgeTransparent && !row) {
         // A row outside the source: every mix is 0 + (0 - 0) tx, which is +0.
-        std::memset(static_cast<void*>(mix), 0, static_cast<size_t>(count) * sizeof(Float4));
+        std::memset(mix, 0, static_cast<size_t>(count) * (channel < 0 ? 4 : 2) * sizeof(float));
     } else {
-        int c = 0;
-        for (; c < in.lo; ++c) mix[c] = edgeColumnMix<Mode>(row, cols[c]);
-        if (Wide) {
-            // Two columns per step in eight lanes; each column's two neighbours in one load.
-            for (; c + 2 <= in.hi; c += 2) {
-                const Float8 u = load8(row + cols[c].a), v = load8(row + cols[c + 1].a);
-                const Float8 p = __builtin_shufflevector(u, v, 0, 1, 2, 3, 8, 9, 10, 11);
-                const Float8 q = __builtin_shufflevector(u, v, 4, 5, 6, 7, 12, 13, 14, 15);
-                const float t0 = cols[c].tx, t1 = cols[c + 1].tx;
-                const Float8 t = {t0, t0, t0, t0, t1, t1, t1, t1};
-                const Float8 m = p + (q - p) * t;
-                std::memcpy(&mix[c], &m, sizeof m);
-            }
+        switch (channel) {
+            case 0: mixRow<Mode, Wide, 0>(mix, row, cols, count, in); break;
+            case 1: mixRow<Mode, Wide, 1>(mix, row, cols, count, in); break;
+            case 2: mixRow<Mode, Wide, 2>(mix, row, cols, count, in); break;
+            default: mixRow<Mode, Wide, -1>(mix, row, cols, count, in); break;
         }
-        for (; c < in.hi; ++c) {
-            const Float4 p = detail::load4(row + cols[c].a), q = detail::load4(row + cols[c].a + 4);
-            mix[c] = p + (q - p) * cols[c].tx;
-        }
-        for (; c < count; ++c) mix[c] = edgeColumnMix<Mode>(row, cols[c]);
     }
     cache.key[s] = row;
     cache.valid[s] = true;
     return mix;
 }
 
-int slotOf(const RowMixCache& cache, const Float4* mix) { return mix == cache.mix[0] ? 0 : 1; }
+int slotOf(const RowMixCache& cache, const float* mix) { return mix == cache.mix[0] ? 0 : 1; }
 
 // Per-tile tables: the vertical half of each read per tile row and scale, the sums, and the row
 // mixes of the current group of scales.
@@ -156,17 +195,36 @@ Samples samplesOf(const Physical& p) {
 }
 
 // The horizontal half of every read depends on the column and the scale only: one table for the
-// frame, scale and kind major, column minor.
+// frame, scale and kind major, column minor, with the inner run of each tile's columns per scale and kind.
+struct Columns {
+    const EdgeColumn* table = nullptr;
+    const Interior* inner = nullptr;  // scale and kind major, tile minor
+    int width = 0;
+    int tilesAcross = 0;
+
+    const EdgeColumn* at(int sampleKind, int x0) const {
+        return table + static_cast<std::ptrdiff_t>(sampleKind) * width + x0;
+    }
+    Interior innerOf(int sampleKind, int x0) const { return inner[sampleKind * tilesAcross + x0 / kTileW]; }
+};
+
+// Fills the columns of tiles [begin, end) and finds their inner runs.
 template <int Mode>
-void fillColumns(const ImageView& src, const Physical& p, const Samples& s, EdgeColumn* table, int begin, int end) {
+void fillColumns(const ImageView& src, const Physical& p, const Samples& s, EdgeColumn* table, Interior* inner,
+                 int tilesAcross, int begin, int end) {
     const int width = src.x2 - src.x1;
-    for (int x = begin; x < end; ++x) {
+    const int x1 = begin * kTileW, x2 = std::min(width, end * kTileW);
+    for (int x = x1; x < x2; ++x) {
         const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) - p.centerX;
         for (int i = 0; i < s.n; ++i)
             for (int j = 0; j < s.kinds; ++j)
                 table[static_cast<std::ptrdiff_t>(i * s.kinds + j) * width + x] =
                     edgeColumnAt<Mode>(src, p.centerX + dx * s.scale[i][j]);
     }
+    for (int t = begin; t < end; ++t)
+        for (int ij = 0; ij < s.n * s.kinds; ++ij)
+            inner[ij * tilesAcross + t] = interiorOf(table + static_cast<std::ptrdiff_t>(ij) * width + t * kTileW,
+                                                     std::min(kTileW, width - t * kTileW));
 }
 
 // Scratch blocks handed from band to band (about 80 KB each: on the heap, since host worker threads
@@ -198,59 +256,74 @@ class ScratchPool {
 // Adds the samples of scales i .. i + G - 1 to the tile's sums, one tile row at a time: each sum is
 // loaded and stored once per group, and still takes its samples one scale after the other.
 template <int Mode, int G, bool Wide>
-__attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const Samples& s, const EdgeColumn* columns,
-                                                           int width, int x0, int cols, int rows, const int* scales,
+__attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const Samples& s, const Columns& columns,
+                                                           int x0, int cols, int rows, const int* scales,
                                                            bool first) {
     const int kinds = s.kinds;
     Interior in[G][3];
     for (int g = 0; g < G; ++g)
         for (int j = 0; j < kinds; ++j) {
             k.cache[g][j].valid[0] = k.cache[g][j].valid[1] = false;
-            in[g][j] = interiorOf(columns + static_cast<std::ptrdiff_t>(scales[g] * kinds + j) * width + x0, cols);
+            in[g][j] = columns.innerOf(scales[g] * kinds + j, x0);
         }
     for (int r = 0; r < rows; ++r) {
-        const Float4* top[G][3];
-        const Float4* bottom[G][3];
+        const float* top[G][3];
+        const float* bottom[G][3];
         float ty[G][3];
         for (int g = 0; g < G; ++g)
             for (int j = 0; j < kinds; ++j) {
                 const int i = scales[g];
                 const EdgeRow& row = k.rows[r][i][j];
-                const EdgeColumn* cs = columns + static_cast<std::ptrdiff_t>(i * kinds + j) * width + x0;
+                const EdgeColumn* cs = columns.at(i * kinds + j, x0);
+                const int channel = kinds == 3 ? kChannelOfKind[j] : -1;
                 RowMixCache& cache = k.cache[g][j];
-                top[g][j] = rowMixes<Mode, Wide>(cache, row.top, cs, cols, in[g][j], -1);
+                top[g][j] = rowMixes<Mode, Wide>(cache, row.top, cs, cols, in[g][j], channel, -1);
                 bottom[g][j] =
-                    rowMixes<Mode, Wide>(cache, row.bottom, cs, cols, in[g][j], slotOf(cache, top[g][j]));
+                    rowMixes<Mode, Wide>(cache, row.bottom, cs, cols, in[g][j], channel, slotOf(cache, top[g][j]));
                 ty[g][j] = row.ty;
             }
         Float4* acc = k.acc[r];
         if (kinds == 3) {
+            // Each kind holds (its colour, alpha) per column.
             int c = 0;
             if (Wide) {
-                // Two pixels per step in eight lanes: the same operations lane for lane.
-                const Int8 lane = {0, 1, 2, 3, 0, 1, 2, 3};
-                for (; c + 2 <= cols; c += 2) {
-                    Float8 sum = first ? Float8{} : load8(acc + c);
+                // Four pixels per step: eight lanes hold one kind's pairs, the same operations lane for lane.
+                for (; c + 4 <= cols; c += 4) {
+                    Float8 sum01 = first ? Float8{} : load8(acc + c);
+                    Float8 sum23 = first ? Float8{} : load8(acc + c + 2);
                     for (int g = 0; g < G; ++g) {
-                        const Float8 gr = mix8(top[g][0] + c, bottom[g][0] + c, ty[g][0]);
-                        const Float8 rr = mix8(top[g][1] + c, bottom[g][1] + c, ty[g][1]);
-                        const Float8 b = mix8(top[g][2] + c, bottom[g][2] + c, ty[g][2]);
-                        const Float8 m1 = rr < gr ? gr : rr;  // std::max(rr, gr)
-                        const Float8 most = m1 < b ? b : m1;  // std::max(., b)
-                        const Float8 sample = lane == 0 ? rr : lane == 1 ? gr : lane == 2 ? b : most;
-                        sum += s.weight[scales[g]] * sample;
+                        const Float8 gr = mix8(top[g][0] + c * 2, bottom[g][0] + c * 2, ty[g][0]);
+                        const Float8 rr = mix8(top[g][1] + c * 2, bottom[g][1] + c * 2, ty[g][1]);
+                        const Float8 b = mix8(top[g][2] + c * 2, bottom[g][2] + c * 2, ty[g][2]);
+                        // In the odd lanes: std::max(std::max(red alpha, green alpha), blue alpha).
+                        const Float8 m1 = rr < gr ? gr : rr;
+                        const Float8 most = m1 < b ? b : m1;
+                        // (r, g, b, most alpha) of pixels 0 and 2, then 1 and 3, then in order.
+                        const Float8 rgEven = __builtin_shufflevector(rr, gr, 0, 8, 1, 9, 4, 12, 5, 13);
+                        const Float8 baEven = __builtin_shufflevector(b, most, 0, 8, 1, 9, 4, 12, 5, 13);
+                        const Float8 rgOdd = __builtin_shufflevector(rr, gr, 2, 10, 3, 11, 6, 14, 7, 15);
+                        const Float8 baOdd = __builtin_shufflevector(b, most, 2, 10, 3, 11, 6, 14, 7, 15);
+                        const Float8 p02 = __builtin_shufflevector(rgEven, baEven, 0, 1, 8, 11, 4, 5, 12, 15);
+                        const Float8 p13 = __builtin_shufflevector(rgOdd, baOdd, 0, 1, 8, 11, 4, 5, 12, 15);
+                        const float w = s.weight[scales[g]];
+                        sum01 += w * __builtin_shufflevector(p02, p13, 0, 1, 2, 3, 8, 9, 10, 11);
+                        sum23 += w * __builtin_shufflevector(p02, p13, 4, 5, 6, 7, 12, 13, 14, 15);
                     }
-                    std::memcpy(acc + c, &sum, sizeof sum);
+                    std::memcpy(acc + c, &sum01, sizeof sum01);
+                    std::memcpy(acc + c + 2, &sum23, sizeof sum23);
                 }
             }
             for (; c < cols; ++c) {
                 Float4 sum = first ? Float4{} : acc[c];
                 for (int g = 0; g < G; ++g) {
-                    const Float4 gr = edgeMix(top[g][0][c], bottom[g][0][c], ty[g][0]);
-                    const Float4 rr = edgeMix(top[g][1][c], bottom[g][1][c], ty[g][1]);
-                    const Float4 b = edgeMix(top[g][2][c], bottom[g][2][c], ty[g][2]);
+                    float v[3][2];
+                    for (int j = 0; j < 3; ++j)
+                        for (int h = 0; h < 2; ++h) {
+                            const float t = top[g][j][c * 2 + h], u = bottom[g][j][c * 2 + h];
+                            v[j][h] = t + (u - t) * ty[g][j];
+                        }
                     // Alpha keeps the most opaque of the three, so split edges stay opaque.
-                    const Float4 sample = {rr[0], gr[1], b[2], std::max(std::max(rr[3], gr[3]), b[3])};
+                    const Float4 sample = {v[1][0], v[0][0], v[2][0], std::max(std::max(v[1][1], v[0][1]), v[2][1])};
                     sum += s.weight[scales[g]] * sample;
                 }
                 acc[c] = sum;
@@ -261,13 +334,15 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                 for (; c + 2 <= cols; c += 2) {
                     Float8 sum = first ? Float8{} : load8(acc + c);
                     for (int g = 0; g < G; ++g)
-                        sum += s.weight[scales[g]] * mix8(top[g][0] + c, bottom[g][0] + c, ty[g][0]);
+                        sum += s.weight[scales[g]] * mix8(top[g][0] + c * 4, bottom[g][0] + c * 4, ty[g][0]);
                     std::memcpy(acc + c, &sum, sizeof sum);
                 }
             }
             for (; c < cols; ++c) {
                 Float4 sum = first ? Float4{} : acc[c];
-                for (int g = 0; g < G; ++g) sum += s.weight[scales[g]] * edgeMix(top[g][0][c], bottom[g][0][c], ty[g][0]);
+                for (int g = 0; g < G; ++g)
+                    sum += s.weight[scales[g]] *
+                           edgeMix(detail::load4(top[g][0] + c * 4), detail::load4(bottom[g][0] + c * 4), ty[g][0]);
                 acc[c] = sum;
             }
         }
@@ -296,7 +371,7 @@ int scalesReading(const Occupancy& cells, const Physical& p, const Samples& s, i
 
 template <int Mode, bool Wide>
 __attribute__((always_inline)) inline void physicalRows(const ImageView& src, float* out, const Physical& p,
-                                                        const Samples& s, const EdgeColumn* columns,
+                                                        const Samples& s, const Columns& columns,
                                                         const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd) {
     const int width = src.x2 - src.x1, height = src.y2 - src.y1;
     const int n = s.n, kinds = s.kinds;
@@ -327,8 +402,8 @@ __attribute__((always_inline)) inline void physicalRows(const ImageView& src, fl
             // The first group starts its sums from zero instead of reading them.
             int g = 0;
             for (; g + kGroup <= count; g += kGroup)
-                accumulateGroup<Mode, kGroup, Wide>(k, s, columns, width, x0, cols, rows, scales + g, g == 0);
-            for (; g < count; ++g) accumulateGroup<Mode, 1, Wide>(k, s, columns, width, x0, cols, rows, scales + g, g == 0);
+                accumulateGroup<Mode, kGroup, Wide>(k, s, columns, x0, cols, rows, scales + g, g == 0);
+            for (; g < count; ++g) accumulateGroup<Mode, 1, Wide>(k, s, columns, x0, cols, rows, scales + g, g == 0);
             for (int r = 0; r < rows; ++r) {
                 float* dst = out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4;
                 for (int c = 0; c < cols; ++c) {
@@ -341,7 +416,7 @@ __attribute__((always_inline)) inline void physicalRows(const ImageView& src, fl
 }
 
 void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p, const Samples& s,
-               const EdgeColumn* columns, const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd) {
+               const Columns& columns, const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd) {
     switch (edgeMode) {
         case edgeExtend:
             physicalRows<edgeExtend, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
@@ -359,7 +434,7 @@ void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p
 // The same IEEE operations built for wide registers, two pixels per step where the loops allow: the
 // same bits as the plain band (the library builds with -ffp-contract=off, so no fused multiply-adds).
 __attribute__((target("avx2"))) void bandWide(int edgeMode, const ImageView& src, float* out, const Physical& p,
-                                              const Samples& s, const EdgeColumn* columns, const Occupancy& cells,
+                                              const Samples& s, const Columns& columns, const Occupancy& cells,
                                               TileScratch& k, int begin, int end, int xBegin, int xEnd) {
     switch (edgeMode) {
         case edgeExtend:
@@ -382,17 +457,20 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     const int width = source.x2 - source.x1, height = source.y2 - source.y1;
     if (!out || !source.origin || width <= 0 || height <= 0 || !physicalOn(physical)) return;
     const Samples s = samplesOf(physical);
-    std::unique_ptr<EdgeColumn[]> columns(new EdgeColumn[static_cast<size_t>(s.n * s.kinds) * width]);
-    rows.forRows(width, bandsFor(static_cast<long long>(width) * s.n * s.kinds, 1 << 14), [&](int begin, int end) {
+    const int tilesAcross = (width + kTileW - 1) / kTileW;
+    std::unique_ptr<EdgeColumn[]> table(new EdgeColumn[static_cast<size_t>(s.n * s.kinds) * width]);
+    std::unique_ptr<Interior[]> inner(new Interior[static_cast<size_t>(s.n * s.kinds) * tilesAcross]);
+    const Columns columns{table.get(), inner.get(), width, tilesAcross};
+    rows.forRows(tilesAcross, bandsFor(static_cast<long long>(width) * s.n * s.kinds, 1 << 14), [&](int begin, int end) {
         switch (edgeMode) {
             case edgeExtend:
-                fillColumns<edgeExtend>(source, physical, s, columns.get(), begin, end);
+                fillColumns<edgeExtend>(source, physical, s, table.get(), inner.get(), tilesAcross, begin, end);
                 break;
             case edgeMirror:
-                fillColumns<edgeMirror>(source, physical, s, columns.get(), begin, end);
+                fillColumns<edgeMirror>(source, physical, s, table.get(), inner.get(), tilesAcross, begin, end);
                 break;
             default:
-                fillColumns<edgeTransparent>(source, physical, s, columns.get(), begin, end);
+                fillColumns<edgeTransparent>(source, physical, s, table.get(), inner.get(), tilesAcross, begin, end);
                 break;
         }
     });
@@ -421,10 +499,10 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
             const int x1 = (b % across) * kBlockW, x2 = std::min(width, x1 + kBlockW);
 #if defined(__x86_64__) && defined(__GNUC__)
             if (wideRegisters())
-                bandWide(edgeMode, source, out, physical, s, columns.get(), cells, *k, y1, y2, x1, x2);
+                bandWide(edgeMode, source, out, physical, s, columns, cells, *k, y1, y2, x1, x2);
             else
 #endif
-                bandPlain(edgeMode, source, out, physical, s, columns.get(), cells, *k, y1, y2, x1, x2);
+                bandPlain(edgeMode, source, out, physical, s, columns, cells, *k, y1, y2, x1, x2);
         }
         pool.give(std::move(k));
     });
