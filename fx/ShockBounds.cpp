@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace kinova::fx {
 namespace {
@@ -11,7 +14,11 @@ namespace {
 double expBound(double q) {
     if (!(q > 0.0)) return 1.0;
     if (q > 700.0) return 0.0;
-    return std::ldexp(1.0, -static_cast<int>(q * 1.4426950408889634));
+    // 2^-floor(q log2 e), written straight into the exponent bits.
+    const uint64_t bits = static_cast<uint64_t>(1023 - static_cast<int>(q * 1.4426950408889634)) << 52;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 // Distance from the origin to the segment (ax, ay)-(bx, by).
@@ -24,6 +31,21 @@ double nearestRadius(double ax, double ay, double bx, double by) {
     return std::sqrt(px * px + py * py);
 }
 
+// Distance from the origin to the convex polygon: 0 inside it, else to its nearest edge.
+double nearestRadius(const double* a, const double* b, int n) {
+    if (n == 1) return std::sqrt(a[0] * a[0] + b[0] * b[0]);
+    double nearest = std::numeric_limits<double>::infinity();
+    bool left = true, right = true;  // the origin on one side of every edge
+    for (int k = 0; k < n; ++k) {
+        const int l = (k + 1) % n;
+        nearest = std::min(nearest, nearestRadius(a[k], b[k], a[l], b[l]));
+        const double cross = a[k] * b[l] - b[k] * a[l];
+        left = left && cross >= 0.0;
+        right = right && cross <= 0.0;
+    }
+    return n >= 3 && (left || right) ? 0.0 : nearest;
+}
+
 void include(WarpBox& box, double x, double y) {
     box.x1 = std::min(box.x1, x);
     box.x2 = std::max(box.x2, x);
@@ -33,22 +55,27 @@ void include(WarpBox& box, double x, double y) {
 
 }  // namespace
 
-bool shockWarpBox(const PreparedShock& p, double x0, double y0, double x1, double y1, WarpBox& box) {
-    box = WarpBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+bool shockWarpBox(const PreparedShock& p, const double* xs, const double* ys, int n, WarpBox& box) {
+    if (n < 1 || n > 4) return false;
+    for (int k = 0; k < n; ++k)
+        if (!std::isfinite(xs[k]) || !std::isfinite(ys[k])) return false;
+    box = WarpBox{xs[0], ys[0], xs[0], ys[0]};
+    for (int k = 1; k < n; ++k) include(box, xs[k], ys[k]);
+    bool finiteCorners = true;
     if (p.active) {
         const ShockTap& s = p.tap;
-        // The camera frame of shockWarp: the segment stays a segment.
-        const auto frameOf = [&](double x, double y, double& a, double& b) {
-            const double px = (x - s.centerX) * s.aspect - s.shakeX;
-            const double py = y - s.centerY - s.shakeY;
-            a = (p.cs * px + p.sn * py) * p.inverseZoom;
-            b = (-p.sn * px + p.cs * py) * p.inverseZoom;
-        };
-        double a0, b0, a1, b1;
-        frameOf(x0, y0, a0, b0);
-        frameOf(x1, y1, a1, b1);
-        const double nearest = nearestRadius(a0, b0, a1, b1);
-        const double farthest = std::sqrt(std::max(a0 * a0 + b0 * b0, a1 * a1 + b1 * b1));
+        // The camera frame of shockWarp is affine: the polygon stays a convex polygon.
+        double a[4], b[4];
+        double farthest2 = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const double px = (xs[k] - s.centerX) * s.aspect - s.shakeX;
+            const double py = ys[k] - s.centerY - s.shakeY;
+            a[k] = (p.cs * px + p.sn * py) * p.inverseZoom;
+            b[k] = (-p.sn * px + p.cs * py) * p.inverseZoom;
+            farthest2 = std::max(farthest2, a[k] * a[k] + b[k] * b[k]);
+        }
+        const double nearest = nearestRadius(a, b, n);
+        const double farthest = std::sqrt(farthest2);
         // |sin| <= 1: a packet moves a point by at most its amplitude times its Gaussian at the band
         // nearest its front.
         double displacement = 0.0;
@@ -65,14 +92,17 @@ bool shockWarpBox(const PreparedShock& p, double x0, double y0, double x1, doubl
         const double divisor = nearest + 0.65 * s.width;
         double relative = divisor > 0.0 ? displacement / divisor * (1.0 + 1e-3) + 1e-6 : 0.75;
         if (!(relative < 0.75)) relative = 0.75;
-        const double lowFactor = 1.0 - relative, highFactor = 1.0 + relative;
-        // Scaling a segment about the centre by every factor in between sweeps a trapezoid whose corners
-        // are the ends scaled by the extreme factors.
+        // Every factor in between gives a point between the polygon scaled about the centre by the two
+        // extreme factors, so the scaled vertices bound the warped points.
         const double cx = s.centerX, cy = s.centerY, ia = p.inverseAspect;
-        box = WarpBox{cx + a0 * lowFactor * ia, cy + b0 * lowFactor, cx + a0 * lowFactor * ia, cy + b0 * lowFactor};
-        include(box, cx + a0 * highFactor * ia, cy + b0 * highFactor);
-        include(box, cx + a1 * lowFactor * ia, cy + b1 * lowFactor);
-        include(box, cx + a1 * highFactor * ia, cy + b1 * highFactor);
+        box = WarpBox{cx + a[0] * (1.0 - relative) * ia, cy + b[0] * (1.0 - relative),
+                      cx + a[0] * (1.0 - relative) * ia, cy + b[0] * (1.0 - relative)};
+        for (int k = 0; k < n; ++k)
+            for (double factor : {1.0 - relative, 1.0 + relative}) {
+                const double x = cx + a[k] * factor * ia, y = cy + b[k] * factor;
+                finiteCorners = finiteCorners && std::isfinite(x) && std::isfinite(y);
+                include(box, x, y);
+            }
     }
     // Float coordinates: the warp's inputs and results are rounded to float32.
     const double slack = 1e-5 * (1.0 + std::max(std::max(std::fabs(box.x1), std::fabs(box.x2)),
@@ -81,7 +111,8 @@ bool shockWarpBox(const PreparedShock& p, double x0, double y0, double x1, doubl
     box.y1 -= slack;
     box.x2 += slack;
     box.y2 += slack;
-    return std::isfinite(box.x1) && std::isfinite(box.x2) && std::isfinite(box.y1) && std::isfinite(box.y2);
+    // min and max pass over a NaN: the corners are checked one by one.
+    return std::isfinite(box.x1 + box.x2 + box.y1 + box.y2) && finiteCorners;
 }
 
 }  // namespace kinova::fx

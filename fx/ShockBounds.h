@@ -1,5 +1,5 @@
 #pragma once
-// Where the shockwave can move the points of a segment: a box that holds every warped point, so that a
+// Where the shockwave can move the points of a segment or a quadrilateral: a box that holds every warped point, so that a
 // reader can tell beforehand that a run of warped reads stays in an empty part of the source.
 
 #include "fx/ShockWarp.h"
@@ -10,8 +10,9 @@ struct WarpBox {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
-// A box holding shockWarpPoints' result (fast or exact) for every point of the segment (x0, y0)-(x1, y1),
-// with a margin for float rounding; false when nothing finite can be said.
-bool shockWarpBox(const PreparedShock& p, double x0, double y0, double x1, double y1, WarpBox& box);
+// A box holding shockWarpPoints' result (fast or exact) for every point of the convex polygon whose n
+// vertices (1 to 4, in order around it; 2 for a segment) are (xs[k], ys[k]), with a margin for float
+// rounding; false when nothing finite can be said.
+bool shockWarpBox(const PreparedShock& p, const double* xs, const double* ys, int n, WarpBox& box);
 
 }  // namespace kinova::fx

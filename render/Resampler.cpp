@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "fx/EdgeSampler.h"
@@ -37,47 +38,64 @@ struct RowTap {
     fx::EdgeRow row;
     // Level, and that row reads nothing but transparent pixels: the tap adds exactly zero.
     bool empty;
-    // Every read of the row strip meets only zeros of the source.
-    bool blank;
 };
 
-// Whether tap r, whose shock is `shock`, reads only zeros of the source for the output columns whose
-// normalised coordinates run from u0 to u1 on the row at v.
+// Bit i set: tap i reads only zeros of the source over a block of output pixels.
+using TapMask = uint32_t;
+static_assert(kMaxTaps <= 32, "one bit per tap");
+
+// Whether tap T, whose shock is S, reads only zeros of the source for the output pixels whose normalised
+// coordinates lie in [u0, u1] x [v0, v1]. The affine step is linear, and the warp's box holds every
+// warped point, so the corners bound every read.
 template <int Mode>
-bool readsNothing(const RowTap& r, const fx::PreparedShock& shock, const fx::Occupancy& cells, double u0, double u1,
-                  double v)
+bool readsNothing(const RenderTap& T, const fx::PreparedShock& S, const fx::Occupancy& cells, double u0, double u1,
+                  double v0, double v1)
 {
-    if (!std::isfinite(r.opacity)) return false;  // zero times an infinite weight is not zero
-    double qx[4], qy[4];
-    int corners = 2;
-    if (r.warpOutput) {
-        fx::WarpBox box;
-        if (!fx::shockWarpBox(shock, u0, v, u1, v, box)) return false;
-        const double xs[4] = {box.x1, box.x2, box.x1, box.x2}, ys[4] = {box.y1, box.y1, box.y2, box.y2};
-        for (int k = 0; k < 4; ++k) {
-            qx[k] = 0.5 + r.m00 * (xs[k] - r.cx) + r.m01 * (ys[k] - r.cy);
-            qy[k] = 0.5 + r.m10 * (xs[k] - r.cx) + r.m11 * (ys[k] - r.cy);
-        }
-        corners = 4;
+    if (!std::isfinite(T.opacity)) return false;  // zero times an infinite weight is not zero
+    const double cx = T.centerX, cy = T.centerY, m00 = T.m00, m01 = T.m01, m10 = T.m10, m11 = T.m11;
+    const auto affine = [&](double x, double y, double& qx, double& qy) {
+        qx = 0.5 + m00 * (x - cx) + m01 * (y - cy);
+        qy = 0.5 + m10 * (x - cx) + m11 * (y - cy);
+    };
+    // The block's corners in order around it.
+    double xs[4] = {u0, u1, u1, u0}, ys[4] = {v0, v0, v1, v1};
+    const bool warpOutput = S.active && S.tap.sourceSpace < 0.5f, warpSource = S.active && S.tap.sourceSpace > 0.5f;
+    fx::WarpBox box;
+    if (warpOutput) {
+        if (!fx::shockWarpBox(S, xs, ys, 4, box)) return false;
+        const double bx[4] = {box.x1, box.x2, box.x2, box.x1}, by[4] = {box.y1, box.y1, box.y2, box.y2};
+        for (int k = 0; k < 4; ++k) affine(bx[k], by[k], xs[k], ys[k]);
     } else {
-        qx[0] = 0.5 + r.m00 * (u0 - r.cx) + r.m01dy;
-        qy[0] = 0.5 + r.m10 * (u0 - r.cx) + r.m11dy;
-        qx[1] = 0.5 + r.m00 * (u1 - r.cx) + r.m01dy;
-        qy[1] = 0.5 + r.m10 * (u1 - r.cx) + r.m11dy;
-        if (r.warpSource) {
-            fx::WarpBox box;
-            if (!fx::shockWarpBox(shock, qx[0], qy[0], qx[1], qy[1], box)) return false;
-            qx[0] = box.x1, qx[1] = box.x2, qy[0] = box.y1, qy[1] = box.y2;
+        for (int k = 0; k < 4; ++k) affine(xs[k], ys[k], xs[k], ys[k]);
+        if (warpSource) {
+            if (!fx::shockWarpBox(S, xs, ys, 4, box)) return false;
+            return cells.readsOnlyZeros<Mode>(box.x1, box.x2, box.y1, box.y2);
         }
     }
-    double x1 = qx[0], x2 = qx[0], y1 = qy[0], y2 = qy[0];
-    for (int k = 1; k < corners; ++k) {
-        x1 = std::min(x1, qx[k]);
-        x2 = std::max(x2, qx[k]);
-        y1 = std::min(y1, qy[k]);
-        y2 = std::max(y2, qy[k]);
+    double x1 = xs[0], x2 = xs[0], y1 = ys[0], y2 = ys[0];
+    for (int k = 1; k < 4; ++k) {
+        if (!std::isfinite(xs[k]) || !std::isfinite(ys[k])) return false;
+        x1 = std::min(x1, xs[k]);
+        x2 = std::max(x2, xs[k]);
+        y1 = std::min(y1, ys[k]);
+        y2 = std::max(y2, ys[k]);
     }
     return cells.readsOnlyZeros<Mode>(x1, x2, y1, y2);
+}
+
+// The taps outside `known` that read only zeros over output columns [x1, x2) of rows [y1, y2).
+template <int Mode>
+TapMask blankTaps(const ResampleFrame& f, const OutputImage& out, int x1, int x2, int y1, int y2, TapMask known)
+{
+    const double W = out.x2 - out.x1, H = out.y2 - out.y1;
+    const double u0 = (x1 - out.x1 + 0.5) / W, u1 = (x2 - 1 - out.x1 + 0.5) / W;
+    const double v0 = (y1 - out.y1 + 0.5) / H, v1 = (y2 - 1 - out.y1 + 0.5) / H;
+    TapMask mask = known;
+    for (int i = 0; i < f.samples; ++i)
+        if (!(known >> i & 1u) &&
+            readsNothing<Mode>(f.taps[static_cast<size_t>(i)], f.shocks[i], *f.sourceCells, u0, u1, v0, v1))
+            mask |= 1u << i;
+    return mask;
 }
 
 // Pixels handled together: their output coordinates, each tap's source coordinates and the sums stay
@@ -105,9 +123,10 @@ inline Sum4 mixAt(const float* top, const float* bottom, float tx, float ty)
     return t + (u - t) * ty;
 }
 
+// Renders columns [xBegin, xEnd) of row y; blank[c] names the taps passed over in chunk c.
 template <int Mode, bool Shock>
 void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const OutputImage& out, int y, int xBegin,
-               int xEnd)
+               int xEnd, const TapMask* blank)
 {
     // A local copy, so the compiler sees the source's bounds stay put across the loops.
     const fx::ImageView src = source;
@@ -140,8 +159,6 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
         } else {
             r.empty = false;
         }
-        r.blank = f.sourceCells && readsNothing<Mode>(r, f.shocks[i], *f.sourceCells, (xBegin - out.x1 + 0.5) / W,
-                                                      (xEnd - 1 - out.x1 + 0.5) / W, v);
     }
     // The source bounds as the read converts them: a coordinate fx = x1 + qx (x2 - x1) - 0.5 has both
     // columns floor(fx) and floor(fx) + 1 inside exactly when x1 <= fx < x2 - 1, and such a qx lies in
@@ -160,14 +177,11 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
             us[j] = (x0 + j - out.x1 + 0.5) / W;
             sums[j] = Sum4{0.0f, 0.0f, 0.0f, 0.0f};
         }
+        const TapMask passed = blank[(x0 - xBegin) / kChunk];
         for (int i = 0; i < n; ++i) {
             const RowTap& r = taps[i];
             const Sum4 opacity = {r.opacity, r.opacity, r.opacity, r.opacity};
-            if (r.blank) continue;
-            // A strip only partly over the source's contents: its chunks are asked one by one.
-            if (f.sourceCells && m < xEnd - xBegin &&
-                readsNothing<Mode>(r, f.shocks[i], *f.sourceCells, us[0], us[m - 1], v))
-                continue;
+            if (passed >> i & 1u) continue;
             if (r.level) {
                 // No rotation or shear: every pixel of the row reads one source row pair, so the
                 // vertical half of the read is done once.
@@ -252,26 +266,42 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
     }
 }
 
+// Rows [y1, y2) of the strip of columns [x1, x2), at most kResampleStripColumns wide: which taps read only
+// zeros is asked once for the block, then, for the taps that may read something, for each chunk.
 template <int Mode>
-void rowForMode(const ResampleFrame& f, const fx::ImageView& src, const OutputImage& out, int y, int xb, int xe)
+void blockForMode(const ResampleFrame& f, const fx::ImageView& src, const OutputImage& out, int y1, int y2, int x1,
+                  int x2)
 {
-    if (f.anyShock) {
-        rowKernel<Mode, true>(f, src, out, y, xb, xe);
-    } else {
-        rowKernel<Mode, false>(f, src, out, y, xb, xe);
+    TapMask blank[kResampleStripColumns / kChunk] = {};
+    if (f.sourceCells) {
+        const TapMask whole = blankTaps<Mode>(f, out, x1, x2, y1, y2, 0);
+        const TapMask all = f.samples >= 32 ? ~0u : (1u << f.samples) - 1u;
+        for (int x = x1, c = 0; x < x2; x += kChunk, ++c)
+            blank[c] = x2 - x1 <= kChunk || whole == all ? whole
+                                                         : blankTaps<Mode>(f, out, x, std::min(x + kChunk, x2), y1, y2, whole);
+    }
+    for (int y = y1; y < y2; ++y) {
+        if (f.anyShock) {
+            rowKernel<Mode, true>(f, src, out, y, x1, x2, blank);
+        } else {
+            rowKernel<Mode, false>(f, src, out, y, x1, x2, blank);
+        }
     }
 }
 
 }  // namespace
 
-void resampleRow(const ResampleFrame& frame, const fx::ImageView& source, const OutputImage& out, int y, int xBegin,
-                 int xEnd)
+void resampleBlock(const ResampleFrame& frame, const fx::ImageView& source, const OutputImage& out, int y1, int y2,
+                   int x1, int x2)
 {
-    if (xEnd <= xBegin || out.x2 <= out.x1 || out.y2 <= out.y1) return;
-    switch (frame.edgeMode) {
-        case fx::edgeExtend: rowForMode<fx::edgeExtend>(frame, source, out, y, xBegin, xEnd); break;
-        case fx::edgeMirror: rowForMode<fx::edgeMirror>(frame, source, out, y, xBegin, xEnd); break;
-        default: rowForMode<fx::edgeTransparent>(frame, source, out, y, xBegin, xEnd); break;
+    if (x2 <= x1 || y2 <= y1 || out.x2 <= out.x1 || out.y2 <= out.y1) return;
+    for (int x = x1; x < x2; x += kResampleStripColumns) {
+        const int xEnd = std::min(x + kResampleStripColumns, x2);
+        switch (frame.edgeMode) {
+            case fx::edgeExtend: blockForMode<fx::edgeExtend>(frame, source, out, y1, y2, x, xEnd); break;
+            case fx::edgeMirror: blockForMode<fx::edgeMirror>(frame, source, out, y1, y2, x, xEnd); break;
+            default: blockForMode<fx::edgeTransparent>(frame, source, out, y1, y2, x, xEnd); break;
+        }
     }
 }
 

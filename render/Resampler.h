@@ -28,19 +28,20 @@ struct ResampleFrame {
 // The frame's constants for an output of width x height pixels (the output bounds).
 ResampleFrame prepareResample(const RenderSettings& settings, int width, int height);
 
-// Renders columns [xBegin, xEnd) of row y of `out`. Output coordinates run over out's bounds, source
-// coordinates over the source's own bounds; reads outside the source follow the edge mode and never
-// touch memory outside it. Coordinates and the affine step run in double, the mix and the sum in float.
-void resampleRow(const ResampleFrame& frame, const fx::ImageView& source, const OutputImage& out, int y,
-                 int xBegin, int xEnd);
-
-// Rows rendered together, and the width of the strips they are rendered in: a strip of a few rows keeps
-// the source rows that every tap reads in cache while the taps take turns.
+// Rows and the width of the strips they are rendered in, together: a strip of a few rows keeps the
+// source rows that every tap reads in cache while the taps take turns.
 constexpr int kResampleGroupRows = 8;
 constexpr int kResampleStripColumns = 256;
 
-// Renders the window row by row in order, asking `abort` once for each row before it is rendered; on
-// true that row and the rest are left as they were and false is returned.
+// Renders rows [y1, y2) x columns [x1, x2) of `out`, strip by strip. Output coordinates run over out's
+// bounds, source coordinates over the source's own bounds; reads outside the source follow the edge mode
+// and never touch memory outside it. Coordinates and the affine step run in double, the mix and the sum
+// in float.
+void resampleBlock(const ResampleFrame& frame, const fx::ImageView& source, const OutputImage& out, int y1, int y2,
+                   int x1, int x2);
+
+// Renders the window in groups of rows in order, asking `abort` once for each row before it is rendered;
+// on true that row and the rest are left as they were and false is returned.
 template <class Abort>
 bool resampleWindow(const ResampleFrame& frame, const fx::ImageView& source, const OutputImage& out,
                     const PixelWindow& window, Abort&& abort)
@@ -49,10 +50,7 @@ bool resampleWindow(const ResampleFrame& frame, const fx::ImageView& source, con
         const int last = y + kResampleGroupRows < window.y2 ? y + kResampleGroupRows : window.y2;
         int end = y;
         while (end < last && !abort()) ++end;
-        for (int x = window.x1; x < window.x2; x += kResampleStripColumns) {
-            const int xEnd = x + kResampleStripColumns < window.x2 ? x + kResampleStripColumns : window.x2;
-            for (int row = y; row < end; ++row) resampleRow(frame, source, out, row, x, xEnd);
-        }
+        resampleBlock(frame, source, out, y, end, window.x1, window.x2);
         if (end < last) return false;
     }
     return true;
