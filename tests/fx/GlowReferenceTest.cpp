@@ -14,6 +14,7 @@
 #include "TestImages.h"
 #include "fx/GlowCPU.h"
 #include "fx/GlowMath.h"
+#include "fx/GlowStages.h"
 #include "fx/GlowUniforms.h"
 
 namespace kinova::fx {
@@ -277,6 +278,26 @@ TEST(GlowReference, EveryStageGivesTheBitsOfThePlainAlgorithm) {
             EXPECT_EQ(std::memcmp(inPlace.data(), expected.data(), expected.size() * sizeof(float)), 0);
             EXPECT_EQ(std::memcmp(copy.data(), expected.data(), expected.size() * sizeof(float)), 0);
         }
+}
+
+// The stages take any reduced size their uniforms give: here a reduced row wider than the 512 of the
+// frame sizes, one seed pixel per frame pixel.
+TEST(GlowReference, ExtractTakesReducedRowsWiderThan512) {
+    Glow g;
+    g.glow = true;
+    g.glowLow = 0.1;
+    g.glowHigh = 0.7;
+    const int w = 1100, h = 3;
+    GlowUniforms u = glowUniforms(w, h, g);
+    u.smallWidth = w;
+    u.smallHeight = h;
+    const std::vector<float> frame = busyImage(w, h);
+    for (GlowPower mode : {GlowPower::fast, GlowPower::exact}) {
+        const std::vector<Rgba> expected = referenceExtract(frame, u, mode);
+        std::vector<float> seed(static_cast<size_t>(w) * h * 4, std::nanf(""));
+        glowExtract(frame.data(), seed.data(), u, SerialRows(), mode);
+        EXPECT_EQ(std::memcmp(seed.data(), expected.data(), seed.size() * sizeof(float)), 0);
+    }
 }
 
 }  // namespace
