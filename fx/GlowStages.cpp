@@ -515,6 +515,11 @@ __attribute__((always_inline)) inline void compositeBody(const float* image, flo
     finishLanes<V, I>(b, N, u, k);
     const bool zeroStaysZero = zeroBits(b.result[0], N) && zeroBits(b.result[1], N) && zeroBits(b.result[2], N) &&
                                zeroBits(b.result[3], N);
+    // The horizontal halves of a batch's footprints.
+    struct Footprints {
+        alignas(32) int32_t x0[B];
+        alignas(32) float w00[B], w10[B], w01[B], w11[B];
+    } f;
     const auto column = [&](int x) {
         return (static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
     };
@@ -542,20 +547,33 @@ __attribute__((always_inline)) inline void compositeBody(const float* image, flo
                 std::memset(b.core, 0, sizeof b.core);
                 std::memset(b.diffuse, 0, sizeof b.diffuse);
             } else {
+                // The footprints of the batch, lanes at a time: floor as the truncation, one lower
+                // where that lies above (exact for the small positions here).
+                for (int j = 0; j < lanes; j += N) {
+                    V xs;
+                    for (int q = 0; q < N; ++q) xs[q] = static_cast<float>(start + j + q);
+                    const V posX = (xs + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
+                    const V truncated = __builtin_convertvector(__builtin_convertvector(posX, I), V);
+                    const V floorX = truncated > posX ? truncated - 1.0f : truncated;
+                    const V fx = posX - floorX;
+                    const I x0 = __builtin_convertvector(floorX, I);
+                    std::memcpy(f.x0 + j, &x0, sizeof x0);
+                    storeLanes(f.w00 + j, (1.0f - fx) * (1.0f - fy));
+                    storeLanes(f.w10 + j, fx * (1.0f - fy));
+                    storeLanes(f.w01 + j, (1.0f - fx) * fy);
+                    storeLanes(f.w11 + j, fx * fy);
+                }
                 for (int i = 0; i < n; i += 4) {
                     Float4 sa[4] = {}, sb[4] = {};
                     for (int q = 0; q < 4 && i + q < n; ++q) {
-                        const float posX = column(start + i + q);
-                        const float floorX = std::floor(posX);
-                        const float fx = posX - floorX;
-                        Footprint f;
-                        f.x0 = static_cast<int>(floorX);
-                        f.y0 = y0;
-                        f.w00 = (1.0f - fx) * (1.0f - fy);
-                        f.w10 = fx * (1.0f - fy);
-                        f.w01 = (1.0f - fx) * fy;
-                        f.w11 = fx * fy;
-                        samplePair<V>(seed, blurred, sw, sh, f, sa[q], sb[q]);
+                        Footprint one;
+                        one.x0 = f.x0[i + q];
+                        one.y0 = y0;
+                        one.w00 = f.w00[i + q];
+                        one.w10 = f.w10[i + q];
+                        one.w01 = f.w01[i + q];
+                        one.w11 = f.w11[i + q];
+                        samplePair<V>(seed, blurred, sw, sh, one, sa[q], sb[q]);
                     }
                     transpose4(sa[0], sa[1], sa[2], sa[3]);
                     transpose4(sb[0], sb[1], sb[2], sb[3]);
