@@ -1,6 +1,7 @@
 #include "fx/PhysicalCPU.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -48,7 +49,7 @@ constexpr int kTileW = 64, kTileH = 16;
 constexpr int kBlockW = 8 * kTileW;
 
 // Sample scales taken together over a tile row.
-constexpr int kGroup = 4;
+constexpr int kGroup = 2;
 
 // Horizontal mixes of the source rows most recently used by one sample scale, for the tile's columns.
 struct RowMixCache {
@@ -61,6 +62,8 @@ struct RowMixCache {
 
 // Where a kind's colour sits in a pixel: green (the pixel's own scale), red, blue.
 constexpr int kChannelOfKind[3] = {1, 0, 2};
+
+static_assert(sizeof(EdgeColumn) == 16 && offsetof(EdgeColumn, tx) == 8, "two column records fill eight lanes");
 
 // The columns [lo, hi) of a tile whose two neighbours are both inside the row and side by side: their
 // mixes need no edge handling, and one wide load fetches both neighbours.
@@ -122,8 +125,9 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
             const Float8 u = load8(row + cols[c].a), v = load8(row + cols[c + 1].a);
             const Float8 p = __builtin_shufflevector(u, v, 0, 1, 2, 3, 8, 9, 10, 11);
             const Float8 q = __builtin_shufflevector(u, v, 4, 5, 6, 7, 12, 13, 14, 15);
-            const float t0 = cols[c].tx, t1 = cols[c + 1].tx;
-            const Float8 t = {t0, t0, t0, t0, t1, t1, t1, t1};
+            // Both columns' fractions from one load of their two records.
+            const Float8 records = load8(cols + c);
+            const Float8 t = __builtin_shufflevector(records, records, 2, 2, 2, 2, 6, 6, 6, 6);
             putMixes<Channel>(mix, c, p + (q - p) * t);
         }
     }
@@ -158,6 +162,9 @@ __attribute__((always_inline)) inline const float* rowMixes(RowMixCache& cache, 
     cache.valid[s] = true;
     return mix;
 }
+
+// Where the wide split-colour sums keep pixel c of a run of four columns (0, 2, 1, 3: its own inverse).
+inline int swappedSlot(int c) { return (c & ~3) | ((c & 1) << 1) | ((c & 2) >> 1); }
 
 int slotOf(const RowMixCache& cache, const float* mix) { return mix == cache.mix[0] ? 0 : 1; }
 
@@ -288,9 +295,10 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
             int c = 0;
             if (Wide) {
                 // Four pixels per step: eight lanes hold one kind's pairs, the same operations lane for lane.
+                // Their sums are kept in the order 0, 2, 1, 3, which the pairs give without crossing lanes.
                 for (; c + 4 <= cols; c += 4) {
-                    Float8 sum01 = first ? Float8{} : load8(acc + c);
-                    Float8 sum23 = first ? Float8{} : load8(acc + c + 2);
+                    Float8 sum02 = first ? Float8{} : load8(acc + c);
+                    Float8 sum13 = first ? Float8{} : load8(acc + c + 2);
                     for (int g = 0; g < G; ++g) {
                         const Float8 gr = mix8(top[g][0] + c * 2, bottom[g][0] + c * 2, ty[g][0]);
                         const Float8 rr = mix8(top[g][1] + c * 2, bottom[g][1] + c * 2, ty[g][1]);
@@ -298,19 +306,18 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                         // In the odd lanes: std::max(std::max(red alpha, green alpha), blue alpha).
                         const Float8 m1 = rr < gr ? gr : rr;
                         const Float8 most = m1 < b ? b : m1;
-                        // (r, g, b, most alpha) of pixels 0 and 2, then 1 and 3, then in order.
+                        // (r, g, b, most alpha) of pixels 0 and 2, and of pixels 1 and 3.
                         const Float8 rgEven = __builtin_shufflevector(rr, gr, 0, 8, 1, 9, 4, 12, 5, 13);
                         const Float8 baEven = __builtin_shufflevector(b, most, 0, 8, 1, 9, 4, 12, 5, 13);
                         const Float8 rgOdd = __builtin_shufflevector(rr, gr, 2, 10, 3, 11, 6, 14, 7, 15);
                         const Float8 baOdd = __builtin_shufflevector(b, most, 2, 10, 3, 11, 6, 14, 7, 15);
                         const Float8 p02 = __builtin_shufflevector(rgEven, baEven, 0, 1, 8, 11, 4, 5, 12, 15);
                         const Float8 p13 = __builtin_shufflevector(rgOdd, baOdd, 0, 1, 8, 11, 4, 5, 12, 15);
-                        const float w = s.weight[scales[g]];
-                        sum01 += w * __builtin_shufflevector(p02, p13, 0, 1, 2, 3, 8, 9, 10, 11);
-                        sum23 += w * __builtin_shufflevector(p02, p13, 4, 5, 6, 7, 12, 13, 14, 15);
+                        sum02 += s.weight[scales[g]] * p02;
+                        sum13 += s.weight[scales[g]] * p13;
                     }
-                    std::memcpy(acc + c, &sum01, sizeof sum01);
-                    std::memcpy(acc + c + 2, &sum23, sizeof sum23);
+                    std::memcpy(acc + c, &sum02, sizeof sum02);
+                    std::memcpy(acc + c + 2, &sum13, sizeof sum13);
                 }
             }
             for (; c < cols; ++c) {
@@ -404,10 +411,11 @@ __attribute__((always_inline)) inline void physicalRows(const ImageView& src, fl
             for (; g + kGroup <= count; g += kGroup)
                 accumulateGroup<Mode, kGroup, Wide>(k, s, columns, x0, cols, rows, scales + g, g == 0);
             for (; g < count; ++g) accumulateGroup<Mode, 1, Wide>(k, s, columns, x0, cols, rows, scales + g, g == 0);
+            const int swapped = Wide && kinds == 3 ? cols & ~3 : 0;
             for (int r = 0; r < rows; ++r) {
                 float* dst = out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4;
                 for (int c = 0; c < cols; ++c) {
-                    const Float4 v = k.acc[r][c] / total;
+                    const Float4 v = k.acc[r][c < swapped ? swappedSlot(c) : c] / total;
                     std::memcpy(dst + c * 4, &v, sizeof v);
                 }
             }
