@@ -115,10 +115,26 @@ __attribute__((always_inline)) inline void putMixes(float* mix, int c, Float8 m)
 }
 
 template <int Mode, bool Wide, int Channel>
-__attribute__((always_inline)) inline void mixRow(float* mix, const float* row, const EdgeColumn* cols, int count,
-                                                  Interior in) {
+__attribute__((always_inline)) inline void mixRow(float* mix, const float* row, const EdgeColumn* cols,
+                                                  const float* tx, int count, Interior in) {
     int c = 0;
     for (; c < in.lo; ++c) putMix<Channel>(mix, c, edgeColumnMix<Mode>(row, cols[c]));
+    if constexpr (Wide && Channel >= 0) {
+        // Four columns per step, only the kept channels mixed: the lower half of each load holds a
+        // column's left neighbour, the upper half its right one.
+        for (; c + 4 <= in.hi; c += 4) {
+            const Float8 u0 = load8(row + cols[c].a), u1 = load8(row + cols[c + 1].a);
+            const Float8 u2 = load8(row + cols[c + 2].a), u3 = load8(row + cols[c + 3].a);
+            const Float8 x01 = __builtin_shufflevector(u0, u1, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
+            const Float8 x23 = __builtin_shufflevector(u2, u3, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
+            const Float8 p = __builtin_shufflevector(x01, x23, 0, 1, 2, 3, 8, 9, 10, 11);
+            const Float8 q = __builtin_shufflevector(x01, x23, 4, 5, 6, 7, 12, 13, 14, 15);
+            const Float4 t4 = detail::load4(tx + c);
+            const Float8 t = __builtin_shufflevector(t4, t4, 0, 0, 1, 1, 2, 2, 3, 3);
+            const Float8 m = p + (q - p) * t;
+            std::memcpy(mix + c * 2, &m, sizeof m);
+        }
+    }
     if (Wide) {
         // Two columns per step in eight lanes; each column's two neighbours in one load.
         for (; c + 2 <= in.hi; c += 2) {
@@ -141,7 +157,7 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
 // The mixes of one source row over the tile's columns, from the cache when the row is there.
 template <int Mode, bool Wide>
 __attribute__((always_inline)) inline const float* rowMixes(RowMixCache& cache, const float* row,
-                                                            const EdgeColumn* cols, int count, Interior in, int channel,
+                                                            const EdgeColumn* cols, const float* tx, int count, Interior in, int channel,
                                                             int keep) {
     for (int s = 0; s < 2; ++s)
         if (cache.valid[s] && cache.key[s] == row) return cache.mix[s];
@@ -152,10 +168,10 @@ __attribute__((always_inline)) inline const float* rowMixes(RowMixCache& cache, 
         std::memset(mix, 0, static_cast<size_t>(count) * (channel < 0 ? 4 : 2) * sizeof(float));
     } else {
         switch (channel) {
-            case 0: mixRow<Mode, Wide, 0>(mix, row, cols, count, in); break;
-            case 1: mixRow<Mode, Wide, 1>(mix, row, cols, count, in); break;
-            case 2: mixRow<Mode, Wide, 2>(mix, row, cols, count, in); break;
-            default: mixRow<Mode, Wide, -1>(mix, row, cols, count, in); break;
+            case 0: mixRow<Mode, Wide, 0>(mix, row, cols, tx, count, in); break;
+            case 1: mixRow<Mode, Wide, 1>(mix, row, cols, tx, count, in); break;
+            case 2: mixRow<Mode, Wide, 2>(mix, row, cols, tx, count, in); break;
+            default: mixRow<Mode, Wide, -1>(mix, row, cols, tx, count, in); break;
         }
     }
     cache.key[s] = row;
@@ -202,36 +218,49 @@ Samples samplesOf(const Physical& p) {
 }
 
 // The horizontal half of every read depends on the column and the scale only: one table for the
-// frame, scale and kind major, column minor, with the inner run of each tile's columns per scale and kind.
+// frame, scale and kind major, column minor, its fractions again side by side, and the inner run of
+// each tile's columns per scale and kind.
 struct Columns {
-    const EdgeColumn* table = nullptr;
-    const Interior* inner = nullptr;  // scale and kind major, tile minor
-    int width = 0;
-    int tilesAcross = 0;
+    Columns(int width, int sampleKinds)
+        : width(width),
+          tilesAcross((width + kTileW - 1) / kTileW),
+          table(new EdgeColumn[static_cast<size_t>(sampleKinds) * width]),
+          tx(new float[static_cast<size_t>(sampleKinds) * width]),
+          inner(new Interior[static_cast<size_t>(sampleKinds) * tilesAcross]) {}
 
     const EdgeColumn* at(int sampleKind, int x0) const {
-        return table + static_cast<std::ptrdiff_t>(sampleKind) * width + x0;
+        return table.get() + static_cast<std::ptrdiff_t>(sampleKind) * width + x0;
+    }
+    const float* txAt(int sampleKind, int x0) const {
+        return tx.get() + static_cast<std::ptrdiff_t>(sampleKind) * width + x0;
     }
     Interior innerOf(int sampleKind, int x0) const { return inner[sampleKind * tilesAcross + x0 / kTileW]; }
+
+    int width;
+    int tilesAcross;
+    std::unique_ptr<EdgeColumn[]> table;
+    std::unique_ptr<float[]> tx;
+    std::unique_ptr<Interior[]> inner;  // scale and kind major, tile minor
 };
 
 // Fills the columns of tiles [begin, end) and finds their inner runs.
 template <int Mode>
-void fillColumns(const ImageView& src, const Physical& p, const Samples& s, EdgeColumn* table, Interior* inner,
-                 int tilesAcross, int begin, int end) {
-    const int width = src.x2 - src.x1;
+void fillColumns(const ImageView& src, const Physical& p, const Samples& s, Columns& out, int begin, int end) {
+    const int width = out.width;
     const int x1 = begin * kTileW, x2 = std::min(width, end * kTileW);
     for (int x = x1; x < x2; ++x) {
         const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) - p.centerX;
         for (int i = 0; i < s.n; ++i)
-            for (int j = 0; j < s.kinds; ++j)
-                table[static_cast<std::ptrdiff_t>(i * s.kinds + j) * width + x] =
-                    edgeColumnAt<Mode>(src, p.centerX + dx * s.scale[i][j]);
+            for (int j = 0; j < s.kinds; ++j) {
+                const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i * s.kinds + j) * width + x;
+                out.table[at] = edgeColumnAt<Mode>(src, p.centerX + dx * s.scale[i][j]);
+                out.tx[at] = out.table[at].tx;
+            }
     }
     for (int t = begin; t < end; ++t)
         for (int ij = 0; ij < s.n * s.kinds; ++ij)
-            inner[ij * tilesAcross + t] = interiorOf(table + static_cast<std::ptrdiff_t>(ij) * width + t * kTileW,
-                                                     std::min(kTileW, width - t * kTileW));
+            out.inner[ij * out.tilesAcross + t] =
+                interiorOf(out.at(ij, t * kTileW), std::min(kTileW, width - t * kTileW));
 }
 
 // Scratch blocks handed from band to band (about 80 KB each: on the heap, since host worker threads
@@ -282,11 +311,12 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                 const int i = scales[g];
                 const EdgeRow& row = k.rows[r][i][j];
                 const EdgeColumn* cs = columns.at(i * kinds + j, x0);
+                const float* tx = columns.txAt(i * kinds + j, x0);
                 const int channel = kinds == 3 ? kChannelOfKind[j] : -1;
                 RowMixCache& cache = k.cache[g][j];
-                top[g][j] = rowMixes<Mode, Wide>(cache, row.top, cs, cols, in[g][j], channel, -1);
+                top[g][j] = rowMixes<Mode, Wide>(cache, row.top, cs, tx, cols, in[g][j], channel, -1);
                 bottom[g][j] =
-                    rowMixes<Mode, Wide>(cache, row.bottom, cs, cols, in[g][j], channel, slotOf(cache, top[g][j]));
+                    rowMixes<Mode, Wide>(cache, row.bottom, cs, tx, cols, in[g][j], channel, slotOf(cache, top[g][j]));
                 ty[g][j] = row.ty;
             }
         Float4* acc = k.acc[r];
@@ -465,20 +495,17 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     const int width = source.x2 - source.x1, height = source.y2 - source.y1;
     if (!out || !source.origin || width <= 0 || height <= 0 || !physicalOn(physical)) return;
     const Samples s = samplesOf(physical);
-    const int tilesAcross = (width + kTileW - 1) / kTileW;
-    std::unique_ptr<EdgeColumn[]> table(new EdgeColumn[static_cast<size_t>(s.n * s.kinds) * width]);
-    std::unique_ptr<Interior[]> inner(new Interior[static_cast<size_t>(s.n * s.kinds) * tilesAcross]);
-    const Columns columns{table.get(), inner.get(), width, tilesAcross};
-    rows.forRows(tilesAcross, bandsFor(static_cast<long long>(width) * s.n * s.kinds, 1 << 14), [&](int begin, int end) {
+    Columns columns(width, s.n * s.kinds);
+    rows.forRows(columns.tilesAcross, bandsFor(static_cast<long long>(width) * s.n * s.kinds, 1 << 14), [&](int begin, int end) {
         switch (edgeMode) {
             case edgeExtend:
-                fillColumns<edgeExtend>(source, physical, s, table.get(), inner.get(), tilesAcross, begin, end);
+                fillColumns<edgeExtend>(source, physical, s, columns, begin, end);
                 break;
             case edgeMirror:
-                fillColumns<edgeMirror>(source, physical, s, table.get(), inner.get(), tilesAcross, begin, end);
+                fillColumns<edgeMirror>(source, physical, s, columns, begin, end);
                 break;
             default:
-                fillColumns<edgeTransparent>(source, physical, s, table.get(), inner.get(), tilesAcross, begin, end);
+                fillColumns<edgeTransparent>(source, physical, s, columns, begin, end);
                 break;
         }
     });
