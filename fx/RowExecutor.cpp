@@ -12,7 +12,7 @@
 namespace kinova::fx {
 namespace {
 
-constexpr int kBandsPerThread = 4;
+constexpr int kBandsPerThread = 16;
 
 }  // namespace
 

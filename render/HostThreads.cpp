@@ -10,7 +10,7 @@
 namespace {
 
 // Bands per thread: enough that threads finish together when the cost of the rows is uneven.
-constexpr int kBandsPerThread = 4;
+constexpr int kBandsPerThread = 16;
 
 // Band i of n over [0, rows): as even as possible, the first (rows % n) bands one longer. Which thread
 // takes which band changes nothing, since bands never overlap.

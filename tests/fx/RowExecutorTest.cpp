@@ -22,7 +22,7 @@ TEST(RowExecutor, EveryRowRunsExactlyOnceInConsecutiveBands) {
                     for (int r = begin; r < end; ++r) ++hits[static_cast<size_t>(r)];
                 });
                 for (const auto& h : hits) ASSERT_EQ(h.load(), 1);
-                EXPECT_LE(bands.load(), std::max(1, std::min({4 * threads, maxBands, rows})));
+                EXPECT_LE(bands.load(), std::max(1, std::min({16 * threads, maxBands, rows})));
             }
 }
 
