@@ -71,7 +71,9 @@ struct Interior {
     int lo = 0, hi = 0;
 };
 
-__attribute__((always_inline)) inline bool adjacentInside(const EdgeColumn& c) { return c.inA && c.inB && c.b == c.a + 4; }
+__attribute__((always_inline)) inline bool adjacentInside(const EdgeColumn& c) {
+    return c.inA && c.inB && c.b == c.a + 4;
+}
 
 // The longest run of such columns starting at the first one; the columns around it take the edge path.
 Interior interiorOf(const EdgeColumn* cols, int count) {
@@ -125,8 +127,10 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
         for (; c + 4 <= in.hi; c += 4) {
             const Float8 u0 = load8(row + cols[c].a), u1 = load8(row + cols[c + 1].a);
             const Float8 u2 = load8(row + cols[c + 2].a), u3 = load8(row + cols[c + 3].a);
-            const Float8 x01 = __builtin_shufflevector(u0, u1, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
-            const Float8 x23 = __builtin_shufflevector(u2, u3, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
+            const Float8 x01 =
+                __builtin_shufflevector(u0, u1, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
+            const Float8 x23 =
+                __builtin_shufflevector(u2, u3, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
             const Float8 p = __builtin_shufflevector(x01, x23, 0, 1, 2, 3, 8, 9, 10, 11);
             const Float8 q = __builtin_shufflevector(x01, x23, 4, 5, 6, 7, 12, 13, 14, 15);
             const Float4 t4 = detail::load4(tx + c);
@@ -157,8 +161,8 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
 // The mixes of one source row over the tile's columns, from the cache when the row is there.
 template <int Mode, bool Wide>
 __attribute__((always_inline)) inline const float* rowMixes(RowMixCache& cache, const float* row,
-                                                            const EdgeColumn* cols, const float* tx, int count, Interior in, int channel,
-                                                            int keep) {
+                                                            const EdgeColumn* cols, const float* tx, int count,
+                                                            Interior in, int channel, int keep) {
     for (int s = 0; s < 2; ++s)
         if (cache.valid[s] && cache.key[s] == row) return cache.mix[s];
     const int s = keep == 0 ? 1 : 0;  // never evict the slot the other half of the read is using
@@ -263,7 +267,7 @@ void fillColumns(const ImageView& src, const Physical& p, const Samples& s, Colu
                 interiorOf(out.at(ij, t * kTileW), std::min(kTileW, width - t * kTileW));
 }
 
-// Scratch blocks handed from band to band (about 80 KB each: on the heap, since host worker threads
+// Scratch blocks handed from band to band (about 48 KB each: on the heap, since host worker threads
 // may have small stacks, and kept so that each is allocated and first touched only once per call).
 class ScratchPool {
    public:
@@ -360,7 +364,8 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                             v[j][h] = t + (u - t) * ty[g][j];
                         }
                     // Alpha keeps the most opaque of the three, so split edges stay opaque.
-                    const Float4 sample = {v[1][0], v[0][0], v[2][0], std::max(std::max(v[1][1], v[0][1]), v[2][1])};
+                    const Float4 sample = {v[1][0], v[0][0], v[2][0],
+                                           std::max(std::max(v[1][1], v[0][1]), v[2][1])};
                     sum += s.weight[scales[g]] * sample;
                 }
                 acc[c] = sum;
@@ -496,7 +501,8 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     if (!out || !source.origin || width <= 0 || height <= 0 || !physicalOn(physical)) return;
     const Samples s = samplesOf(physical);
     Columns columns(width, s.n * s.kinds);
-    rows.forRows(columns.tilesAcross, bandsFor(static_cast<long long>(width) * s.n * s.kinds, 1 << 14), [&](int begin, int end) {
+    const int columnBands = bandsFor(static_cast<long long>(width) * s.n * s.kinds, 1 << 14);
+    rows.forRows(columns.tilesAcross, columnBands, [&](int begin, int end) {
         switch (edgeMode) {
             case edgeExtend:
                 fillColumns<edgeExtend>(source, physical, s, columns, begin, end);
