@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fx/EdgeSampler.h"
+
 namespace kinova::fx {
 namespace {
 
-// Cell rows per band: enough rows that a band is worth handing to a thread.
+// Pixels per band of cell rows: enough that a band is worth handing to a thread.
 constexpr long long kPixelsPerBand = 1 << 16;
 
 // True when one of `count` pixels starting at p has a channel other than +0 or -0.
@@ -20,6 +22,39 @@ bool anyBits(const float* p, int count) {
         bits |= v;
     }
     return (bits & 0x7fffffffu) != 0;
+}
+
+// The pixels [first, last] of one axis that reads at normalised coordinates in [low, high] can touch, in
+// the edge mode; first > last when they touch none. False when the range is not finite.
+bool axisPixels(int mode, double low, double high, int origin, int size, int& first, int& last) {
+    if (!(std::isfinite(low) && std::isfinite(high))) return false;
+    if (low > high) std::swap(low, high);
+    if (size <= 0) {
+        // An empty source reads as zero everywhere.
+        first = 1;
+        last = 0;
+        return true;
+    }
+    if (mode == edgeExtend) {
+        low = detail::clampUnit(low);
+        high = detail::clampUnit(high);
+    } else if (mode == edgeMirror) {
+        if (low < 0.0 || high > 1.0) low = 0.0, high = 1.0;
+    } else {
+        // Reads outside the unit range are transparent.
+        low = std::max(low, 0.0);
+        high = std::min(high, 1.0);
+        if (low > high) {
+            first = 1;
+            last = 0;
+            return true;
+        }
+    }
+    // The read's two neighbours are floor(f) and floor(f) + 1; one pixel more on each side covers the
+    // rounding of whoever computed the range.
+    first = static_cast<int>(std::floor(origin + low * size - 0.5)) - 1;
+    last = static_cast<int>(std::floor(origin + high * size - 0.5)) + 2;
+    return true;
 }
 
 }  // namespace
@@ -73,35 +108,12 @@ bool Occupancy::anyIn(int x1, int y1, int x2, int y2) const {
     return at(r2, c2) - at(r1, c2) - at(r2, c1) + at(r1, c1) > 0;
 }
 
-bool Occupancy::axisPixels(int mode, double low, double high, int origin, int size, int& first, int& last) const {
-    if (!(std::isfinite(low) && std::isfinite(high))) return false;
-    if (low > high) std::swap(low, high);
-    if (size <= 0) {
-        // An empty source reads as zero everywhere.
-        first = 1;
-        last = 0;
-        return true;
-    }
-    if (mode == edgeExtend) {
-        low = detail::clampUnit(low);
-        high = detail::clampUnit(high);
-    } else if (mode == edgeMirror) {
-        if (low < 0.0 || high > 1.0) low = 0.0, high = 1.0;
-    } else {
-        // Reads outside the unit range are transparent.
-        low = std::max(low, 0.0);
-        high = std::min(high, 1.0);
-        if (low > high) {
-            first = 1;
-            last = 0;
-            return true;
-        }
-    }
-    // The read's two neighbours are floor(f) and floor(f) + 1; one pixel more on each side covers the
-    // rounding of whoever computed the range.
-    first = static_cast<int>(std::floor(origin + low * size - 0.5)) - 1;
-    last = static_cast<int>(std::floor(origin + high * size - 0.5)) + 2;
-    return true;
+
+bool Occupancy::readsOnlyZeros(int edgeMode, double qxLow, double qxHigh, double qyLow, double qyHigh) const {
+    int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    if (!axisPixels(edgeMode, qxLow, qxHigh, bounds_.x1, bounds_.x2 - bounds_.x1, x1, x2)) return false;
+    if (!axisPixels(edgeMode, qyLow, qyHigh, bounds_.y1, bounds_.y2 - bounds_.y1, y1, y2)) return false;
+    return x1 > x2 || y1 > y2 || !anyIn(x1, y1, x2, y2);
 }
 
 }  // namespace kinova::fx

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "fx/EdgeSampler.h"
 #include "fx/ImageView.h"
 #include "fx/RowExecutor.h"
 
@@ -23,14 +22,12 @@ public:
     // anything. A rectangle outside the bounds holds nothing.
     bool anyIn(int x1, int y1, int x2, int y2) const;
 
-    // True when a bilinear read (fx::bilinearAt in edge mode `Mode`) at a normalised coordinate with
+    // True when a bilinear read (fx::bilinearAt in `edgeMode`) at a normalised coordinate with
     // qxLow <= qx <= qxHigh and qyLow <= qy <= qyHigh can only meet exact zeros, so that it yields +0 or
     // -0. A range that is not finite never qualifies.
-    template <int Mode>
-    bool readsOnlyZeros(double qxLow, double qxHigh, double qyLow, double qyHigh) const;
+    bool readsOnlyZeros(int edgeMode, double qxLow, double qxHigh, double qyLow, double qyHigh) const;
 
 private:
-    bool axisPixels(int mode, double low, double high, int origin, int size, int& first, int& last) const;
 
     ImageView bounds_;
     int columns_ = 0;
@@ -39,13 +36,5 @@ private:
     std::vector<int> sums_;
     std::vector<unsigned char> held_;
 };
-
-template <int Mode>
-bool Occupancy::readsOnlyZeros(double qxLow, double qxHigh, double qyLow, double qyHigh) const {
-    int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    if (!axisPixels(Mode, qxLow, qxHigh, bounds_.x1, bounds_.x2 - bounds_.x1, x1, x2)) return false;
-    if (!axisPixels(Mode, qyLow, qyHigh, bounds_.y1, bounds_.y2 - bounds_.y1, y1, y2)) return false;
-    return x1 > x2 || y1 > y2 || !anyIn(x1, y1, x2, y2);
-}
 
 }  // namespace kinova::fx

@@ -393,9 +393,8 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
 
 // The sample scales of a block of output pixels (columns x1..x2, rows y1..y2) whose reads may meet
 // anything but zeros of the source, in increasing order; returns how many.
-template <int Mode>
-int scalesReading(const Occupancy& cells, const Physical& p, const Samples& s, int width, int height, int x1, int x2,
-                  int y1, int y2, int* scales) {
+int scalesReading(const Occupancy& cells, int edgeMode, const Physical& p, const Samples& s, int width, int height,
+                  int x1, int x2, int y1, int y2, int* scales) {
     const double dx1 = (x1 + 0.5) / width - p.centerX, dx2 = (x2 + 0.5) / width - p.centerX;
     const double dy1 = (y1 + 0.5) / height - p.centerY, dy2 = (y2 + 0.5) / height - p.centerY;
     int count = 0;
@@ -403,8 +402,8 @@ int scalesReading(const Occupancy& cells, const Physical& p, const Samples& s, i
         bool blank = true;
         for (int j = 0; j < s.kinds && blank; ++j) {
             const double scale = s.scale[i][j];
-            blank = cells.readsOnlyZeros<Mode>(p.centerX + dx1 * scale, p.centerX + dx2 * scale,
-                                               p.centerY + dy1 * scale, p.centerY + dy2 * scale);
+            blank = cells.readsOnlyZeros(edgeMode, p.centerX + dx1 * scale, p.centerX + dx2 * scale,
+                                         p.centerY + dy1 * scale, p.centerY + dy2 * scale);
         }
         if (!blank) scales[count++] = i;
     }
@@ -434,7 +433,8 @@ __attribute__((always_inline)) inline void physicalRows(const ImageView& src, fl
             // Scales that read only zeros of the source add exact zeros: they are left out, which keeps
             // every sum's bits (a sum that starts at +0 is never -0, and adding a zero changes no other).
             int scales[16];
-            const int count = scalesReading<Mode>(cells, p, s, width, height, x0, x0 + cols - 1, y0, y0 + rows - 1, scales);
+            const int count =
+                scalesReading(cells, Mode, p, s, width, height, x0, x0 + cols - 1, y0, y0 + rows - 1, scales);
             if (count == 0) {
                 for (int r = 0; r < rows; ++r)
                     std::memset(out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4, 0,
@@ -525,9 +525,7 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     for (int t = 0; t < strips; ++t) {
         int scales[16];
         const int y1 = t * kTileH, y2 = std::min(height, y1 + kTileH) - 1;
-        const int count = edgeMode == edgeExtend   ? scalesReading<edgeExtend>(cells, physical, s, width, height, 0, width - 1, y1, y2, scales)
-                          : edgeMode == edgeMirror ? scalesReading<edgeMirror>(cells, physical, s, width, height, 0, width - 1, y1, y2, scales)
-                                                   : scalesReading<edgeTransparent>(cells, physical, s, width, height, 0, width - 1, y1, y2, scales);
+        const int count = scalesReading(cells, edgeMode, physical, s, width, height, 0, width - 1, y1, y2, scales);
         order[static_cast<size_t>(t)] = {-count, t};
     }
     std::stable_sort(order.begin(), order.end());

@@ -44,12 +44,11 @@ struct RowTap {
 using TapMask = uint32_t;
 static_assert(kMaxTaps <= 32, "one bit per tap");
 
-// Whether tap T, whose shock is S, reads only zeros of the source for the output pixels whose normalised
-// coordinates lie in [u0, u1] x [v0, v1]. The affine step is linear, and the warp's box holds every
-// warped point, so the corners bound every read.
-template <int Mode>
-bool readsNothing(const RenderTap& T, const fx::PreparedShock& S, const fx::Occupancy& cells, double u0, double u1,
-                  double v0, double v1)
+// Whether tap T, whose shock is S, reads only zeros of the source in `edgeMode` for the output pixels whose
+// normalised coordinates lie in [u0, u1] x [v0, v1]. The affine step is linear, and the warp's box holds
+// every warped point, so the corners bound every read.
+bool readsNothing(const RenderTap& T, const fx::PreparedShock& S, const fx::Occupancy& cells, int edgeMode, double u0,
+                  double u1, double v0, double v1)
 {
     if (!std::isfinite(T.opacity)) return false;  // zero times an infinite weight is not zero
     const double cx = T.centerX, cy = T.centerY, m00 = T.m00, m01 = T.m01, m10 = T.m10, m11 = T.m11;
@@ -69,22 +68,21 @@ bool readsNothing(const RenderTap& T, const fx::PreparedShock& S, const fx::Occu
         for (int k = 0; k < 4; ++k) affine(xs[k], ys[k], xs[k], ys[k]);
         if (warpSource) {
             if (!fx::shockWarpBox(S, xs, ys, 4, box)) return false;
-            return cells.readsOnlyZeros<Mode>(box.x1, box.x2, box.y1, box.y2);
+            return cells.readsOnlyZeros(edgeMode, box.x1, box.x2, box.y1, box.y2);
         }
     }
     double x1 = xs[0], x2 = xs[0], y1 = ys[0], y2 = ys[0];
-    for (int k = 1; k < 4; ++k) {
+    for (int k = 0; k < 4; ++k) {
         if (!std::isfinite(xs[k]) || !std::isfinite(ys[k])) return false;
         x1 = std::min(x1, xs[k]);
         x2 = std::max(x2, xs[k]);
         y1 = std::min(y1, ys[k]);
         y2 = std::max(y2, ys[k]);
     }
-    return cells.readsOnlyZeros<Mode>(x1, x2, y1, y2);
+    return cells.readsOnlyZeros(edgeMode, x1, x2, y1, y2);
 }
 
 // The taps outside `known` that read only zeros over output columns [x1, x2) of rows [y1, y2).
-template <int Mode>
 TapMask blankTaps(const ResampleFrame& f, const OutputImage& out, int x1, int x2, int y1, int y2, TapMask known)
 {
     const double W = out.x2 - out.x1, H = out.y2 - out.y1;
@@ -93,7 +91,7 @@ TapMask blankTaps(const ResampleFrame& f, const OutputImage& out, int x1, int x2
     TapMask mask = known;
     for (int i = 0; i < f.samples; ++i)
         if (!(known >> i & 1u) &&
-            readsNothing<Mode>(f.taps[static_cast<size_t>(i)], f.shocks[i], *f.sourceCells, u0, u1, v0, v1))
+            readsNothing(f.taps[static_cast<size_t>(i)], f.shocks[i], *f.sourceCells, f.edgeMode, u0, u1, v0, v1))
             mask |= 1u << i;
     return mask;
 }
@@ -274,11 +272,11 @@ void blockForMode(const ResampleFrame& f, const fx::ImageView& src, const Output
 {
     TapMask blank[kResampleStripColumns / kChunk] = {};
     if (f.sourceCells) {
-        const TapMask whole = blankTaps<Mode>(f, out, x1, x2, y1, y2, 0);
+        const TapMask whole = blankTaps(f, out, x1, x2, y1, y2, 0);
         const TapMask all = f.samples >= 32 ? ~0u : (1u << f.samples) - 1u;
         for (int x = x1, c = 0; x < x2; x += kChunk, ++c)
             blank[c] = x2 - x1 <= kChunk || whole == all ? whole
-                                                         : blankTaps<Mode>(f, out, x, std::min(x + kChunk, x2), y1, y2, whole);
+                                                         : blankTaps(f, out, x, std::min(x + kChunk, x2), y1, y2, whole);
     }
     for (int y = y1; y < y2; ++y) {
         if (f.anyShock) {

@@ -20,8 +20,8 @@ struct ResampleFrame {
     bool anyShock = false;  // some tap's shock sample is active
     // The warp's sines and exponentials: fast, or the C library's for comparison.
     fx::ShockMath shockMath = fx::ShockMath::fast;
-    // Where the source holds anything: a tap whose reads along a row strip can only meet zeros there adds
-    // nothing and is passed over. Null: every tap reads.
+    // Where the source holds anything: a tap whose reads over a block of output pixels can only meet zeros
+    // there adds nothing and is passed over. Null: every tap reads.
     const fx::Occupancy* sourceCells = nullptr;
 };
 

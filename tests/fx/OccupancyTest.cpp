@@ -60,7 +60,7 @@ TEST(Occupancy, AnEmptyViewHoldsNothing) {
     Occupancy cells;
     cells.scan(ImageView{}, SerialRows());
     EXPECT_FALSE(cells.anyIn(-10, -10, 10, 10));
-    EXPECT_TRUE(cells.readsOnlyZeros<edgeExtend>(0.0, 1.0, 0.0, 1.0));
+    EXPECT_TRUE(cells.readsOnlyZeros(edgeExtend, 0.0, 1.0, 0.0, 1.0));
 }
 
 // A single pixel at the top left corner (0, 0) of a 64 x 64 image, and where each edge mode's reads meet it.
@@ -86,9 +86,9 @@ TEST(Occupancy, ReadsFollowTheEdgeModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(cells.readsOnlyZeros<edgeTransparent>(c.x1, c.x2, c.y1, c.y2), c.transparent);
-        EXPECT_EQ(cells.readsOnlyZeros<edgeExtend>(c.x1, c.x2, c.y1, c.y2), c.extend);
-        EXPECT_EQ(cells.readsOnlyZeros<edgeMirror>(c.x1, c.x2, c.y1, c.y2), c.mirror);
+        EXPECT_EQ(cells.readsOnlyZeros(edgeTransparent, c.x1, c.x2, c.y1, c.y2), c.transparent);
+        EXPECT_EQ(cells.readsOnlyZeros(edgeExtend, c.x1, c.x2, c.y1, c.y2), c.extend);
+        EXPECT_EQ(cells.readsOnlyZeros(edgeMirror, c.x1, c.x2, c.y1, c.y2), c.mirror);
     }
 }
 
@@ -106,10 +106,7 @@ TEST(Occupancy, ARangeSaidEmptyReadsOnlyZeros) {
         for (double x = -1.3; x < 2.3; x += 0.071)
             for (double y = -1.3; y < 2.3; y += 0.083)
                 for (double size : {0.004, 0.03, 0.2}) {
-                    const bool empty = mode == edgeExtend     ? cells.readsOnlyZeros<edgeExtend>(x, x + size, y, y + size)
-                                       : mode == edgeMirror   ? cells.readsOnlyZeros<edgeMirror>(x, x + size, y, y + size)
-                                                              : cells.readsOnlyZeros<edgeTransparent>(x, x + size, y, y + size);
-                    if (!empty) continue;
+                    if (!cells.readsOnlyZeros(mode, x, x + size, y, y + size)) continue;
                     ++said;
                     for (int i = 0; i <= 8; ++i)
                         for (int j = 0; j <= 8; ++j) {
