@@ -3,14 +3,15 @@
 
 #include <cstdint>
 
+#include "engine/Enumerations.h"
 #include "engine/Point.h"
 
 namespace kinova {
 
 // Filled field by field by creative::resolve; the engine functions only read it.
 struct Controls {
-    int32_t usage = 1;
-    int32_t material = 0;
+    int32_t usage = kUsageEntrance;
+    int32_t material = kMaterialClassic;
     bool cartoonStyle = false;
     bool pathEnabled = false;
     Point curveHandle1{0.5, 0.5};
@@ -20,7 +21,7 @@ struct Controls {
     double anticipationAmount = 0.0;  // 0..1
     double anticipationDuration = 0.12;  // s
     int32_t easeCurve = 0;
-    int32_t approachKind = 0;
+    int32_t approachKind = kApproachNone;
     bool manual = false;
     double progress = 0.0;            // -0.5..1.5
     double approachBlend = 0.0;       // 0..1
@@ -37,7 +38,7 @@ struct Controls {
     double exitTime = 0.5;            // s
     double margin = 0.0;              // s
     bool fade = false;
-    int32_t movement = 0;
+    int32_t movement = kMovementStill;
     double loopFrequency = 0.25;      // Hz, already divided by 0.55 for the drift
     double loopAmount = 0.0;          // 0..2, 1 = 50 % on the panel
     bool deformation = false;
@@ -45,7 +46,7 @@ struct Controls {
     double materialSoftness = 0.3;    // 0.3..1.3
     double deformationSmooth = 0.0;   // 0..1
     double aspect = 1.0;              // width / height
-    int32_t presetStyle = 0;
+    int32_t presetStyle = kStyleBasic;
     double reboundStrength = 0.0;     // 0..2.6
     bool settleFixed = false;
     bool reverseExit = false;

@@ -65,5 +65,14 @@ enum ApproachKind : int32_t {
     kApproachElastic = 5,
     kApproachRebound = 6,
 };
+// Kinds up to this one ease without a spring (0 and the unused 1 and 2); above it, a spring.
+constexpr int32_t kLastPlainApproach = 2;
+
+// What the radial blur and chromatic aberration follow ("Reagir a").
+enum PhysicalReaction : int32_t {
+    kReactionSquash = 0,  // "Ecrasement"
+    kReactionSpeed = 1,   // "Vitesse"
+    kReactionBoth = 2,    // "Les deux"
+};
 
 }  // namespace kinova

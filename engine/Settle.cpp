@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ApproachTable.h"
+#include "engine/Enumerations.h"
 #include "engine/Easing.h"
 #include "engine/Entrance.h"
 #include "engine/LoopShape.h"
@@ -14,7 +15,7 @@ namespace kinova {
 
 double recommendedSettle(const Controls& c)
 {
-    if (c.approachKind <= 2 || c.approachBlend <= 0.0) return 0.0;
+    if (c.approachKind <= kLastPlainApproach || c.approachBlend <= 0.0) return 0.0;
     double endVelocity = 0.0;
     unifiedApproach(c.approachKind, 1.0, c.easeCurve, c.presetStyle, 1.0, c.approachBlend, endVelocity);
     const double v = endVelocity / std::max(c.arrival, 0.001);

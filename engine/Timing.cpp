@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Enumerations.h"
+
 namespace kinova {
 
 MotionTiming timing(double clipDuration, double frameRate, const Controls& controls)
@@ -9,7 +11,7 @@ MotionTiming timing(double clipDuration, double frameRate, const Controls& contr
     const double frame = 1.0 / std::max(frameRate, 1.0);
     MotionTiming t;
     t.duration = std::max(clipDuration, frame);
-    t.approach = (!controls.manual && controls.approachKind > 2) ? controls.approachKind : 0;
+    t.approach = (!controls.manual && controls.approachKind > kLastPlainApproach) ? controls.approachKind : kApproachNone;
     t.delay = std::max(controls.delay, 0.0);
     t.margin = std::max(controls.margin, 0.0);
     t.arrival = std::max(controls.arrival, 0.001);

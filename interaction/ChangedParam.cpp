@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Enumerations.h"
 #include "engine/State.h"
 #include "engine/creative/CreativeEvaluate.h"
 #include "interaction/PresetMenu.h"
@@ -15,9 +16,6 @@
 using namespace kinova::creative;
 
 namespace {
-
-constexpr int kFirstSoftMaterial = 2;  // "Souple", "Caoutchouc" and "Gelee" deform
-constexpr int kManualProgress = 1;
 
 // The glow defaults that read as no glow at all: switching the glow on lifts them to values that show.
 constexpr double kDimGlowExposure = 0.17, kDimGlowRadius = 0.199;
@@ -68,7 +66,7 @@ void KinovaPlugin::react(const std::string& name, double time)
             radius->setValue(kShownGlowRadius);
         }
     } else if (name == ids::material) {
-        if (choiceParams.at(ids::material)->getValueAtTime(time) >= kFirstSoftMaterial)
+        if (choiceParams.at(ids::material)->getValueAtTime(time) >= kinova::kMaterialSoft)  // "Souple" and above deform
             setAt(booleanParams.at(ids::deformation), time, true);
     } else if (name == ids::resetBase) {
         // Back to the clip's own framing: only the arrival pose, whatever its keys.
@@ -86,9 +84,9 @@ void KinovaPlugin::react(const std::string& name, double time)
         // The manual curve starts where the automatic entrance, without the continuous
         // movement, stands at this frame.
         Controls c = creativeAt(time);
-        if (c.workflow == kManualProgress) {
-            c.workflow = 0;
-            c.movement = 0;
+        if (c.workflow == kinova::kWorkflowManual) {
+            c.workflow = kinova::kWorkflowAutomatic;
+            c.movement = kinova::kMovementStill;
             const OfxRangeD range = effectFrameRange(time);
             const double fps = std::max(frameRate(), 1.0);
             const OfxPointD size = projectSize(time);

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "engine/Enumerations.h"
+#include "engine/creative/BuiltinPresets.h"
 #include "engine/creative/PresetStyle.h"
 #include "interaction/InteractionTexts.h"
 #include "plugin/KinovaPlugin.h"
@@ -11,12 +13,6 @@
 using namespace kinova::creative;
 
 namespace {
-
-constexpr int kCartoonCar = 15;
-constexpr int kImpact = 16;
-constexpr int kRotativeElastic = 17;
-
-bool rewritesParameters(int preset) { return preset >= kCartoonCar || (preset >= 1 && preset <= 3); }
 
 struct FixedValue {
     const char* id;
@@ -42,7 +38,7 @@ constexpr std::array<FixedValue, 18> kImpactSet = {{
     {ids::radialAmount, 100},
     {ids::chromaticAberration, 1},
     {ids::chromaticAmount, 100},
-    {ids::physicalReaction, 2},
+    {ids::physicalReaction, kinova::kReactionBoth},
     {ids::physicalRecovery, 0.12},
 }};
 
@@ -50,10 +46,11 @@ constexpr std::array<FixedValue, 18> kImpactSet = {{
 
 void KinovaPlugin::applyPreset(double time)
 {
-    const int p = creativeAt(time).preset;
-    if (!rewritesParameters(p)) return;
+    // The parameters rewritten are those of the preset's style values; the others act through the
+    // plan alone.
     Controls c = creativeAt(time);
-    applyPresetStyle(c, p);
+    const int p = c.preset;
+    if (!applyPresetStyle(c, p)) return;
 
     const auto choice = [&](const char* id, int v) { setAt(choiceParams.at(id), time, v); };
     const auto number = [&](const char* id, double v) { setAt(doubleParams.at(id), time, v); };
@@ -84,7 +81,7 @@ void KinovaPlugin::applyPreset(double time)
     number(ids::amplitude, c.amplitude);
     choice(ids::usage, c.usage);
     number(ids::totalDuration, c.totalDuration);
-    if (p == kRotativeElastic) {
+    if (p == kPresetRotativeElastic) {
         setAt(startPosition, time, c.startPosition.x, c.startPosition.y);
         setAt(endPosition, time, c.endPosition.x, c.endPosition.y);
         number(ids::startSize, c.startSize);
@@ -92,12 +89,12 @@ void KinovaPlugin::applyPreset(double time)
         number(ids::endSize, c.endSize);
         number(ids::endAngle, c.endAngle);
         flag(ids::motionBlur, true);
-    } else if (p == kCartoonCar) {
+    } else if (p == kPresetCartoonCar) {
         flag(ids::radialBlur, false);
         flag(ids::chromaticAberration, false);
-        choice(ids::physicalReaction, 0);
+        choice(ids::physicalReaction, kinova::kReactionSquash);
         number(ids::physicalRecovery, 0.12);
-    } else if (p == kImpact) {
+    } else if (p == kPresetImpact) {
         setAt(endPosition, time, c.endPosition.x, c.endPosition.y);
         number(ids::endSize, c.endSize);
         for (const FixedValue& f : kImpactSet) anyKind(f);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/Enumerations.h"
+
 namespace kinova::render {
 
 // Each field named after the parameter it is read from.
@@ -11,7 +13,7 @@ struct PhysicalControls {
     double radialAmount = 50.0;  // percent
     bool chromaticAberration = false;
     double chromaticAmount = 35.0;  // percent
-    int32_t physicalReaction = 0;   // 0 squash, 1 speed, 2 both
+    int32_t physicalReaction = kReactionSquash;
     double physicalRecovery = 0.12;  // seconds
 };
 

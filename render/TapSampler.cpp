@@ -265,8 +265,8 @@ double TapSampler::physicalReaction(double t, const PhysicalControls& pc, int k)
     const double Dn = D / (D + 1.0);
     const double Mn = M / (M + 1.0);
     switch (pc.physicalReaction) {
-        case 0: return Dn;
-        case 1: return Mn;
+        case kReactionSquash: return Dn;
+        case kReactionSpeed: return Mn;
         default: return 1.0 - (1.0 - Dn) * (1.0 - Mn);
     }
 }

@@ -2,29 +2,32 @@
 
 #include <algorithm>
 
+#include "engine/Enumerations.h"
+
 namespace kinova::creative {
 
 namespace {
 
+// In BuiltinPreset order; the curve is the easeCurve option (0..6 named shapes, 7 and up the bounce).
 constexpr PresetRow kPresets[kBuiltinPresetCount] = {
-    {"Product Reveal - Naturel", 6, 0, 4},
-    {"Product Reveal - Elastique", 6, 0, 5},
-    {"Product Reveal - Rebond", 6, 0, 6},
-    {"Elastic Pop", 9, 0, 5},
-    {"Slide Left", 3, 1, 4},
-    {"Slide Right", 4, 1, 4},
-    {"Fade Up", 1, 1, 4},
-    {"Fade Down", 2, 1, 4},
-    {"Soft Card", 7, 1, 4},
-    {"Camera Push", 8, 2, 4},
-    {"Smooth Bounce", 10, 0, 6},
-    {"Scale Reveal", 5, 1, 4},
-    {"Basic - Naturel", 0, 1, 4},
-    {"Basic - Elastique", 0, 1, 5},
-    {"Basic - Rebond", 0, 1, 6},
-    {"Cartoon Car", 11, 3, 5},
-    {"Impact", 12, 0, 4},
-    {"Rotative Elastic", 6, 0, 5},
+    {"Product Reveal - Naturel", kStyleProductReveal, 0, kApproachNatural},
+    {"Product Reveal - Elastique", kStyleProductReveal, 0, kApproachElastic},
+    {"Product Reveal - Rebond", kStyleProductReveal, 0, kApproachRebound},
+    {"Elastic Pop", kStyleElasticPop, 0, kApproachElastic},
+    {"Slide Left", kStyleSlideLeft, 1, kApproachNatural},
+    {"Slide Right", kStyleSlideRight, 1, kApproachNatural},
+    {"Fade Up", kStyleFadeUp, 1, kApproachNatural},
+    {"Fade Down", kStyleFadeDown, 1, kApproachNatural},
+    {"Soft Card", kStyleSoftCard, 1, kApproachNatural},
+    {"Camera Push", kStyleCameraPush, 2, kApproachNatural},
+    {"Smooth Bounce", kStyleSmoothBounce, 0, kApproachRebound},
+    {"Scale Reveal", kStyleScaleReveal, 1, kApproachNatural},
+    {"Basic - Naturel", kStyleBasic, 1, kApproachNatural},
+    {"Basic - Elastique", kStyleBasic, 1, kApproachElastic},
+    {"Basic - Rebond", kStyleBasic, 1, kApproachRebound},
+    {"Cartoon Car", kStyleCartoonCar, 3, kApproachElastic},
+    {"Impact", kStyleImpact, 0, kApproachNatural},
+    {"Rotative Elastic", kStyleProductReveal, 0, kApproachElastic},
 };
 
 }  // namespace

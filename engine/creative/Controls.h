@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/Enumerations.h"
+
 namespace kinova::creative {
 
 struct Vec2 {
@@ -12,8 +14,8 @@ struct Vec2 {
 
 struct Controls {
     int32_t preset = 0;
-    int32_t usage = 1;
-    int32_t material = 0;
+    int32_t usage = kUsageEntrance;
+    int32_t material = kMaterialClassic;
     bool pathEnabled = false;
     Vec2 pathControl1{0.0, 120.0};
     Vec2 pathControl2{0.0, 120.0};
@@ -39,15 +41,15 @@ struct Controls {
     double endAngle = 0.0;
     double delay = 0.0;
     double margin = 0.0;
-    int32_t fit = 0;
-    int32_t movement = 0;
+    int32_t fit = kFitToClip;
+    int32_t movement = kMovementStill;
     double loopPeriod = 4.0;
     double loopAmount = 25.0;
     bool deformation = false;
     double deformationAmount = 25.0;
     double deformationSmooth = 0.0;
     bool fade = true;
-    int32_t workflow = 0;
+    int32_t workflow = kWorkflowAutomatic;
     double progress = 0.0;
 };
 
