@@ -5,12 +5,19 @@
 #include <string>
 
 #include "engine/creative/BuiltinPresets.h"
+#include "plugin/BlurQuality.h"
 #include "plugin/PanelTables.h"
 #include "plugin/ParameterIds.h"
 
 namespace kinova::creative {
 
 namespace {
+
+// A motion-blur quality's label names its number of samples: "Rapide - 4".
+std::string qualityLabel(const char* name, int option)
+{
+    return std::string(name) + " - " + std::to_string(blurTapCounts[option]);
+}
 
 std::vector<Parameter> catalogueRows()
 {
@@ -119,7 +126,7 @@ std::vector<Parameter> catalogueRows()
          {}},
         {ids::blurSamples, "Qualite du flou", groupIds::finish, ParameterKind::Choice, 1.0, 0.0, 2.0,
          "Qualite d'echantillonnage, pas quantite de mouvement.",
-         {"Rapide - 4", "Equilibree - 8", "Finale - 12"}},
+         {qualityLabel("Rapide", 0), qualityLabel("Equilibree", 1), qualityLabel("Finale", 2)}},
         {ids::edgeMode, "Bords", groupIds::finish, ParameterKind::Choice, 0.0, 0.0, 2.0,
          "Transparent deplace uniquement le bloc ; Etendre prolonge les pixels de bord.",
          {"Transparent", "Etendre", "Miroir"}},

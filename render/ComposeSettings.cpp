@@ -7,9 +7,12 @@
 #include "engine/Enumerations.h"
 #include "engine/MaterialResponse.h"
 #include "fx/ShockAt.h"
+#include "plugin/BlurQuality.h"
 #include "render/StrainDeformation.h"
 
 namespace kinova::render {
+
+static_assert(creative::blurTapCounts.back() == kMaxTaps, "a frame holds the taps of the finest quality");
 
 namespace {
 
@@ -31,7 +34,9 @@ double shutterFrames(bool stopped, bool motionBlur, double a)
 int32_t tapCount(double h, int32_t blurSamples)
 {
     if (!(h > 0.0)) return 1;
-    return blurSamples == 0 ? 4 : (blurSamples == 1 ? 8 : 12);
+    // Any value but the first two options takes the finest quality.
+    const int option = (blurSamples == 0 || blurSamples == 1) ? blurSamples : 2;
+    return creative::blurTapCounts[option];
 }
 
 double tapTime(double t, double h, int i, int n)

@@ -12,7 +12,8 @@ namespace kinova::render {
 // frame, with motion blur off or for a negative angle.
 double shutterFrames(bool stopped, bool motionBlur, double shutterAngle);
 
-// Motion-blur taps for a shutter of h frames: 1 without a shutter, else 4, 8 or 12 by quality.
+// Motion-blur taps for a shutter of h frames: 1 without a shutter, else the quality's count
+// (creative::blurTapCounts).
 int32_t tapCount(double h, int32_t blurSamples);
 
 // Time of tap i of n on a shutter of h frames closing on frame t.

@@ -39,6 +39,17 @@ TEST(Catalogue, RowsPresetOptionsAndDefaults)
     EXPECT_EQ(kinova::creative::parameters()[0].options.size(), 18u);
 }
 
+// The quality labels name the sample counts the renderer takes for them.
+TEST(Catalogue, BlurQualityLabelsNameTheirSampleCounts)
+{
+    for (const Parameter& row : kinova::creative::parameters()) {
+        if (std::string(row.id) != "blurSamples") continue;
+        EXPECT_EQ(row.options, (std::vector<std::string>{"Rapide - 4", "Equilibree - 8", "Finale - 12"}));
+        return;
+    }
+    FAIL() << "no blurSamples row";
+}
+
 TEST(Catalogue, PassesItsOwnCheck) { EXPECT_NO_THROW(kinova::creative::validateDescriptorIds(kinova::creative::parameters())); }
 
 struct BadRow {
