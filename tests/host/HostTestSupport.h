@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "host/Host.h"
 #include "host/Plugin.h"
 #include "host/suites/Suites.h"
@@ -51,23 +52,6 @@ inline int renderActions(const Plugin& plugin) {
     }));
 }
 
-// A fresh, empty folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name) {
-        path_ = std::filesystem::temp_directory_path() / ("kinova-host-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using kinova::testing::TempFolder;
 
 }  // namespace kinova::host::test

@@ -28,7 +28,7 @@ std::string loadError(const std::string& path, Host* keep = nullptr) {
 TEST(Loading, BadBinariesGiveAClearError) {
     TempFolder temp("loading");
     { std::ofstream(temp / "notes.ofx") << "this is not a plug-in\n"; }
-    std::filesystem::create_directories(temp.path() / "Empty.ofx.bundle" / "Contents");
+    std::filesystem::create_directories(temp / "Empty.ofx.bundle/Contents");
     struct Case {
         std::string path;
         std::string message;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "host/Host.h"
 #include "host/Instance.h"
 #include "host/Param.h"
@@ -27,9 +28,8 @@ class EffectHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kinova-interaction-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home = pattern;
+        homeFolder = std::make_unique<kinova::testing::TempFolder>("interaction");
+        home = homeFolder->path();
         const char* previous = std::getenv("HOME");
         if (previous) previousHome = previous;
         ::setenv("HOME", home.c_str(), 1);
@@ -41,8 +41,7 @@ protected:
             ::unsetenv("HOME");
         else
             ::setenv("HOME", previousHome.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
+        homeFolder.reset();
     }
 
     // A 160 x 90 project, 3 s at 24 fps, and one instance of the effect.
@@ -111,6 +110,7 @@ protected:
 
     std::string presetFolder() const { return home + kPresetFolder; }
 
+    std::unique_ptr<kinova::testing::TempFolder> homeFolder;
     std::string home;
     std::string previousHome;
     std::unique_ptr<host::Host> host;

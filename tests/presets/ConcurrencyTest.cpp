@@ -18,12 +18,12 @@
 #include "presets/PresetFormat.h"
 #include "presets/PresetStore.h"
 #include "presets/Validation.h"
-#include "tests/presets/TempFolder.h"
+#include "TempFolder.h"
 
 namespace kinova::presets {
 namespace {
 
-using testing::TempFolder;
+using kinova::testing::TempFolder;
 namespace fs = std::filesystem;
 
 constexpr int kThreads = 16;

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "presets/FileOperations.h"
-#include "tests/presets/TempFolder.h"
+#include "TempFolder.h"
 
 namespace kinova::presets {
 namespace {
 
-using testing::TempFolder;
+using kinova::testing::TempFolder;
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

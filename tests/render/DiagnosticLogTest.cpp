@@ -16,7 +16,7 @@
 namespace kinova::render {
 namespace {
 
-using test::TempFolder;
+using kinova::testing::TempFolder;
 
 std::string contents(const std::string& path)
 {
@@ -31,8 +31,7 @@ void writeFile(const std::string& path, const std::string& text) { std::ofstream
 TEST(DiagnosticLog, AppendsOneLinePerCallToAnOwnerOnlyFile)
 {
     TempFolder dir;
-    ASSERT_TRUE(dir.ok());
-    const std::string log = dir.file("engine.log");
+    const std::string log = dir / "engine.log";
     appendLogLine(log.c_str(), "settings");
     appendLogLine(log.c_str(), "map::at:  key not found");
     EXPECT_EQ(contents(log), "settings\nmap::at:  key not found\n");
@@ -40,46 +39,45 @@ TEST(DiagnosticLog, AppendsOneLinePerCallToAnOwnerOnlyFile)
     ASSERT_EQ(::stat(log.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    writeFile(dir.file("kept.log"), "earlier\n");  // an existing log of ours is appended to
-    appendLogLine(dir.file("kept.log").c_str(), "later");
-    EXPECT_EQ(contents(dir.file("kept.log")), "earlier\nlater\n");
+    writeFile(dir / "kept.log", "earlier\n");  // an existing log of ours is appended to
+    appendLogLine((dir / "kept.log").c_str(), "later");
+    EXPECT_EQ(contents(dir / "kept.log"), "earlier\nlater\n");
 }
 
 TEST(DiagnosticLog, DropsTheLineWhenThePathIsNotOurRegularFile)
 {
     TempFolder dir;
-    ASSERT_TRUE(dir.ok());
 
     // A planted link must not redirect the write to its target.
-    const std::string target = dir.file("victim");
+    const std::string target = dir / "victim";
     writeFile(target, "precious\n");
-    const std::string link = dir.file("link.log");
+    const std::string link = dir / "link.log";
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     appendLogLine(link.c_str(), "line");
     EXPECT_EQ(contents(target), "precious\n");
 
     // A hard link to our own file: appending through it would write into the other name's file.
-    const std::string linked = dir.file("linked-victim");
+    const std::string linked = dir / "linked-victim";
     writeFile(linked, "precious\n");
-    const std::string hardLink = dir.file("hard.log");
+    const std::string hardLink = dir / "hard.log";
     ASSERT_EQ(::link(linked.c_str(), hardLink.c_str()), 0);
     appendLogLine(hardLink.c_str(), "line");
     EXPECT_EQ(contents(linked), "precious\n");
 
     // A FIFO without a reader must neither block the render nor receive the line.
-    const std::string fifo = dir.file("fifo.log");
+    const std::string fifo = dir / "fifo.log";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     appendLogLine(fifo.c_str(), "line");
 
     // A folder, or a path whose folder does not exist.
-    appendLogLine(dir.file("").c_str(), "line");
-    appendLogLine(dir.file("missing/engine.log").c_str(), "line");
+    appendLogLine((dir / "").c_str(), "line");
+    appendLogLine((dir / "missing/engine.log").c_str(), "line");
     appendLogLine(nullptr, "line");
-    appendLogLine(dir.file("null.log").c_str(), nullptr);
+    appendLogLine((dir / "null.log").c_str(), nullptr);
 
     if (::geteuid() == 0) {
         // Someone else's file: only a superuser can plant one here.
-        const std::string foreign = dir.file("foreign.log");
+        const std::string foreign = dir / "foreign.log";
         writeFile(foreign, "theirs\n");
         ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
         appendLogLine(foreign.c_str(), "line");
@@ -99,8 +97,7 @@ TEST(FirstRenderLog, FormatsTheRenderLine)
 TEST(FirstRenderLog, EachInstanceLogsItsFirstRenderOnce)
 {
     TempFolder dir;
-    ASSERT_TRUE(dir.ok());
-    const std::string log = dir.file("engine.log");
+    const std::string log = dir / "engine.log";
     std::atomic<bool> first{false}, second{false};
     EXPECT_TRUE(logFirstRender(first, log.c_str(), false, 64, 32));
     EXPECT_FALSE(logFirstRender(first, log.c_str(), false, 64, 32));
@@ -111,8 +108,7 @@ TEST(FirstRenderLog, EachInstanceLogsItsFirstRenderOnce)
 TEST(FirstRenderLog, ConcurrentFirstRendersLogOneLine)
 {
     TempFolder dir;
-    ASSERT_TRUE(dir.ok());
-    const std::string log = dir.file("engine.log");
+    const std::string log = dir / "engine.log";
     std::atomic<bool> logged{false};
     std::atomic<int> winners{0};
     std::vector<std::thread> threads;
