@@ -73,170 +73,210 @@ void prepareExit(PoseContext& ctx)
     ctx.exitReady = true;
 }
 
+// Unit direction of travel in height units.
+struct Direction {
+    double x, y;
+};
+
+// The exit leaves along the entrance's last approach (from the second handle on a path); with no
+// approach to follow, sideways for the cartoon car and downwards otherwise.
+Direction arrivalDirection(const Controls& c, double aspect)
+{
+    const Point origin = c.pathEnabled ? c.curveHandle2 : c.startPoint;
+    const double dx = aspect * (c.endPoint.x - origin.x);
+    const double dy = c.endPoint.y - origin.y;
+    const double length = std::hypot(dx, dy);
+    if (length <= 1e-9) return c.cartoonStyle ? Direction{1.0, 0.0} : Direction{0.0, -1.0};
+    return {dx / length, dy / length};
+}
+
+// Where the exit takes the block, by gesture family; a reverse exit goes back to START.
+Target exitTarget(const Controls& c, Direction& d, double aspect)
+{
+    if (c.reverseExit) return {c.startPoint.x, c.startPoint.y, c.startScale, c.startAngle};
+
+    const double gesture = std::clamp(c.amplitude, 0.0, 4.0);
+    const double endScale = c.endScale;
+    const double endAngle = c.endAngle;
+    // A size the block shrinks to when it vanishes rather than fades: small, never zero.
+    constexpr double kVanished = 0.0001;
+    const Extents ext = blockExtents(c, aspect);
+    const double leaveFrame = frameLeavingDistance(c, d.x, d.y, aspect, ext);
+    const auto along = [&](double travel, double scale, double angle) {
+        return Target{c.endPoint.x + travel * d.x / aspect, c.endPoint.y + travel * d.y, scale, angle};
+    };
+    const auto raised = [&](double up, double scale, double angle) {
+        return Target{c.endPoint.x, c.endPoint.y + up, scale, angle};
+    };
+    switch (c.presetStyle) {
+    case kStyleFadeUp:
+    case kStyleFadeDown: return along(c.fade ? 0.16 * gesture : leaveFrame, 0.96 * endScale, endAngle);
+    case kStyleSlideLeft:
+    case kStyleSlideRight: return along(leaveFrame, endScale, endAngle);
+    case kStyleScaleReveal: return raised(0.0, kVanished, endAngle);
+    case kStyleProductReveal:
+        return raised(0.13 * gesture, c.fade ? 0.86 * endScale : kVanished, endAngle + 3.0 * gesture);
+    case kStyleSoftCard: return raised(0.2 * gesture, c.fade ? 0.82 * endScale : kVanished, endAngle + 12.0 * gesture);
+    case kStyleCameraPush:
+        return raised(0.0, c.fade ? (1.0 + 0.48 * std::max(gesture, 0.25)) * endScale : kVanished, endAngle);
+    case kStyleElasticPop: return raised(0.025 * gesture, kVanished, endAngle);
+    case kStyleSmoothBounce: {
+        // Straight down until the block has left the bottom edge.
+        const double travel = std::max(std::min(ext.hy + c.endPoint.y, 1e9) + 0.15, 0.15);
+        d = {0.0, -1.0};
+        return raised(-travel, endScale, endAngle + 5.0 * gesture);
+    }
+    case kStyleCartoonCar: return along(std::max(leaveFrame, 0.9 * gesture), endScale, endAngle);
+    case kStyleImpact: return raised(0.13 * gesture, 0.86 * endScale, endAngle + 3.0 * gesture);
+    default: return {c.endPoint.x, c.endPoint.y, c.endScale, c.endAngle};
+    }
+}
+
+// The pull-back before the block is let go: its share of the exit, the pose offset per channel and
+// the stretch along the travel, all at full strength (the envelope scales them).
+struct Tension {
+    double preparation = 0.0;  // share of the exit spent pulling back, 0 without tension
+    Channels pull{};
+    Strain stretch;
+};
+
+Tension exitTension(const Controls& c, const Target& target, Direction d, double aspect)
+{
+    const int kind = c.approachKind;
+    const int style = c.presetStyle;
+    const double force = std::clamp(c.exitForce, 0.0, 2.0);
+    const double rebound = c.material == kMaterialRigid ? 0.0 : std::clamp(c.reboundStrength, 0.0, 2.0);
+    // Springier approaches wind up harder; an anticipation adds its own wind-up.
+    const double kindTension = kind == kApproachElastic ? 0.11 : (kind == kApproachRebound ? 0.14 : 0.035);
+    const double tension = force * ((1.0 + 0.4 * rebound) * kindTension +
+                                    (c.anticipation ? 0.07 * std::clamp(c.anticipationAmount, 0.0, 1.0) : 0.0));
+    Tension t;
+    if (!(tension > 0.0)) return t;
+
+    // From 30 % to 46 % of the exit is preparation, the stronger the longer.
+    t.preparation = std::clamp(0.3 + 0.08 * force, 0.3, 0.46);
+    // The pull-back is a share of the way to the target, at most 5.5 % of it.
+    const double back = std::min(0.35 * tension, 0.055);
+    const bool dropsStraight = style == kStyleScaleReveal || style == kStyleElasticPop || kind == kApproachRebound ||
+                               style == kStyleSmoothBounce;
+    const double endX = c.endPoint.x, endY = c.endPoint.y;
+    t.pull[kChannelAngle] = -(target.angle - c.endAngle) * back;
+    t.pull[kChannelX] = style == kStyleCartoonCar ? -d.x * tension * 0.14 / aspect : -(target.x - endX) * back;
+    if (style == kStyleCartoonCar) t.pull[kChannelY] = -d.y * tension * 0.14;
+    else if (dropsStraight) t.pull[kChannelY] = -0.08 * tension;
+    else t.pull[kChannelY] = -(target.y - endY) * back;
+    t.pull[kChannelScale] = (style == kStyleCartoonCar || dropsStraight) ? 0.0 : -(target.scale - c.endScale) * back;
+
+    const bool springy = kind == kApproachElastic || kind == kApproachRebound || style == kStyleElasticPop ||
+                         style == kStyleSmoothBounce;
+    const bool strained = !(c.material == kMaterialRigid || (c.material <= kMaterialSoft && !springy));
+    if (strained) {
+        const double stretch = std::min(2.8 * tension, 0.8);
+        double nx = aspect * (target.x - endX);
+        double ny = target.y - endY;
+        const double length = std::hypot(nx, ny);
+        if (length < 0.04 || style == kStyleElasticPop) {
+            nx = 0.0;
+            ny = 1.0;
+        } else {
+            nx /= length;
+            ny /= length;
+        }
+        t.stretch = {stretch * (nx * nx - ny * ny), 2.0 * stretch * nx * ny};  // a stretch along the travel
+    }
+    return t;
+}
+
+// Where the exit stands at one time.
+struct ExitClock {
+    double elapsed;   // share of the exit gone, 0..1
+    double travel;    // share of the travel after the preparation, eased, 0..1 (with overshoot)
+    double envelope;  // strength of the pull-back, rising during the preparation, 0..1
+};
+
+ExitClock exitClock(const Controls& c, double elapsed, double preparation)
+{
+    const double released = std::clamp((elapsed - preparation) / std::max(1.0 - preparation, 0.001), 0.0, 1.0);
+    const double force = c.exitForce < 0.0 ? 0.0 : std::min(c.exitForce, 2.0);
+    const double overshoot = force / (force + 1.0);
+    const double travel = released * released * released * (1.0 + overshoot * (1.0 - released));
+    // The envelope rises during the preparation and releases during the first 52 % of the travel.
+    const double envelope = (1.0 - smoothStep7(std::clamp(released / 0.52, 0.0, 1.0))) *
+                            smoothStep7(preparation > 0.0 ? std::clamp(elapsed / preparation, 0.0, 1.0) : 1.0);
+    return {elapsed, travel, envelope};
+}
+
+// Quintic Hermite blend: the exit leaves the loop or rebound without a jump in value, velocity or
+// acceleration, and absorbs it by the end.
+Channels blendFromExitStart(const PoseContext& ctx, const Channels& base, const Channels& rest, double k)
+{
+    const double E = ctx.exitDuration;
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const double k4 = k3 * k;
+    const double k5 = k4 * k;
+    const double H0 = 1.0 - 10.0 * k3 + 15.0 * k4 - 6.0 * k5;
+    const double H1 = E * (k - 6.0 * k3 + 8.0 * k4 - 3.0 * k5);
+    const double H2 = E * E * (k2 - 3.0 * k3 + 3.0 * k4 - k5) / 2.0;
+    Channels out{};
+    for (int i = 0; i < 4; ++i) {
+        out[i] =
+            base[i] + H0 * (ctx.exitValue[i] - rest[i]) + H1 * ctx.exitVelocity[i] + H2 * ctx.exitAcceleration[i];
+    }
+    return out;
+}
+
+// The opacity: back to full over the first 30 % of the exit, then, with the fade, out after the
+// preparation (at least a quarter of the exit), gone at the very end.
+double exitOpacity(const Controls& c, double startOpacity, const ExitClock& clock, double preparation)
+{
+    const double k = clock.elapsed;
+    const double restored = startOpacity + (1.0 - startOpacity) * smoothStep7(std::clamp(k / 0.3, 0.0, 1.0));
+    if (!c.fade) return std::clamp(restored, 0.0, 1.0);
+    const double m = std::max(preparation, 0.25);
+    return k >= 0.999999999999
+               ? 0.0
+               : std::clamp((1.0 - smoothStep7(std::clamp((k - m) / (1.0 - m), 0.0, 1.0))) * restored, 0.0, 1.0);
+}
+
 }  // namespace
 
 State exitPose(PoseContext& ctx, double x)
 {
     const Controls& c = ctx.controls;
-    const double E = ctx.exitDuration;
-    const double xs = ctx.exitStart;
-    const double a = std::max(c.aspect, 0.01);
-
+    const double aspect = std::max(c.aspect, 0.01);
     if (!ctx.exitReady) prepareExit(ctx);
-    const double o0 = ctx.exitOpacity;
 
     const Channels rest{c.endPoint.x, c.endPoint.y, c.endScale, c.endAngle};
-    const Point origin = c.pathEnabled ? c.curveHandle2 : c.startPoint;
-    double dx = a * (c.endPoint.x - origin.x);
-    double dy = c.endPoint.y - origin.y;
-    const double dl = std::hypot(dx, dy);
-    if (dl <= 1e-9) {
-        dx = c.cartoonStyle ? 1.0 : 0.0;
-        dy = c.cartoonStyle ? 0.0 : -1.0;
-    } else {
-        dx /= dl;
-        dy /= dl;
-    }
+    Direction d = arrivalDirection(c, aspect);
+    const Target target = exitTarget(c, d, aspect);
+    const Tension tension = exitTension(c, target, d, aspect);
+    const ExitClock clock =
+        exitClock(c, std::clamp((x - ctx.exitStart) / ctx.exitDuration, 0.0, 1.0), tension.preparation);
 
-    const double I = std::clamp(c.amplitude, 0.0, 4.0);
-    const double S = c.endScale;
-    const double A0 = c.endAngle;
-    const int style = c.presetStyle;
-    const Extents ext = blockExtents(c, a);
-    const double Lx = frameLeavingDistance(c, dx, dy, a, ext);
-    auto along = [&](double travel, double scale, double angle) {
-        return Target{c.endPoint.x + travel * dx / a, c.endPoint.y + travel * dy, scale, angle};
-    };
-    auto raised = [&](double up, double scale, double angle) {
-        return Target{c.endPoint.x, c.endPoint.y + up, scale, angle};
-    };
-
-    Target target{rest[0], rest[1], rest[2], rest[3]};
-    if (c.reverseExit) {
-        target = {c.startPoint.x, c.startPoint.y, c.startScale, c.startAngle};
-    } else {
-        switch (style) {
-        case kStyleFadeUp:
-        case kStyleFadeDown: target = along(c.fade ? 0.16 * I : Lx, 0.96 * S, A0); break;
-        case kStyleSlideLeft:
-        case kStyleSlideRight: target = along(Lx, S, A0); break;
-        case kStyleScaleReveal: target = raised(0.0, 0.0001, A0); break;
-        case kStyleProductReveal: target = raised(0.13 * I, c.fade ? 0.86 * S : 0.0001, A0 + 3.0 * I); break;
-        case kStyleSoftCard: target = raised(0.2 * I, c.fade ? 0.82 * S : 0.0001, A0 + 12.0 * I); break;
-        case kStyleCameraPush:
-            target = raised(0.0, c.fade ? (1.0 + 0.48 * std::max(I, 0.25)) * S : 0.0001, A0);
-            break;
-        case kStyleElasticPop: target = raised(0.025 * I, 0.0001, A0); break;
-        case kStyleSmoothBounce: {
-            // Straight down until the block has left the bottom edge.
-            const double travel = std::max(std::min(ext.hy + c.endPoint.y, 1e9) + 0.15, 0.15);
-            dx = 0.0;
-            dy = -1.0;
-            target = raised(-travel, S, A0 + 5.0 * I);
-            break;
-        }
-        case kStyleCartoonCar: target = along(std::max(Lx, 0.9 * I), S, A0); break;
-        case kStyleImpact: target = raised(0.13 * I, 0.86 * S, A0 + 3.0 * I); break;
-        default: break;
-        }
-    }
-
-    // Exit tension: the block is pulled back before it is let go.
-    const int kind = c.approachKind;
-    const double force = std::clamp(c.exitForce, 0.0, 2.0);
-    const double rebound = c.material == kMaterialRigid ? 0.0 : std::clamp(c.reboundStrength, 0.0, 2.0);
-    const double kindTension = kind == kApproachElastic ? 0.11 : (kind == kApproachRebound ? 0.14 : 0.035);
-    const double T = force * ((1.0 + 0.4 * rebound) * kindTension
-                              + (c.anticipation ? 0.07 * std::clamp(c.anticipationAmount, 0.0, 1.0) : 0.0));
-
-    double q = 0.0;
-    Channels pull{};
-    Strain pair;
-    if (T > 0.0) {
-        q = std::clamp(0.3 + 0.08 * force, 0.3, 0.46);
-        const double k = std::min(0.35 * T, 0.055);
-        const bool dropsStraight = style == kStyleScaleReveal || style == kStyleElasticPop
-            || kind == kApproachRebound || style == kStyleSmoothBounce;
-        pull[kChannelAngle] = -(target.angle - A0) * k;
-        pull[kChannelX] = style == kStyleCartoonCar ? -dx * T * 0.14 / a : -(target.x - c.endPoint.x) * k;
-        if (style == kStyleCartoonCar) pull[kChannelY] = -dy * T * 0.14;
-        else if (dropsStraight) pull[kChannelY] = -0.08 * T;
-        else pull[kChannelY] = -(target.y - c.endPoint.y) * k;
-        pull[kChannelScale] = (style == kStyleCartoonCar || dropsStraight) ? 0.0 : -(target.scale - S) * k;
-
-        const bool springy = kind == kApproachElastic || kind == kApproachRebound || style == kStyleElasticPop
-            || style == kStyleSmoothBounce;
-        const bool strained = !(c.material == kMaterialRigid || (c.material <= kMaterialSoft && !springy));
-        if (strained) {
-            const double z = std::min(2.8 * T, 0.8);
-            double nx = a * (target.x - c.endPoint.x);
-            double ny = target.y - c.endPoint.y;
-            const double nl = std::hypot(nx, ny);
-            if (nl < 0.04 || style == kStyleElasticPop) {
-                nx = 0.0;
-                ny = 1.0;
-            } else {
-                nx /= nl;
-                ny /= nl;
-            }
-            pair = {z * (nx * nx - ny * ny), 2.0 * z * nx * ny};  // a stretch along the travel
-        }
-    }
-
-    const double K = std::clamp((x - xs) / E, 0.0, 1.0);
-    const double L = std::clamp((K - q) / std::max(1.0 - q, 0.001), 0.0, 1.0);
-    const double F = c.exitForce < 0.0 ? 0.0 : std::min(c.exitForce, 2.0);
-    const double Z = F / (F + 1.0);
-    const double Lp = L * L * L * (1.0 + Z * (1.0 - L));
-    // The envelope rises during the preparation and releases during the first 52 % of the travel.
-    const double N = (1.0 - smoothStep7(std::clamp(L / 0.52, 0.0, 1.0)))
-        * smoothStep7(q > 0.0 ? std::clamp(K / q, 0.0, 1.0) : 1.0);
-
-    const Channels tgt{target.x, target.y, target.scale, target.angle};
+    const Channels goal{target.x, target.y, target.scale, target.angle};
     Channels base{};
-    for (int i = 0; i < 4; ++i) base[i] = rest[i] + (tgt[i] - rest[i]) * Lp + pull[i] * N;
+    for (int i = 0; i < 4; ++i)
+        base[i] = rest[i] + (goal[i] - rest[i]) * clock.travel + tension.pull[i] * clock.envelope;
     if (c.reverseExit && ctx.path.valid) {
         // Back along the curve.
-        const PathSample s = ctx.path.sample(1.0 - Lp);
-        base[kChannelX] = s.x + pull[kChannelX] * N;
-        base[kChannelY] = s.y + pull[kChannelY] * N;
+        const PathSample s = ctx.path.sample(1.0 - clock.travel);
+        base[kChannelX] = s.x + tension.pull[kChannelX] * clock.envelope;
+        base[kChannelY] = s.y + tension.pull[kChannelY] * clock.envelope;
         base[kChannelAngle] += s.angle * std::clamp(c.pathFollow, 0.0, 1.0);
     }
-
-    // Quintic Hermite blend: the exit leaves the loop or rebound without a jump in value,
-    // velocity or acceleration and absorbs it by the end.
-    const double K2 = K * K;
-    const double K3 = K2 * K;
-    const double K4 = K3 * K;
-    const double K5 = K4 * K;
-    const double H0 = 1.0 - 10.0 * K3 + 15.0 * K4 - 6.0 * K5;
-    const double H1 = E * (K - 6.0 * K3 + 8.0 * K4 - 3.0 * K5);
-    const double H2 = E * E * (K2 - 3.0 * K3 + 3.0 * K4 - K5) / 2.0;
-    Channels out{};
-    for (int i = 0; i < 4; ++i) {
-        out[i] = base[i] + H0 * (ctx.exitValue[i] - rest[i]) + H1 * ctx.exitVelocity[i]
-            + H2 * ctx.exitAcceleration[i];
-    }
+    const Channels out = blendFromExitStart(ctx, base, rest, clock.elapsed);
 
     State st;
     st.x = out[kChannelX];
     st.y = out[kChannelY];
     st.scale = std::max(out[kChannelScale], 0.0001);
     st.angle = out[kChannelAngle];
-
-    const double o1 = o0 + (1.0 - o0) * smoothStep7(std::clamp(K / 0.3, 0.0, 1.0));
-    if (c.fade) {
-        const double m = std::max(q, 0.25);
-        st.opacity = K >= 0.999999999999
-            ? 0.0
-            : std::clamp((1.0 - smoothStep7(std::clamp((K - m) / (1.0 - m), 0.0, 1.0))) * o1, 0.0, 1.0);
-    } else {
-        st.opacity = std::clamp(o1, 0.0, 1.0);
-    }
-    st.progress = c.reverseExit ? 1.0 - Lp : 1.0 + Lp;
+    st.opacity = exitOpacity(c, ctx.exitOpacity, clock, tension.preparation);
+    st.progress = c.reverseExit ? 1.0 - clock.travel : 1.0 + clock.travel;
     st.departing = true;
-    st.exitProgress = K;
-    st.exitStrain = {pair.a * N, pair.b * N};
+    st.exitProgress = clock.elapsed;
+    st.exitStrain = {tension.stretch.a * clock.envelope, tension.stretch.b * clock.envelope};
     return st;
 }
 
