@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
 #include <cstring>
 #include <vector>
 
+#include "GlowFields.h"
 #include "TestImages.h"
 #include "fx/GlowMath.h"
 #include "fx/GlowStages.h"
@@ -63,27 +70,75 @@ TEST(Glow, ScratchHoldsTheThreeReducedImages) {
     EXPECT_EQ(glowScratchFloats(1920, -1), 0u);
 }
 
+// Each glow control changed alone, to a value of its catalogue row unlike the default, reaches the
+// one uniform the kernels read it from (the radius through the blur's sigma), and nothing else.
 TEST(Glow, UniformsCarryTheControls) {
-    Glow g = on();
-    g.glowOnly = true;
-    g.glowProcessA = true;
-    g.glowProcessG = false;
-    g.glowChannel = 4;
-    g.glowComposite = 2;
-    g.glowHigh = 0.25;
-    const GlowUniforms u = glowUniforms(1920, 1080, g);
-    EXPECT_EQ(u.smallWidth, 480);
-    EXPECT_EQ(u.only, 1);
-    EXPECT_EQ(u.processAlpha, 1);
-    EXPECT_EQ(u.tint, 0);
-    EXPECT_EQ(u.channel, 4);
-    EXPECT_EQ(u.compositeMode, 2);
-    EXPECT_EQ(u.high, 0.25f);
-    EXPECT_EQ(u.processRed, 1.0f);
-    EXPECT_EQ(u.processGreen, 0.0f);
-    EXPECT_FLOAT_EQ(u.sigma, 14.58f);
-    EXPECT_EQ(u.pad, 0);
-    EXPECT_EQ(u.pad2, 0.0f);
+    struct Carried {
+        const char* id;
+        std::size_t offset;  // the uniform it lands in; kNone for the on switch, which the uniforms do not hold
+    };
+    constexpr std::size_t kNone = sizeof(GlowUniforms);
+    const Carried carried[] = {
+        {"glow", kNone},
+        {"glowOnly", offsetof(GlowUniforms, only)},
+        {"glowTint", offsetof(GlowUniforms, tint)},
+        {"glowProcessA", offsetof(GlowUniforms, processAlpha)},
+        {"glowChannel", offsetof(GlowUniforms, channel)},
+        {"glowMode", offsetof(GlowUniforms, glowMode)},
+        {"glowComposite", offsetof(GlowUniforms, compositeMode)},
+        {"glowTintMode", offsetof(GlowUniforms, tintMode)},
+        {"glowLow", offsetof(GlowUniforms, low)},
+        {"glowHigh", offsetof(GlowUniforms, high)},
+        {"glowExposure", offsetof(GlowUniforms, exposure)},
+        {"glowRadius", offsetof(GlowUniforms, sigma)},
+        {"glowSoftness", offsetof(GlowUniforms, softness)},
+        {"glowSaturation", offsetof(GlowUniforms, saturation)},
+        {"glowRed", offsetof(GlowUniforms, red)},
+        {"glowGreen", offsetof(GlowUniforms, green)},
+        {"glowBlue", offsetof(GlowUniforms, blue)},
+        {"glowGain", offsetof(GlowUniforms, gain)},
+        {"glowOpacity", offsetof(GlowUniforms, opacity)},
+        {"glowProcessR", offsetof(GlowUniforms, processRed)},
+        {"glowProcessG", offsetof(GlowUniforms, processGreen)},
+        {"glowProcessB", offsetof(GlowUniforms, processBlue)},
+    };
+    const auto words = [](const GlowUniforms& u) {
+        std::array<uint32_t, sizeof(GlowUniforms) / 4> w;
+        std::memcpy(w.data(), &u, sizeof u);
+        return w;
+    };
+    const auto before = words(glowUniforms(1920, 1080, Glow{}));
+    ASSERT_EQ(std::size(carried), kinova::testing::glowFields().size());
+    for (const auto& field : kinova::testing::glowFields()) {
+        SCOPED_TRACE(field.id);
+        const kinova::creative::Parameter& row = kinova::testing::catalogueRow(field.id);
+        // The row's far end, or its near end where the default sits at the far one.
+        const double value = row.maximum != row.defaultValue ? row.maximum : row.minimum;
+        Glow g;
+        field.set(g, value);
+        const auto after = words(glowUniforms(1920, 1080, g));
+        const Carried* c = std::find_if(std::begin(carried), std::end(carried),
+                                        [&](const Carried& k) { return std::string(k.id) == field.id; });
+        ASSERT_NE(c, std::end(carried));
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (i * 4 == c->offset) continue;
+            EXPECT_EQ(after[i], before[i]) << "uniform word " << i << " changed";
+        }
+        if (c->offset == kNone) continue;
+        const std::size_t word = c->offset / 4;
+        ASSERT_NE(after[word], before[word]);
+        if (c->offset == offsetof(GlowUniforms, sigma)) continue;  // the radius in reduced pixels
+        // Integer uniforms carry choices and switches; float ones values and switches as 0 or 1.
+        const bool integer = c->offset < offsetof(GlowUniforms, low);
+        float asFloat;
+        int32_t asInt;
+        std::memcpy(&asFloat, &after[word], 4);
+        std::memcpy(&asInt, &after[word], 4);
+        if (integer)
+            EXPECT_EQ(asInt, static_cast<int32_t>(value));
+        else
+            EXPECT_EQ(asFloat, static_cast<float>(value));
+    }
 }
 
 TEST(Glow, OffOrTransparentLeavesTheFrameBitIdentical) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
+#include "RecordFields.h"
 #include "TestImages.h"
 #include "fx/EdgeSampler.h"
 #include "fx/PhysicalUniforms.h"
@@ -35,11 +38,26 @@ TEST(PhysicalCPU, OffOrInvalidLeavesTheFrameBitIdentical) {
     EXPECT_EQ(std::memcmp(img.data(), original.data(), img.size() * sizeof(float)), 0);
 }
 
+// The edge mode arrives as the option index of the catalogue's edgeMode row, in the order of its
+// labels; the centre and strengths each land in their own field; sixteen radial samples with the blur.
 TEST(PhysicalCPU, UniformsFollowTheRecord) {
+    const kinova::creative::Parameter& row = kinova::testing::catalogueRow("edgeMode");
+    const std::pair<const char*, int> labelled[] = {
+        {"Transparent", edgeTransparent}, {"Etendre", edgeExtend}, {"Miroir", edgeMirror}};
+    ASSERT_EQ(row.options.size(), std::size(labelled));
+    for (std::size_t option = 0; option < row.options.size(); ++option) {
+        EXPECT_EQ(row.options[option], labelled[option].first);
+        const int mode = static_cast<int>(option);
+        EXPECT_EQ(physicalUniforms(8, 8, Physical{}, mode).edgeMode, labelled[option].second);
+    }
     const PhysicalUniforms u = physicalUniforms(1920, 1080, Physical{0.4f, 0.6f, 0.3f, 0.05f}, edgeMirror);
-    EXPECT_EQ(u.samples, 16);
-    EXPECT_EQ(u.edgeMode, edgeMirror);
+    EXPECT_EQ(u.width, 1920);
+    EXPECT_EQ(u.height, 1080);
+    EXPECT_EQ(u.centerX, 0.4f);
     EXPECT_EQ(u.centerY, 0.6f);
+    EXPECT_EQ(u.radial, 0.3f);
+    EXPECT_EQ(u.chromatic, 0.05f);
+    EXPECT_EQ(u.samples, 16);
     EXPECT_EQ(physicalUniforms(8, 8, Physical{0.5f, 0.5f, 0.0f, 0.05f}, 0).samples, 1);
 }
 

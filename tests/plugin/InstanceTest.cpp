@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CreativeFields.h"
 #include "FakeHost.h"
 #include "plugin/KinovaPlugin.h"
 #include "plugin/ParameterCatalogue.h"
@@ -66,38 +67,23 @@ TEST_F(Instance, MapsHoldEachCatalogueRowByItsKind)
     EXPECT_EQ(plugin->presetStatus->getValue(), "Aucun preset selectionne. Reglages actuels conserves.");
 }
 
+// A fresh instance reads every creative control at its catalogue row's default; the positions are
+// the effect's own 2D parameters, whose defaults are pinned here.
 TEST_F(Instance, CreativeControlsAtTheCatalogueDefaults)
 {
     const kinova::creative::Controls c = plugin->creativeAt(12.0);
-    EXPECT_EQ(c.preset, 0);
-    EXPECT_EQ(c.usage, 1);
-    EXPECT_EQ(c.material, 0);
-    EXPECT_EQ(c.arrival, 0.65);
-    EXPECT_EQ(c.amplitude, 100.0);
-    EXPECT_EQ(c.rebound, 35.0);
-    EXPECT_EQ(c.startSize, 90.0);
-    EXPECT_EQ(c.endSize, 100.0);
+    for (const auto& field : kinova::testing::creativeFields()) {
+        SCOPED_TRACE(field.id);
+        EXPECT_EQ(field.get(c), kinova::testing::catalogueRow(field.id).defaultValue);
+    }
     EXPECT_EQ(c.startPosition.x, 0.0);
     EXPECT_EQ(c.startPosition.y, 80.0);
     EXPECT_EQ(c.endPosition.x, 0.0);
     EXPECT_EQ(c.endPosition.y, 0.0);
+    EXPECT_EQ(c.pathControl1.x, 0.0);
     EXPECT_EQ(c.pathControl1.y, 120.0);
     EXPECT_EQ(c.pathControl2.x, 0.0);
     EXPECT_EQ(c.pathControl2.y, 120.0);
-    EXPECT_EQ(c.loopPeriod, 4.0);
-    EXPECT_EQ(c.loopAmount, 25.0);
-    EXPECT_EQ(c.deformationAmount, 25.0);
-    EXPECT_EQ(c.gelForce, 70.0);
-    EXPECT_EQ(c.anticipationAmount, 30.0);
-    EXPECT_EQ(c.anticipationDuration, 0.12);
-    EXPECT_EQ(c.exitForce, 100.0);
-    EXPECT_EQ(c.exitSpeed, 1.0);
-    EXPECT_TRUE(c.fade);
-    EXPECT_FALSE(c.pathEnabled || c.anticipation || c.gelContinuous || c.customStart || c.deformation);
-    EXPECT_EQ(c.pathFollow + c.exitDuration + c.totalDuration + c.startAngle + c.endAngle + c.delay + c.margin +
-                  c.deformationSmooth + c.progress,
-              0.0);
-    EXPECT_EQ(c.fit + c.movement + c.workflow, 0);
 }
 
 TEST_F(Instance, EveryFieldIsReadFromItsParameter)

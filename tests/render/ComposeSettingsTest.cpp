@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "GlowFields.h"
 #include "MotionScene.h"
 #include "engine/creative/CreativeEvaluate.h"
 #include "render/RenderTap.h"
@@ -129,15 +130,12 @@ TEST(ComposeSettings, ABlockAtRestAtTheFramingIsTheIdentity)
 
 TEST(ComposeSettings, InitialGlowValuesStandUntilRead)
 {
+    // Until a frame is composed, the record's glow is the panel's default glow.
     const RenderSettings s;
-    EXPECT_FALSE(s.glow.glow);
-    EXPECT_TRUE(s.glow.glowProcessR && s.glow.glowProcessG && s.glow.glowProcessB);
-    EXPECT_FALSE(s.glow.glowProcessA);
-    EXPECT_EQ(s.glow.glowHigh, 0.001);
-    EXPECT_EQ(s.glow.glowExposure, 1.55);
-    EXPECT_EQ(s.glow.glowRadius, 0.54);
-    EXPECT_EQ(s.glow.glowSoftness, 2.2);
-    EXPECT_EQ(s.glow.glowOpacity, 1.0);
+    for (const auto& field : kinova::testing::glowFields()) {
+        SCOPED_TRACE(field.id);
+        EXPECT_EQ(field.get(s.glow), kinova::testing::catalogueRow(field.id).defaultValue);
+    }
     EXPECT_EQ(s.samples, 1);
     EXPECT_FALSE(s.tapsExplicit);
     EXPECT_EQ(s.physical.centerX, 0.5f);

@@ -8,6 +8,8 @@ namespace kinova::render {
 namespace {
 
 // A render after another reuses the kept storage, growing it when a larger frame needs more.
+// One render after another reuses the kept frame: a smaller frame gets the same storage with what the
+// last render left in it, and a frame grown once stays grown, so later renders allocate nothing.
 TEST(PostFrame, KeptFromLeaseToLease)
 {
     PostFrame kept;
@@ -18,13 +20,23 @@ TEST(PostFrame, KeptFromLeaseToLease)
         for (int i = 0; i < 64; ++i) a.data()[i] = static_cast<float>(i);
     }
     {
-        PostFrame::Lease b(kept, 32);  // a smaller frame: the same storage, left as it was
+        PostFrame::Lease b(kept, 32);
         EXPECT_EQ(b.data(), first);
         EXPECT_EQ(b.data()[31], 31.0f);
     }
-    PostFrame::Lease c(kept, 1 << 20);
-    for (std::size_t i = 0; i < (1u << 20); ++i) c.data()[i] = 1.0f;  // all of it is there
-    EXPECT_EQ(c.data()[(1 << 20) - 1], 1.0f);
+    constexpr std::size_t kLarge = 1u << 20;
+    float* grown = nullptr;
+    {
+        PostFrame::Lease c(kept, kLarge);
+        grown = c.data();
+        c.data()[kLarge - 1] = 7.0f;
+    }
+    for (std::size_t floats : {std::size_t{16}, kLarge}) {
+        PostFrame::Lease d(kept, floats);
+        EXPECT_EQ(d.data(), grown) << floats;
+    }
+    PostFrame::Lease e(kept, kLarge);
+    EXPECT_EQ(e.data()[kLarge - 1], 7.0f);
 }
 
 // Two renders of one instance at once (a host rendering frames in parallel) never share storage.
