@@ -2,37 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <vector>
 
 #include "engine/Evaluate.h"
-#include "fx/GlowCPU.h"
+#include "fx/Glow.h"
 #include "fx/PhysicalCPU.h"
 #include "plugin/KinovaPlugin.h"
 #include "render/DiagnosticLog.h"
 #include "render/FirstRenderLog.h"
 #include "render/HostThreads.h"
 #include "render/MotionProcessor.h"
+#include "render/PostEffects.h"
 
 namespace {
-
-// Copies the output image's rows, all of its bounds, into a contiguous w x h frame, or back.
-void copyRows(OFX::Image& image, float* frame, bool toImage)
-{
-    const OfxRectI b = image.getBounds();
-    const std::size_t rowFloats = static_cast<std::size_t>(b.x2 - b.x1) * 4;
-    for (int y = b.y1; y < b.y2; ++y) {
-        float* row = static_cast<float*>(image.getPixelAddress(b.x1, y));
-        float* flat = frame + static_cast<std::size_t>(y - b.y1) * rowFloats;
-        if (toImage) {
-            std::memcpy(row, flat, rowFloats * sizeof(float));
-        } else {
-            std::memcpy(flat, row, rowFloats * sizeof(float));
-        }
-    }
-}
 
 bool rests(const TapPose& p)
 {
@@ -88,39 +73,15 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
         processor.settings = settings;
         processor.process();
 
-        // On the CPU the post effects work on contiguous frames: the output itself when its rows follow one
-        // another without a gap, otherwise one copy of it, made only when needed.
-        const bool physical = kinova::fx::physicalOn(settings.physical);
-        const bool glow = kinova::fx::glowOn(settings.glow);
-        if (!args.isEnabledMetalRender && w > 0 && h > 0 && (physical || glow)) {
+        if (!args.isEnabledMetalRender) {
             const HostThreads threads;
-            float* output = static_cast<float*>(dst->getPixelAddress(bounds.x1, bounds.y1));
-            const bool contiguous = dst->getRowBytes() == static_cast<int>(static_cast<std::size_t>(w) * 4 * sizeof(float));
-            // The glow's reduced images are kept with the frame, after it.
-            const std::size_t frameFloats = static_cast<std::size_t>(w) * h * 4;
-            const std::size_t glowFloats = glow ? kinova::fx::glowScratchFloats(w, h) : 0;
-            if (!physical && contiguous) {
-                kinova::render::PostFrame::Lease scratch(postFrame, glowFloats);
-                kinova::fx::glowCPU(output, output, w, h, settings.glow, threads, scratch.data());
-            } else {
-                kinova::render::PostFrame::Lease frame(postFrame, frameFloats + glowFloats);
-                float* glowScratch = frame.data() + frameFloats;
-                if (physical) {
-                    // The radial pass reads the output image itself and writes the contiguous frame, so
-                    // the frame needs no copy of its own to read from.
-                    const kinova::fx::ImageView rendered = kinova::fx::hostView(output, 0, 0, w, h, dst->getRowBytes());
-                    kinova::fx::physicalApply(rendered, frame.data(), settings.physical, settings.edgeMode, threads);
-                } else {
-                    copyRows(*dst, frame.data(), false);
-                }
-                if (contiguous) {
-                    // The glow's composite (or, with the glow off, a copy) writes the output directly.
-                    kinova::fx::glowCPU(frame.data(), output, w, h, settings.glow, threads, glowScratch);
-                } else {
-                    kinova::fx::glowCPU(frame.data(), frame.data(), w, h, settings.glow, threads, glowScratch);
-                    copyRows(*dst, frame.data(), true);
-                }
-            }
+            const kinova::render::OutputImage output{static_cast<float*>(dst->getPixelAddress(bounds.x1, bounds.y1)),
+                                                     bounds.x1,
+                                                     bounds.y1,
+                                                     bounds.x2,
+                                                     bounds.y2,
+                                                     dst->getRowBytes() / static_cast<std::ptrdiff_t>(sizeof(float))};
+            kinova::render::applyPostEffects(output, settings, threads, postFrame);
         }
     } catch (const std::exception& e) {
         // The images and the frame copy are released by now.
