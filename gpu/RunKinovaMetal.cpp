@@ -22,6 +22,12 @@
 #include "render/RenderTap.h"
 
 namespace kinova::gpu {
+
+using render::buildRenderTaps;
+using render::clampedSamples;
+using render::RenderSettings;
+using render::RenderTaps;
+
 namespace {
 
 struct Pipelines {
@@ -209,7 +215,7 @@ void renderFrame(CommandQueue& queue, int width, int height, const RenderSetting
 }  // namespace
 }  // namespace kinova::gpu
 
-void RunKinovaMetal(void* commandQueue, int width, int height, const RenderSettings* settings, const float* input,
+void RunKinovaMetal(void* commandQueue, int width, int height, const kinova::render::RenderSettings* settings, const float* input,
                     float* output)
 {
     if (!commandQueue || !settings || !input || !output) return;

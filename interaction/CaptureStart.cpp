@@ -6,6 +6,8 @@
 
 namespace ids = kinova::creative::ids;
 
+namespace kinova {
+
 void KinovaPlugin::captureStart(const kinova::Controls& engine, double time)
 {
     const OfxPointD size = projectSize(time);
@@ -14,3 +16,5 @@ void KinovaPlugin::captureStart(const kinova::Controls& engine, double time)
     setAt(doubleParams.at(ids::startSize), time, start.size);
     setAt(doubleParams.at(ids::startAngle), time, start.angle);
 }
+
+}  // namespace kinova

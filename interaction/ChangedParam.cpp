@@ -15,6 +15,8 @@
 
 using namespace kinova::creative;
 
+namespace kinova {
+
 namespace {
 
 // The glow defaults that read as no glow at all: switching the glow on lifts them to values that show.
@@ -76,14 +78,14 @@ void KinovaPlugin::react(const std::string& name, double time)
     } else if (name == ids::customStart) {
         // The custom start begins exactly where the preset and amplitude were starting it.
         if (booleanParams.at(ids::customStart)->getValueAtTime(time)) {
-            Controls c = creativeAt(time);
+            creative::Controls c = creativeAt(time);
             c.customStart = false;
             captureStart(planAt(c, time).controls, time);
         }
     } else if (name == ids::workflow) {
         // The manual curve starts where the automatic entrance, without the continuous
         // movement, stands at this frame.
-        Controls c = creativeAt(time);
+        creative::Controls c = creativeAt(time);
         if (c.workflow == kinova::kWorkflowManual) {
             c.workflow = kinova::kWorkflowAutomatic;
             c.movement = kinova::kMovementStill;
@@ -96,3 +98,5 @@ void KinovaPlugin::react(const std::string& name, double time)
         }
     }
 }
+
+}  // namespace kinova

@@ -3,5 +3,9 @@
 
 #include "interaction/MotionOverlayInteract.h"
 
+namespace kinova {
+
 class MotionOverlayDescriptor
     : public OFX::DefaultEffectOverlayDescriptor<MotionOverlayDescriptor, MotionOverlayInteract> {};
+
+}  // namespace kinova

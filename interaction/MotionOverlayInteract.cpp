@@ -9,6 +9,8 @@
 #include "plugin/ParameterIds.h"
 
 using namespace kinova::creative;
+
+namespace kinova {
 using kinova::Point;
 
 namespace {
@@ -170,7 +172,7 @@ void MotionOverlayInteract::applyDrag(OfxPointD pen, double time)
         break;
     }
     case kStartMark: {
-        const Controls c = plugin->creativeAt(time);
+        const creative::Controls c = plugin->creativeAt(time);
         const Plan plan = plugin->planAt(c, time);
         {
             // Grabbing a generated departure first makes it the custom start, size and angle included.
@@ -198,3 +200,5 @@ void MotionOverlayInteract::endDrag() noexcept
         // The host keeps what the drag wrote; a refused close changes nothing for the user.
     }
 }
+
+}  // namespace kinova

@@ -5,6 +5,8 @@
 #include "ofxsImageEffect.h"
 #include "ofxsInteract.h"
 
+namespace kinova {
+
 class KinovaPlugin;
 
 class MotionOverlayInteract : public OFX::OverlayInteract {
@@ -31,3 +33,5 @@ private:
     int dragTarget = 0;  // an OverlayMark
     bool editBlockOpen = false;
 };
+
+}  // namespace kinova

@@ -5,6 +5,8 @@
 #include "engine/creative/Resolve.h"
 #include "plugin/KinovaPlugin.h"
 
+namespace kinova {
+
 kinova::creative::Plan KinovaPlugin::planAt(const kinova::creative::Controls& controls, double time)
 {
     const OfxRangeD range = effectFrameRange(time);
@@ -12,3 +14,5 @@ kinova::creative::Plan KinovaPlugin::planAt(const kinova::creative::Controls& co
     const OfxPointD size = projectSize(time);
     return kinova::creative::resolve(controls, (range.max - range.min) / fps, fps, size.x, size.y);
 }
+
+}  // namespace kinova

@@ -12,6 +12,8 @@
 
 using namespace kinova::creative;
 
+namespace kinova {
+
 namespace {
 
 struct FixedValue {
@@ -48,7 +50,7 @@ void KinovaPlugin::applyPreset(double time)
 {
     // The parameters rewritten are those of the preset's style values; the others act through the
     // plan alone.
-    Controls c = creativeAt(time);
+    creative::Controls c = creativeAt(time);
     const int p = c.preset;
     if (!applyPresetStyle(c, p)) return;
 
@@ -101,3 +103,5 @@ void KinovaPlugin::applyPreset(double time)
     }
     endEditBlock();
 }
+
+}  // namespace kinova

@@ -16,6 +16,8 @@
 using namespace kinova::creative;
 namespace presets = kinova::presets;
 
+namespace kinova {
+
 namespace {
 
 // The 2D offsets in the order of their preset keys: x and y of entry i are keys 2i and 2i + 1.
@@ -99,3 +101,5 @@ void KinovaPlugin::loadSelectedPreset(double time, bool& editBlockOpen)
     endEditBlock();
     presetStatus->setValue(kLoadedPrefix + s.name + kLoadedSuffix);
 }
+
+}  // namespace kinova

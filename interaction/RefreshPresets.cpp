@@ -7,6 +7,8 @@
 
 using namespace kinova::creative;
 
+namespace kinova {
+
 void KinovaPlugin::refreshPresets()
 {
     savedPresets = kinova::presets::list(kinova::presets::directory());
@@ -18,3 +20,5 @@ void KinovaPlugin::refreshPresets()
     }
     savedPresetList->setValue(0);
 }
+
+}  // namespace kinova

@@ -13,11 +13,13 @@
 
 using namespace kinova::creative;
 
+namespace kinova {
+
 void KinovaPlugin::refreshUi(double time)
 {
     if (updating) return;
     const UpdatingScope scope(updating);
-    const Controls c = creativeAt(time);
+    const creative::Controls c = creativeAt(time);
 
     const int menu = menuPositionForPreset(c.preset);
     if (presetMenu->getValue() != menu) presetMenu->setValue(menu);
@@ -48,3 +50,5 @@ void KinovaPlugin::refreshUi(double time)
             param->setIsSecret(!rule.on);
     }
 }
+
+}  // namespace kinova

@@ -2,8 +2,12 @@
 
 #include "plugin/KinovaPlugin.h"
 
+namespace kinova {
+
 void KinovaPlugin::getClipPreferences(OFX::ClipPreferencesSetter& preferences)
 {
     // The animation moves a still source: without this a host may render one frame and repeat it.
     preferences.setOutputFrameVarying(true);
 }
+
+}  // namespace kinova

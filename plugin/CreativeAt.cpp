@@ -6,6 +6,8 @@
 
 using namespace kinova::creative;
 
+namespace kinova {
+
 namespace {
 
 Vec2 read2D(OFX::Double2DParam* p, double time)
@@ -17,13 +19,13 @@ Vec2 read2D(OFX::Double2DParam* p, double time)
 
 }  // namespace
 
-Controls KinovaPlugin::creativeAt(double time) const
+creative::Controls KinovaPlugin::creativeAt(double time) const
 {
     const auto choice = [&](const char* id) { return static_cast<int32_t>(choiceParams.at(id)->getValueAtTime(time)); };
     const auto flag = [&](const char* id) { return booleanParams.at(id)->getValueAtTime(time); };
     const auto number = [&](const char* id) { return doubleParams.at(id)->getValueAtTime(time); };
 
-    Controls c;
+    creative::Controls c;
     c.preset = choice(ids::preset);
     c.usage = choice(ids::usage);
     c.material = choice(ids::material);
@@ -64,3 +66,5 @@ Controls KinovaPlugin::creativeAt(double time) const
     c.progress = number(ids::progress);
     return c;
 }
+
+}  // namespace kinova

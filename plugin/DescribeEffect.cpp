@@ -26,5 +26,5 @@ void KinovaFactory::describe(OFX::ImageEffectDescriptor& desc)
     // Render thread safety, clip depths and sequential render keep the API's defaults.
 
     // The descriptor takes ownership of the overlay's descriptor.
-    desc.setOverlayInteractDescriptor(new MotionOverlayDescriptor);
+    desc.setOverlayInteractDescriptor(new kinova::MotionOverlayDescriptor);
 }

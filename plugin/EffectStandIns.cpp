@@ -6,6 +6,8 @@
 #include "plugin/KinovaPlugin.h"
 #include "render/DiagnosticLog.h"
 
+namespace kinova {
+
 namespace {
 
 enum StandIn : unsigned { kFrameRate = 1, kProjectSize = 2, kDuration = 4 };
@@ -58,3 +60,5 @@ double KinovaPlugin::effectDuration()
     noteOnce(standInsLogged, kDuration, line);
     return NAN;
 }
+
+}  // namespace kinova

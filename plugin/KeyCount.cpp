@@ -2,6 +2,8 @@
 
 #include "plugin/KinovaPlugin.h"
 
+namespace kinova {
+
 unsigned KinovaPlugin::keyCount(OFX::ValueParam& param)
 {
     try {
@@ -12,3 +14,5 @@ unsigned KinovaPlugin::keyCount(OFX::ValueParam& param)
         return 0;
     }
 }
+
+}  // namespace kinova

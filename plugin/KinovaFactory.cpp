@@ -17,7 +17,7 @@ void KinovaFactory::unload() {}
 
 OFX::ImageEffect* KinovaFactory::createInstance(OfxImageEffectHandle handle, OFX::ContextEnum)
 {
-    return new KinovaPlugin(handle);
+    return new kinova::KinovaPlugin(handle);
 }
 
 namespace OFX::Plugin {

@@ -8,6 +8,8 @@
 
 using namespace kinova::creative;
 
+namespace kinova {
+
 KinovaPlugin::KinovaPlugin(OfxImageEffectHandle handle) : OFX::ImageEffect(handle)
 {
     dstClip = fetchClip(kOfxImageEffectOutputClipName);
@@ -52,3 +54,5 @@ KinovaPlugin::KinovaPlugin(OfxImageEffectHandle handle) : OFX::ImageEffect(handl
 
 // The maps and the preset list go with the instance; the objects they point to belong to the base.
 KinovaPlugin::~KinovaPlugin() = default;
+
+}  // namespace kinova

@@ -14,7 +14,11 @@
 #include "presets/Snapshot.h"
 #include "render/PostFrame.h"
 
+namespace kinova {
+
+namespace render {
 struct RenderSettings;
+}
 
 class KinovaPlugin : public OFX::ImageEffect {
 public:
@@ -29,7 +33,7 @@ public:
     void changedClip(const OFX::InstanceChangedArgs& args, const std::string& clipName) override;
 
     // The creative controls at a host frame time, exactly as the host returns them.
-    kinova::creative::Controls creativeAt(double time) const;
+    creative::Controls creativeAt(double time) const;
 
     // Writes a parameter without changing whether it is animated: a key at `time` when it has
     // keys, its constant value otherwise.
@@ -60,7 +64,7 @@ public:
     // The frame time at which the Source is fetched for output frame `time` (stop motion may hold it).
     double sourceTime(double time);
     // One frame's render record; `fps` at least 1, `aspect` the width / height of the image rendered.
-    RenderSettings renderSettingsAt(double time, OfxRangeD range, double fps, double aspect);
+    render::RenderSettings renderSettingsAt(double time, OfxRangeD range, double fps, double aspect);
 
     // Rewrites the panel's summaries and visibility for `time`, and keeps the preset menu and the
     // speed in step with the hidden preset and arrival; does nothing while `updating`.
@@ -70,9 +74,9 @@ public:
     void refreshPresets();
     // Writes the start pose of resolved engine controls into the custom-start parameters (pixels
     // from the centre, percent, degrees), keyed where they are animated.
-    void captureStart(const kinova::Controls& engine, double time);
+    void captureStart(const Controls& engine, double time);
     // The plan `controls` resolve to at `time`, over the effect's frame range and the project size.
-    kinova::creative::Plan planAt(const kinova::creative::Controls& controls, double time);
+    creative::Plan planAt(const creative::Controls& controls, double time);
 
     OFX::Clip* dstClip = nullptr;
     OFX::Clip* srcClip = nullptr;
@@ -91,7 +95,7 @@ public:
     OFX::ChoiceParam* presetMenu = nullptr;
     OFX::DoubleParam* animationSpeed = nullptr;
     // Entry i is option i + 1 of savedPresetList.
-    std::vector<kinova::presets::Snapshot> savedPresets;
+    std::vector<presets::Snapshot> savedPresets;
     OFX::BooleanParam* motionBlur = nullptr;
     OFX::DoubleParam* shutterAngle = nullptr;
     OFX::ChoiceParam* blurSamples = nullptr;
@@ -104,7 +108,7 @@ public:
     // One bit per effect property whose stand-in has been logged.
     std::atomic<unsigned> standInsLogged{0};
     // The frame the CPU post effects work on, kept between renders.
-    kinova::render::PostFrame postFrame;
+    render::PostFrame postFrame;
 
 private:
     // The reactions of user edits: one per parameter that has one.
@@ -116,3 +120,5 @@ private:
     void saveCurrentPreset(double time);
     void loadSelectedPreset(double time, bool& editBlockOpen);
 };
+
+}  // namespace kinova

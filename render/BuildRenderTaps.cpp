@@ -6,6 +6,8 @@
 #include "engine/Pi.h"
 #include "render/StrainDeformation.h"
 
+namespace kinova::render {
+
 namespace {
 
 double lerp(double a, double b, double f) { return a + (b - a) * f; }
@@ -73,3 +75,5 @@ RenderTaps buildRenderTaps(const RenderSettings& settings, int width, int height
     }
     return taps;
 }
+
+}  // namespace kinova::render

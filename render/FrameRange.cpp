@@ -10,6 +10,8 @@
 
 namespace ids = kinova::creative::ids;
 
+namespace kinova {
+
 OfxRangeD KinovaPlugin::effectFrameRange(double time)
 {
     kinova::render::FrameRangeFacts facts;
@@ -45,3 +47,5 @@ double KinovaPlugin::sourceTime(double time)
     facts.sourceLast = source.max;
     return kinova::render::chooseSourceTime(time, facts);
 }
+
+}  // namespace kinova

@@ -7,6 +7,8 @@
 
 #include "ofxsMultiThread.h"
 
+namespace kinova::render {
+
 namespace {
 
 // Bands per thread: enough that threads finish together when the cost of the rows is uneven.
@@ -60,3 +62,5 @@ void HostThreads::forRows(int rows, int maxBands, const kinova::fx::RowBody& bod
     work.multiThread(threads);
     work.rethrow();
 }
+
+}  // namespace kinova::render

@@ -7,5 +7,5 @@
 // buffers of the source and output images, both taken as width x height float RGBA pixels; width and
 // height are the output's. Returns at once when the queue, the settings or a buffer is null. Failures
 // are exceptions.
-void RunKinovaMetal(void* commandQueue, int width, int height, const RenderSettings* settings, const float* input,
+void RunKinovaMetal(void* commandQueue, int width, int height, const kinova::render::RenderSettings* settings, const float* input,
                     float* output);

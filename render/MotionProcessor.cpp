@@ -4,6 +4,8 @@
 #include "render/HostThreads.h"
 #include "render/MetalBridge.h"
 
+namespace kinova::render {
+
 void MotionProcessor::processImagesMetal()
 {
     if (!_dstImg || !sourceImage) return;
@@ -27,16 +29,16 @@ void MotionProcessor::preProcess()
 {
     if (!_dstImg) return;
     const OfxRectI ob = _dstImg->getBounds();
-    frame_ = kinova::render::prepareResample(settings, ob.x2 - ob.x1, ob.y2 - ob.y1);
+    frame_ = prepareResample(settings, ob.x2 - ob.x1, ob.y2 - ob.y1);
     if (sourceImage) {
         const OfxRectI sb = sourceImage->getBounds();
-        sourceCells_.scan(kinova::fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2,
+        sourceCells_.scan(fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2,
                                                sourceImage->getRowBytes()),
                           HostThreads());
         frame_.sourceCells = &sourceCells_;
     }
     // Slices of one row group of the resampler.
-    slices_.emplace(_renderWindow.y1, _renderWindow.y2, kinova::render::kResampleGroupRows);
+    slices_.emplace(_renderWindow.y1, _renderWindow.y2, kResampleGroupRows);
 }
 
 void MotionProcessor::multiThreadFunction(unsigned int, unsigned int)
@@ -51,12 +53,14 @@ void MotionProcessor::multiThreadProcessImages(OfxRectI window)
     if (!_dstImg || !sourceImage) return;
     const OfxRectI ob = _dstImg->getBounds();
     const OfxRectI sb = sourceImage->getBounds();
-    const kinova::render::OutputImage out{static_cast<float*>(_dstImg->getPixelData()), ob.x1, ob.y1, ob.x2, ob.y2,
+    const OutputImage out{static_cast<float*>(_dstImg->getPixelData()), ob.x1, ob.y1, ob.x2, ob.y2,
                                           _dstImg->getRowBytes() / static_cast<std::ptrdiff_t>(sizeof(float))};
-    const kinova::fx::ImageView source =
-        kinova::fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2, sourceImage->getRowBytes());
-    if (!kinova::render::resampleWindow(frame_, source, out, {window.x1, window.y1, window.x2, window.y2},
+    const fx::ImageView source =
+        fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2, sourceImage->getRowBytes());
+    if (!resampleWindow(frame_, source, out, {window.x1, window.y1, window.x2, window.y2},
                                         [this] { return _effect.abort(); }) &&
         slices_)
         slices_->stop();
 }
+
+}  // namespace kinova::render

@@ -9,6 +9,8 @@
 #include "render/Resampler.h"
 #include "render/RowSlices.h"
 
+namespace kinova::render {
+
 class MotionProcessor : public OFX::ImageProcessor {
 public:
     explicit MotionProcessor(OFX::ImageEffect& effect) : OFX::ImageProcessor(effect) {}
@@ -32,7 +34,9 @@ public:
     RenderSettings settings;
 
 private:
-    kinova::render::ResampleFrame frame_;
-    kinova::fx::Occupancy sourceCells_;
-    std::optional<kinova::render::RowSlices> slices_;
+    ResampleFrame frame_;
+    fx::Occupancy sourceCells_;
+    std::optional<RowSlices> slices_;
 };
+
+}  // namespace kinova::render

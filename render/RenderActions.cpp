@@ -17,6 +17,14 @@
 #include "render/MotionProcessor.h"
 #include "render/PostEffects.h"
 
+namespace kinova {
+
+using render::clampedSamples;
+using render::HostThreads;
+using render::MotionProcessor;
+using render::RenderSettings;
+using render::TapPose;
+
 namespace {
 
 bool rests(const TapPose& p)
@@ -121,3 +129,5 @@ void KinovaPlugin::getFramesNeeded(const OFX::FramesNeededArguments& args, OFX::
     const double s = sourceTime(args.time);
     frames.setFramesNeeded(*srcClip, OfxRangeD{s, s});
 }
+
+}  // namespace kinova

@@ -10,6 +10,11 @@
 #include "render/HostThreads.h"
 
 namespace ids = kinova::creative::ids;
+
+namespace kinova {
+
+using render::HostThreads;
+using render::RenderSettings;
 using kinova::render::FrameControls;
 
 namespace {
@@ -120,3 +125,5 @@ RenderSettings KinovaPlugin::renderSettingsAt(double time, OfxRangeD range, doub
     const HostThreads threads;
     return kinova::render::composeRenderSettings(t, stopped, controls, sampler, &threads);
 }
+
+}  // namespace kinova

@@ -7,6 +7,8 @@
 
 #include "render/RenderSettings.h"
 
+namespace kinova::render {
+
 // Takes an output point, normalised 0..1 across width and height, back to the source point that lands there.
 struct RenderTap {
     float centerX = 0.0f;  // where the source centre lands in the output, normalised
@@ -32,3 +34,5 @@ using RenderTaps = std::array<RenderTap, kMaxTaps>;
 // The inverse transforms of the frame's taps for an output of width x height pixels; entries beyond the
 // clamped tap count are all zero.
 RenderTaps buildRenderTaps(const RenderSettings& settings, int width, int height);
+
+}  // namespace kinova::render

@@ -15,6 +15,8 @@
 namespace {
 
 using namespace kinova::gpu;
+using kinova::render::RenderSettings;
+using kinova::render::TapPose;
 
 constexpr int W = 1920, H = 1080;
 

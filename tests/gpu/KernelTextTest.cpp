@@ -25,6 +25,8 @@
 namespace kinova::gpu::test {
 namespace {
 
+using render::RenderTap;
+
 const std::vector<Token>& tokens()
 {
     static const std::vector<Token> t = tokenize(kernelSource());

@@ -17,6 +17,11 @@
 namespace kinova::gpu {
 namespace {
 
+using render::clampedSamples;
+using render::kMaxTaps;
+using render::RenderSettings;
+using render::TapPose;
+
 using test::freshGpu;
 using test::Gpu;
 using test::HostImage;

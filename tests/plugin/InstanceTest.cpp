@@ -11,6 +11,8 @@
 #include "plugin/KinovaPlugin.h"
 #include "plugin/ParameterCatalogue.h"
 
+using kinova::KinovaPlugin;
+
 namespace {
 
 class Instance : public ::testing::Test {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kinova::render {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -170,3 +172,5 @@ TEST(BuildRenderTaps, ImplicitTapsInterpolateFirstToLastPose)
 }
 
 }  // namespace
+
+}  // namespace kinova::render
