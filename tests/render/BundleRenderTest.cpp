@@ -599,6 +599,7 @@ TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
     std::vector<ImageBuffer> normal;
     for (double t : {6.0, 20.0}) normal.push_back(instance->render(t).image);
 
+    // What the host gave before stands in: a later reading of 0 is a host leaving it out.
     instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
     instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
     instance->props().setDouble(kOfxImageEffectInstancePropEffectDuration, 0);
@@ -612,9 +613,27 @@ TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
         EXPECT_TRUE(instance->isIdentity(70).identity);
     }
     std::ostringstream rate, size;
-    rate << "effect frame rate 0: using the Source clip's " << fps;
-    size << "effect project size 0x0: using the Output region of definition " << width << "x31";
+    rate << "effect frame rate 0: using the last one the host gave, " << fps;
+    size << "effect project size 0x0: using the last one the host gave, " << width << "x31";
     EXPECT_EQ(logLinesSince(before, rate.str()), 1) << rate.str();
+    EXPECT_EQ(logLinesSince(before, size.str()), 1) << size.str();
+}
+
+TEST_F(BundleRender, WithoutEffectPropertiesTheOutputClipStandsIn)
+{
+    if (!logIsOurs())
+        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+    const std::streamoff before = logSize();
+    // This process's own width, so other test processes' lines do not count; nothing was read
+    // from the host before, so the clips stand in.
+    const int width = 40 + static_cast<int>(::getpid() % 97);
+    start({}, width, 31);
+    instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
+    instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
+    ASSERT_EQ(instance->render(6).status, kOfxStatOK);
+    std::ostringstream size;
+    size << "effect project size 0x0: using the Output region of definition " << width << "x31";
+    EXPECT_EQ(logLinesSince(before, "effect frame rate 0: using the Output clip's 24"), 1);
     EXPECT_EQ(logLinesSince(before, size.str()), 1) << size.str();
 }
 
