@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "host/CurrentAction.h"
 #include "host/Diagnostics.h"
 #include "host/EmulatedGpu.h"
 #include "host/Host.h"
@@ -268,7 +269,15 @@ OfxStatus Instance::raiseChange(const std::string& type, const std::string& name
     return status == kOfxStatReplyDefault ? kOfxStatOK : status;
 }
 
-OfxStatus Instance::admitPluginEdit(const Param& param) {
+OfxStatus Instance::admitPluginEdit(const Param& param, const char* call) {
+    // Real hosts lock a parameter while a render or an interface action reads it; a write there
+    // is refused rather than waited for. The host's own writes (a project's values) never come
+    // through here.
+    if (const char* action = currentAction(); !allowsParamWrites(action)) {
+        diagnostics().warn(std::string(call) + " of '" + param.name() + "' refused in " + action +
+                           ": a plug-in writes parameter values only in instance changed and interact actions");
+        return kOfxStatErrUnsupported;
+    }
     if (state_ != State::Live || inRender() || std::this_thread::get_id() != interfaceThread_) return kOfxStatOK;
     if (changeDepth_ >= maximumChangeDepth) {
         diagnostics().note("plug-in edit of '" + param.name() + "' refused: instance changed would nest deeper than " +

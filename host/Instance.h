@@ -185,8 +185,9 @@ public:
     // Used by the suites.
     bool created() const { return state_ == State::Live; }
     bool inRender() const { return renderDepth_.load() > 0; }
-    // Refuses a plug-in edit whose notification would nest too deep.
-    OfxStatus admitPluginEdit(const Param& param);
+    // Refuses a plug-in edit made by `call` (a suite function's name) inside an action where
+    // the standard allows no parameter writes, or whose notification would nest too deep.
+    OfxStatus admitPluginEdit(const Param& param, const char* call);
     // Raises the notification of a plug-in edit when the standard asks for one.
     void pluginEdited(const Param& param, double time);
     OfxStatus beginEditBlock(const char* name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/Binary.h"
+#include "host/CurrentAction.h"
 #include "host/Effect.h"
 #include "host/Host.h"
 #include "host/HostError.h"
@@ -173,6 +174,7 @@ OfxStatus Plugin::call(const char* action, const void* handle, PropertySet* in, 
 OfxStatus Plugin::callEntry(OfxPluginEntryPoint* entry, const char* action, const void* handle, PropertySet* in,
                             PropertySet* out, const char* target) {
     OfxStatus status;
+    const ActionOnThread onThread(action);
     try {
         status = entry(action, handle, in ? in->handle() : nullptr, out ? out->handle() : nullptr);
     } catch (const std::exception& e) {

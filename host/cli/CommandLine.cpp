@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "host/Clip.h"
@@ -379,6 +380,12 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     std::unique_ptr<Host> host;
     try {
         host = std::make_unique<Host>(options);
+        // Said as soon as made, once each: a render that refuses a write per frame says it once.
+        auto said = std::make_shared<std::pair<std::mutex, std::set<std::string>>>();
+        host->diagnostics().setWarningListener([said, &err](const std::string& text) {
+            std::lock_guard lock(said->first);
+            if (said->second.insert(text).second) err << "movara-render: warning: " << text << std::endl;
+        });
         status = o.describe ? describe(o, *host, out) : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
         err << "movara-render: error: " << e.what() << std::endl;

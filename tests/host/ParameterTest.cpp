@@ -103,8 +103,7 @@ TEST_F(ParameterTest, InstancesStartAtTheirDefaults) {
         {"mirror", 2.0},   {"hidden", false},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(instance.value(name), expected) << name;
-    // Written by the plug-in while it was being created: no notification for that.
-    EXPECT_EQ(instance.value("text"), ParamValue("created"));
+    EXPECT_EQ(instance.value("text"), ParamValue("hello"));
     EXPECT_TRUE(instance.changes().empty());
     EXPECT_EQ(instance.param("text").props().getString(kOfxPropType), kOfxTypeParameterInstance);
 }
@@ -192,7 +191,7 @@ TEST_F(ParameterTest, ValuesPassThroughTheSuiteInTheirOwnTypes) {
     ASSERT_EQ(suite.paramGetValue(handle("menu"), &i), kOfxStatOK);
     EXPECT_EQ(i, 1);
     ASSERT_EQ(suite.paramGetValueAtTime(handle("text"), 3.0, &s), kOfxStatOK);
-    EXPECT_STREQ(s, "created");
+    EXPECT_STREQ(s, "hello");
     // Set as the plug-in: reported back as a plug-in edit, to which this plug-in does not react.
     ASSERT_EQ(suite.paramSetValue(handle("source"), 2.5), kOfxStatOK);
     ASSERT_EQ(suite.paramSetValue(handle("int2"), 7, 8), kOfxStatOK);
