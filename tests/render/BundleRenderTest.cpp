@@ -528,9 +528,15 @@ constexpr double kFrames[] = {0, 1, 5, 11, 17, 30, 48};
 class BundleRenderVariants : public BundleRender {
 public:
     // The frames of one look as a host with these options renders them.
-    std::vector<ImageBuffer> frames(HostOptions options, const Look& look)
+    std::vector<ImageBuffer> frames(HostOptions options, const Look& look, bool otherFootage = false)
     {
         start(options);
+        if (otherFootage) {
+            // 30 fps footage two thirds of the project's size in a 24 fps project.
+            const OfxRectI project = instance->projectBounds();
+            instance->setSource("Source", ramp(OfxRectI{0, 0, project.x2 * 2 / 3, project.y2 * 2 / 3}));
+            instance->clip("Source")->props().setDouble(kOfxImageEffectPropFrameRate, 30);
+        }
         look.apply(*instance);
         std::vector<ImageBuffer> out;
         for (double t : kFrames) {
@@ -557,6 +563,26 @@ TEST_F(BundleRenderVariants, RenderCopiesWithoutEffectPropertiesGiveTheSameFrame
             SCOPED_TRACE(::testing::Message() << "frame " << kFrames[f]);
             expectImage(copied[f], normal[f]);
         }
+    }
+}
+
+// The copies read no effect-level property and the clips report the footage, not the project: what
+// the instance read from the host must still lay the frames out. A copy is made on a render thread,
+// where a host may deadlock on a value write: the host here refuses it and the frame fails.
+TEST_F(BundleRenderVariants, RenderCopiesOfFootageUnlikeTheProjectGiveTheSameFrames)
+{
+    HostOptions copies;
+    copies.renderOnCopies = true;
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.name);
+        const std::vector<ImageBuffer> normal = frames({}, look, true);
+        const std::vector<ImageBuffer> copied = frames(copies, look, true);
+        ASSERT_EQ(copied.size(), normal.size());
+        for (std::size_t f = 0; f < normal.size(); ++f) {
+            SCOPED_TRACE(::testing::Message() << "frame " << kFrames[f]);
+            expectImage(copied[f], normal[f]);
+        }
+        EXPECT_TRUE(host->diagnostics().notes().empty()) << host->diagnostics().notes().front();
     }
 }
 
