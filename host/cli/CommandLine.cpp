@@ -335,9 +335,11 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
             turn.notify_all();
         }
     };
+    // With copies, every job renders on a render thread of its own, never the interface thread
+    // the instances were made on.
     std::vector<std::thread> threads;
-    for (unsigned j = 1; j < jobCount; ++j) threads.emplace_back(work, std::ref(*jobs[j]));
-    work(*jobs[0]);
+    for (unsigned j = o.copies ? 0 : 1; j < jobCount; ++j) threads.emplace_back(work, std::ref(*jobs[j]));
+    if (!o.copies) work(*jobs[0]);
     for (auto& t : threads) t.join();
     progress.finish();
     for (const auto& job : jobs) job->instance->endSequenceRender(o.firstFrame, o.lastFrame);
@@ -375,6 +377,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     options.temporalClipAccess = o.temporal;
     options.threads = o.threads;
     options.metal = o.metal;
+    options.renderOnCopies = o.copies;
     options.echoLogMessages = o.verbose;
     int status = 1;
     std::unique_ptr<Host> host;
