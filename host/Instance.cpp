@@ -206,7 +206,8 @@ OfxStatus Instance::setValue(const std::string& name, const ParamValue& value) {
 
 OfxStatus Instance::setKey(const std::string& name, double time, const ParamValue& value) {
     Param& p = param(name);
-    if (!p.animates()) throw HostError("parameter '" + name + "' does not animate", kOfxStatErrValue);
+    if (!p.animates())
+        throw HostError("parameter '" + name + "' does not animate, so it takes no keys", kOfxStatErrUnsupported);
     p.setKey(time, value);
     return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, time);
 }
