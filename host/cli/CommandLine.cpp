@@ -65,7 +65,11 @@ void applyEdit(Instance& instance, const Edit& e) {
     } else if (!e.hasValue) {
         throw HostError("--set " + e.name + " needs a value: --set " + e.name + "=VALUE", kOfxStatErrValue);
     } else if (e.key) {
-        if (!p.animates()) throw HostError("parameter '" + e.name + "' does not animate", kOfxStatErrValue);
+        if (!p.animates())
+            throw HostError("parameter '" + e.name + "' (" + shortTypeName(p.type()) +
+                                ") does not animate, so it takes no keys: give it one value with --set " + e.name +
+                                "=VALUE",
+                            kOfxStatErrValue);
         if (!e.user) {
             p.setKey(e.frame, parseParamValue(p, e.value));
             return;

@@ -229,11 +229,14 @@ OfxStatus paramSetValueAtTime(OfxParamHandle param, OfxTime time, ...) {
     if (read != kOfxStatOK) return read;
     Instance& instance = instanceOf(*p);
     if (OfxStatus s = instance.admitPluginEdit(*p, "paramSetValueAtTime"); s != kOfxStatOK) return s;
-    // A parameter that does not animate takes the value whatever the time.
-    if (p->animates())
-        p->setKey(time, v);
-    else
-        p->setConstant(v);
+    // A key on a parameter that does not animate is refused, as hosts refuse it: writing the
+    // value regardless would hide the plug-in's mistake.
+    if (!p->animates()) {
+        p->owner().owner().diagnostics().note("paramSetValueAtTime of '" + p->name() +
+                                              "' refused: the parameter does not animate");
+        return kOfxStatErrUnsupported;
+    }
+    p->setKey(time, v);
     instance.pluginEdited(*p, time);
     return kOfxStatOK;
 }
