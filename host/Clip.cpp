@@ -60,9 +60,16 @@ std::shared_ptr<PixelData> Clip::pixelsOf(const std::shared_ptr<const ImageBuffe
     return converted_;
 }
 
-void Clip::recordFetch(double time) {
+void Clip::recordFetch(double time, OfxRectI bounds) {
     std::lock_guard lock(fetchMutex_);
-    if (fetches_.size() < 100000) fetches_.push_back(time);
+    if (fetches_.size() >= 100000) return;
+    fetches_.push_back(time);
+    fetchedBounds_.push_back(bounds);
+}
+
+std::vector<OfxRectI> Clip::fetchedBounds() const {
+    std::lock_guard lock(fetchMutex_);
+    return fetchedBounds_;
 }
 
 std::vector<double> Clip::fetches() const {
@@ -73,6 +80,7 @@ std::vector<double> Clip::fetches() const {
 void Clip::clearFetches() {
     std::lock_guard lock(fetchMutex_);
     fetches_.clear();
+    fetchedBounds_.clear();
 }
 
 }  // namespace kinova::host

@@ -61,8 +61,10 @@ public:
     // Set when the host API fixed the frame range: project changes leave it alone.
     bool frameRangeFixed = false;
 
-    void recordFetch(double time);
+    void recordFetch(double time, OfxRectI bounds);
     std::vector<double> fetches() const;
+    // The bounds of the images fetched, in the order of fetches().
+    std::vector<OfxRectI> fetchedBounds() const;
     void clearFetches();
 
 private:
@@ -73,6 +75,7 @@ private:
     bool still_ = false;
     mutable std::mutex fetchMutex_;
     std::vector<double> fetches_;
+    std::vector<OfxRectI> fetchedBounds_;
     std::mutex convertedMutex_;
     std::shared_ptr<const ImageBuffer> convertedFrom_;
     std::shared_ptr<PixelData> converted_;

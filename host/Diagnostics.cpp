@@ -10,6 +10,21 @@ void Diagnostics::note(std::string text) {
     if (notes_.size() < maximumNotes) notes_.push_back(std::move(text));
 }
 
+void Diagnostics::warn(std::string text) {
+    std::function<void(const std::string&)> listener;
+    {
+        std::lock_guard lock(mutex_);
+        listener = listener_;
+        if (notes_.size() < maximumNotes) notes_.push_back(text);
+    }
+    if (listener) listener(text);
+}
+
+void Diagnostics::setWarningListener(std::function<void(const std::string&)> listener) {
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+}
+
 std::vector<std::string> Diagnostics::notes() const {
     std::lock_guard lock(mutex_);
     return notes_;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "host/CurrentAction.h"
 #include "host/Diagnostics.h"
 #include "host/EmulatedGpu.h"
 #include "host/Host.h"
@@ -24,6 +25,27 @@ constexpr double timeTolerance = 1e-9;
 constexpr std::size_t maximumLog = 100000;
 
 bool sameTime(double a, double b) { return std::fabs(a - b) <= timeTolerance; }
+
+OfxRectI intersection(const OfxRectI& a, const OfxRectI& b) {
+    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+}
+
+bool isEmpty(const OfxRectI& r) { return r.x2 <= r.x1 || r.y2 <= r.y1; }
+
+// The pixels a canonical rectangle touches; a plug-in's infinite or huge answer is held to
+// coordinates an int keeps.
+OfxRectI enclosingPixels(const OfxRectD& r) {
+    constexpr double limit = 1e9;
+    auto held = [&](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -limit, limit); };
+    return {static_cast<int>(std::floor(held(r.x1))), static_cast<int>(std::floor(held(r.y1))),
+            static_cast<int>(std::ceil(held(r.x2))), static_cast<int>(std::ceil(held(r.y2)))};
+}
+
+bool covers(const std::vector<OfxRangeD>& ranges, double time) {
+    for (const auto& r : ranges)
+        if (time >= r.min - timeTolerance && time <= r.max + timeTolerance) return true;
+    return false;
+}
 
 // The deepest depth of the effect's supported list, float first; float when it names none.
 std::string preferredDepth(const PropertySet& effect) {
@@ -205,7 +227,8 @@ OfxStatus Instance::setValue(const std::string& name, const ParamValue& value) {
 
 OfxStatus Instance::setKey(const std::string& name, double time, const ParamValue& value) {
     Param& p = param(name);
-    if (!p.animates()) throw HostError("parameter '" + name + "' does not animate", kOfxStatErrValue);
+    if (!p.animates())
+        throw HostError("parameter '" + name + "' does not animate, so it takes no keys", kOfxStatErrUnsupported);
     p.setKey(time, value);
     return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, time);
 }
@@ -268,7 +291,15 @@ OfxStatus Instance::raiseChange(const std::string& type, const std::string& name
     return status == kOfxStatReplyDefault ? kOfxStatOK : status;
 }
 
-OfxStatus Instance::admitPluginEdit(const Param& param) {
+OfxStatus Instance::admitPluginEdit(const Param& param, const char* call) {
+    // Real hosts lock a parameter while a render or an interface action reads it; a write there
+    // is refused rather than waited for. The host's own writes (a project's values) never come
+    // through here.
+    if (const char* action = currentAction(); !allowsParamWrites(action)) {
+        diagnostics().warn(std::string(call) + " of '" + param.name() + "' refused in " + action +
+                           ": a plug-in writes parameter values only in instance changed and interact actions");
+        return kOfxStatErrUnsupported;
+    }
     if (state_ != State::Live || inRender() || std::this_thread::get_id() != interfaceThread_) return kOfxStatOK;
     if (changeDepth_ >= maximumChangeDepth) {
         diagnostics().note("plug-in edit of '" + param.name() + "' refused: instance changed would nest deeper than " +
@@ -457,7 +488,22 @@ OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* ou
         }
         pixels = clip.pixelsOf(picture);
     }
-    clip.recordFetch(time);
+    // Images cover the region of interest the plug-in asked, within the picture, as hosts give
+    // them; a fetch at a frame it did not declare needed is delivered (hosts render such frames
+    // on demand) with a note.
+    OfxRectI bounds = pixels->bounds;
+    if (request_ && !clip.isOutput()) {
+        if (auto f = request_->inputFrames.find(clip.name());
+            f != request_->inputFrames.end() && !covers(f->second, time))
+            diagnostics().note(what + ": a frame the plug-in did not declare in its frames needed");
+        if (auto r = request_->inputRegions.find(clip.name()); r != request_->inputRegions.end()) {
+            const OfxRectI inside = intersection(bounds, r->second);
+            if (!isEmpty(inside)) bounds = inside;
+        }
+    }
+    const bool metal = host().options().metal && plugin().supportsMetal();
+    if (metal) bounds = pixels->bounds;  // a buffer object starts at its first pixel
+    clip.recordFetch(time, bounds);
 
     auto image = std::make_unique<Image>();
     image->owner = this;
@@ -472,15 +518,18 @@ OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* ou
     p.setString(kOfxImageEffectPropPreMultiplication, clip.props().getString(kOfxImageEffectPropPreMultiplication));
     p.setDouble(kOfxImagePropPixelAspectRatio, clip.props().getDouble(kOfxImagePropPixelAspectRatio));
     // Through Metal the image data is a buffer object: the emulated one wraps the same pixels.
-    if (host().options().metal && plugin().supportsMetal()) {
+    // Otherwise the data is the first pixel of the bounds, the rows keeping the picture's stride.
+    if (metal) {
         image->metalBuffer = gpu::emulatedBuffer(pixels->data(), pixels->bytes.size(), &emulatedGpu().device);
         p.setPointer(kOfxImagePropData, &image->metalBuffer);
     } else {
-        p.setPointer(kOfxImagePropData, pixels->data());
+        p.setPointer(kOfxImagePropData,
+                     pixels->row(bounds.y1) + static_cast<long>(bounds.x1 - pixels->bounds.x1) * pixels->pixelBytes);
     }
-    const OfxRectI& b = pixels->bounds;
+    const OfxRectI& b = bounds;
+    const OfxRectI& d = pixels->bounds;
     p.setInts(kOfxImagePropBounds, {b.x1, b.y1, b.x2, b.y2});
-    p.setInts(kOfxImagePropRegionOfDefinition, {b.x1, b.y1, b.x2, b.y2});
+    p.setInts(kOfxImagePropRegionOfDefinition, {d.x1, d.y1, d.x2, d.y2});
     p.setInt(kOfxImagePropRowBytes, pixels->rowBytes);
     p.setString(kOfxImagePropUniqueIdentifier, clip.name() + "@" + ParamValue(time).toString());
     *out = images::add(std::move(image));
@@ -562,7 +611,9 @@ RenderOutcome Instance::render(double time, const RenderRequest& request) {
         ActionScope scope(&renderDepth_, actionHasTime_, actionTime_, time);
         output_ = pixels;
         outputTime_ = time;
+        request_ = &request;
         outcome.status = call(kOfxImageEffectActionRender, &in, nullptr);
+        request_ = nullptr;
         output_.reset();
     }
     outcome.leakedImages = images::releaseAllOf(this);
@@ -839,24 +890,36 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request) {
         throw HostError("plug-in '" + plugin().identifier() + "' has no Output clip");
     std::lock_guard frameLock(frameMutex_);
     const OfxRectI bounds = request.outputBounds.value_or(projectBounds());
-    const OfxRectI window = request.window.value_or(bounds);
-    if (preferencesDirty_) {
-        const ClipPreferencesAnswer a = clipPreferences();
-        if (!a.refusal.empty()) {
-            RenderOutcome r;
-            r.status = kOfxStatErrImageFormat;
-            r.window = window;
-            return r;
-        }
-    }
-    const IdentityAnswer identity = isIdentity(time, window);
-    if (identity.identity) return identityFrame(identity, bounds, request);
-    if (!succeeded(identity.status)) {
+    OfxRectI window = request.window.value_or(bounds);
+    auto failed = [&](OfxStatus status) {
         RenderOutcome r;
-        r.status = identity.status;
+        r.status = status;
         r.window = window;
         return r;
+    };
+    if (preferencesDirty_) {
+        const ClipPreferencesAnswer a = clipPreferences();
+        if (!a.refusal.empty()) return failed(kOfxStatErrImageFormat);
     }
+    // The output is defined over its region of definition only: the window is clipped to it,
+    // and a window outside it has nothing to render.
+    const RegionAnswer definition = regionOfDefinition(time);
+    if (!succeeded(definition.status)) return failed(definition.status);
+    window = intersection(window, enclosingPixels(definition.region));
+    if (isEmpty(window)) {
+        RenderOutcome r;
+        r.status = kOfxStatOK;
+        r.origin = FrameOrigin::Empty;
+        r.window = {window.x1, window.y1, window.x1, window.y1};
+        Clip* out = clip(kOfxImageEffectOutputClipName);
+        r.image = toImageBuffer(blankPixels(bounds, out->depth(), out->components(), 0, request.fill));
+        return r;
+    }
+    const IdentityAnswer identity = isIdentity(time, window);
+    RenderRequest planned = request;
+    planned.window = window;
+    if (identity.identity) return identityFrame(identity, bounds, planned);
+    if (!succeeded(identity.status)) return failed(identity.status);
     // A host may render a frame once and repeat it while nothing it depends on varies.
     const bool still = outputIsStill();
     const unsigned long paramGeneration = params().generation(), clipGeneration = clipGeneration_.load();
@@ -871,7 +934,21 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request) {
         r.leakedImages = 0;
         return r;
     }
-    RenderOutcome r = render(time, request);
+    // What the render will read: the regions of interest (kept to for effects that take tiles;
+    // the others get whole pictures, as the standard asks) and the frames needed.
+    const RegionsOfInterestAnswer interest =
+        regionsOfInterest(time, {double(window.x1), double(window.y1), double(window.x2), double(window.y2)});
+    if (!succeeded(interest.status)) return failed(interest.status);
+    const FramesNeededAnswer needed = framesNeeded(time);
+    if (!succeeded(needed.status)) return failed(needed.status);
+    const bool tiles = props().getInt(kOfxImageEffectPropSupportsTiles) != 0;
+    for (const auto& [name, region] : interest.regions) {
+        const Clip* c = clip(name);
+        if (tiles && c && c->props().getInt(kOfxImageEffectPropSupportsTiles))
+            planned.inputRegions[name] = enclosingPixels(region);
+    }
+    planned.inputFrames = needed.ranges;
+    RenderOutcome r = render(time, planned);
     kept_.valid = still && r.status == kOfxStatOK;
     if (kept_.valid) {
         kept_.paramGeneration = paramGeneration;

@@ -33,6 +33,11 @@ struct RenderRequest {
     bool sequential = false;
     bool interactive = false;
     bool draft = false;
+    // What renderFrame asked before rendering, per input clip: the region of interest in pixels
+    // (images cover it intersected with the clip's picture; none: whole pictures) and the frames
+    // declared needed (a fetch of another frame is delivered, with a note).
+    std::map<std::string, OfxRectI> inputRegions;
+    std::map<std::string, std::vector<OfxRangeD>> inputFrames;
 };
 
 // Where a frame of renderFrame came from.
@@ -40,6 +45,7 @@ enum class FrameOrigin {
     Rendered,  // the render action
     Identity,  // a copy of the clip and time the identity action named
     Repeated,  // the frame kept from an earlier render: nothing the output depends on varies
+    Empty,     // the window lies outside the output's region of definition: nothing to render
 };
 
 struct RenderOutcome {
@@ -185,8 +191,9 @@ public:
     // Used by the suites.
     bool created() const { return state_ == State::Live; }
     bool inRender() const { return renderDepth_.load() > 0; }
-    // Refuses a plug-in edit whose notification would nest too deep.
-    OfxStatus admitPluginEdit(const Param& param);
+    // Refuses a plug-in edit made by `call` (a suite function's name) inside an action where
+    // the standard allows no parameter writes, or whose notification would nest too deep.
+    OfxStatus admitPluginEdit(const Param& param, const char* call);
     // Raises the notification of a plug-in edit when the standard asks for one.
     void pluginEdited(const Param& param, double time);
     OfxStatus beginEditBlock(const char* name);
@@ -237,6 +244,7 @@ private:
     std::string persistentMessage_;
     std::mutex renderMutex_;
     std::shared_ptr<PixelData> output_;  // the output of the render under way
+    const RenderRequest* request_ = nullptr;  // the request of the render under way
     // The last render's output pixels, painted over by the next render of the same format: a
     // frame's worth of fresh memory costs more than the render of a simple effect.
     std::shared_ptr<PixelData> spareOutput_;

@@ -2,6 +2,7 @@
 // The records the host keeps of what a plug-in did, for tests and the command line.
 
 #include <string>
+#include <thread>
 
 #include "ofxCore.h"
 
@@ -32,6 +33,7 @@ struct ActionRecord {
     std::string action;
     std::string target;  // "plug-in", "descriptor", "context <name>", "instance", "interact"
     OfxStatus status = kOfxStatOK;
+    std::thread::id thread;  // the thread the host called it on
 };
 
 // A message the plug-in sent through the message suite.

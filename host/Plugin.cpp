@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/Binary.h"
+#include "host/CurrentAction.h"
 #include "host/Effect.h"
 #include "host/Host.h"
 #include "host/HostError.h"
@@ -43,7 +44,7 @@ Plugin::Plugin(Host& host, Binary& binary, int index, OfxPlugin* plugin)
 }
 
 Plugin::~Plugin() {
-    while (!instances_.empty()) destroyInstance(*instances_.back());
+    while (!instances_.empty()) destroyInstance(*instances_.back());  // no render runs any more
     contextDescriptors_.clear();
     descriptor_.reset();
     if (loaded_) call(kOfxActionUnload, nullptr, nullptr, nullptr, "plug-in");
@@ -140,13 +141,20 @@ Instance& Plugin::createInstance(const std::string& context) {
         throw HostError("plug-in '" + identifier_ + "' does not run in the context " + shortContext(c) +
                         " (it runs in: " + list + ")");
     }
-    instances_.push_back(std::make_unique<Instance>(*this, *d));
-    Instance& instance = *instances_.back();
+    // Render copies are made and destroyed on render threads, several at once.
+    auto made = std::make_unique<Instance>(*this, *d);
+    Instance& instance = *made;
+    {
+        std::lock_guard lock(instancesMutex_);
+        instances_.push_back(std::move(made));
+    }
     const OfxStatus status = call(kOfxActionCreateInstance, instance.handle(), nullptr, nullptr, "instance");
     if (!succeeded(status)) {
         // The standard sends no destroy action after a failed creation.
         images::releaseAllOf(&instance);
-        instances_.pop_back();
+        std::lock_guard lock(instancesMutex_);
+        instances_.erase(std::find_if(instances_.begin(), instances_.end(),
+                                      [&](const auto& i) { return i.get() == &instance; }));
         throw HostError(
             "the create instance action of plug-in '" + identifier_ + "' failed with " + describeStatus(status),
             status);
@@ -157,13 +165,25 @@ Instance& Plugin::createInstance(const std::string& context) {
 }
 
 void Plugin::destroyInstance(Instance& instance) {
-    auto it = std::find_if(instances_.begin(), instances_.end(), [&](const auto& i) { return i.get() == &instance; });
-    if (it == instances_.end()) throw HostError("destroyInstance: not an instance of plug-in '" + identifier_ + "'");
+    auto find = [&] {
+        return std::find_if(instances_.begin(), instances_.end(), [&](const auto& i) { return i.get() == &instance; });
+    };
+    {
+        std::lock_guard lock(instancesMutex_);
+        if (find() == instances_.end())
+            throw HostError("destroyInstance: not an instance of plug-in '" + identifier_ + "'");
+    }
     instance.markDestroying();
     call(kOfxActionDestroyInstance, instance.handle(), nullptr, nullptr, "instance");
     if (std::size_t n = images::releaseAllOf(&instance))
         host_.diagnostics().note("plug-in '" + identifier_ + "' never released " + std::to_string(n) + " image(s)");
-    instances_.erase(it);
+    std::unique_ptr<Instance> gone;
+    {
+        std::lock_guard lock(instancesMutex_);
+        auto it = find();
+        gone = std::move(*it);
+        instances_.erase(it);
+    }
 }
 
 OfxStatus Plugin::call(const char* action, const void* handle, PropertySet* in, PropertySet* out, const char* target) {
@@ -173,6 +193,7 @@ OfxStatus Plugin::call(const char* action, const void* handle, PropertySet* in, 
 OfxStatus Plugin::callEntry(OfxPluginEntryPoint* entry, const char* action, const void* handle, PropertySet* in,
                             PropertySet* out, const char* target) {
     OfxStatus status;
+    const ActionOnThread onThread(action);
     try {
         status = entry(action, handle, in ? in->handle() : nullptr, out ? out->handle() : nullptr);
     } catch (const std::exception& e) {
@@ -184,7 +205,7 @@ OfxStatus Plugin::callEntry(OfxPluginEntryPoint* entry, const char* action, cons
         host_.diagnostics().note(std::string("plug-in '") + identifier_ + "' let an exception out of " + action);
     }
     std::lock_guard lock(actionMutex_);
-    if (actions_.size() < 100000) actions_.push_back({action, target, status});
+    if (actions_.size() < 100000) actions_.push_back({action, target, status, std::this_thread::get_id()});
     return status;
 }
 

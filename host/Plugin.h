@@ -53,7 +53,9 @@ public:
     bool supportsMetal() const;
 
     // Creates an instance in a context (the first described one when none is named) and asks
-    // its clip preferences. Throws HostError when the create action fails.
+    // its clip preferences. Throws HostError when the create action fails. Instances may be
+    // created and destroyed on several threads at once (render copies); instances() is for the
+    // interface thread.
     Instance& createInstance(const std::string& context = "");
     void destroyInstance(Instance& instance);
     const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
@@ -79,6 +81,7 @@ private:
     std::vector<std::unique_ptr<Effect>> contextDescriptors_;
     std::vector<std::string> contexts_;
     std::vector<std::pair<std::string, OfxStatus>> describeStatus_;
+    std::mutex instancesMutex_;
     std::vector<std::unique_ptr<Instance>> instances_;
     mutable std::mutex actionMutex_;
     std::vector<ActionRecord> actions_;

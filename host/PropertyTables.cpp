@@ -217,7 +217,10 @@ bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::
         return true;
     }
 
-    s.addInt(kOfxParamPropAnimates, 1, {1});
+    // The standard's defaults: numbers and colours animate; booleans, choices, strings and
+    // custom parameters may (this host supports it) but do not unless the plug-in says so.
+    const bool numeric = t->kind == ValueKind::Double || t->kind == ValueKind::Int;
+    s.addInt(kOfxParamPropAnimates, 1, {numeric ? 1 : 0});
     s.addInt(kOfxParamPropIsAnimating, 1, {0}, ro);
     s.addInt(kOfxParamPropIsAutoKeying, 1, {0}, ro);
     const int n = t->components;

@@ -1,5 +1,7 @@
 #include "host/RenderCopy.h"
 
+#include "host/Diagnostics.h"
+#include "host/HostError.h"
 #include "host/Plugin.h"
 #include "ofxImageEffect.h"
 
@@ -41,7 +43,18 @@ bool renderingOnCopy() { return tOnCopy; }
 RenderOutcome renderOnCopy(Instance& original, double time, const RenderRequest& request)
 {
     Plugin& plugin = original.plugin();
-    Instance& copy = plugin.createInstance(original.context());
+    Instance* made = nullptr;
+    try {
+        made = &plugin.createInstance(original.context());
+    } catch (const HostError& e) {
+        // A render's failure is a status, as the plug-in's own failures are.
+        original.diagnostics().note("the render copy at " + ParamValue(time).toString() + " was not made: " + e.what());
+        RenderOutcome r;
+        r.status = e.status() == kOfxStatOK ? kOfxStatFailed : e.status();
+        r.window = request.window.value_or(request.outputBounds.value_or(original.projectBounds()));
+        return r;
+    }
+    Instance& copy = *made;
     struct Scope {
         Plugin& plugin;
         Instance& copy;

@@ -7,7 +7,9 @@
 
 namespace kinova::host {
 
-// Renders `time` on a fresh copy of `original` and destroys the copy; the outcome is the copy's.
+// Renders `time` on a fresh copy of `original`, created, rendered and destroyed on the calling
+// thread (a host's render thread); the outcome is the copy's. A copy whose creation fails gives
+// a failed outcome with the creation's status, and a note.
 RenderOutcome renderOnCopy(Instance& original, double time, const RenderRequest& request);
 
 // True inside renderOnCopy on this thread: the copy itself renders normally.

@@ -34,6 +34,7 @@ bool isPresetCommand(const std::string& name)
 void KinovaPlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName)
 {
     if (updating) return;
+    settlePanel(paramName);
     if (args.reason == OFX::eChangeUserEdit) {
         const UpdatingScope scope(updating);
         if (isPresetCommand(paramName))
@@ -44,7 +45,12 @@ void KinovaPlugin::changedParam(const OFX::InstanceChangedArgs& args, const std:
     refreshUi(args.time);
 }
 
-void KinovaPlugin::changedClip(const OFX::InstanceChangedArgs& args, const std::string&) { refreshUi(args.time); }
+void KinovaPlugin::changedClip(const OFX::InstanceChangedArgs& args, const std::string&)
+{
+    if (updating) return;
+    settlePanel();
+    refreshUi(args.time);
+}
 
 void KinovaPlugin::react(const std::string& name, double time)
 {

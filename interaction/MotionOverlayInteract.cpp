@@ -135,6 +135,7 @@ bool MotionOverlayInteract::penDown(const OFX::PenArgs& args)
     dragTarget = markUnderPen({args.penPosition.x, args.penPosition.y}, {args.pixelScale.x, args.pixelScale.y},
                               plan.controls, projectFrame(*effect));
     if (dragTarget == kNoMark) return false;
+    plugin->settlePanel();
     plugin->beginEditBlock(kEditPathBlock);
     editBlockOpen = true;
     applyDrag(args.penPosition, args.time);

@@ -1,8 +1,10 @@
 // Rebuilding the "My Presets" list from the preset folder.
 
 #include "interaction/InteractionTexts.h"
+#include "interaction/UpdatingScope.h"
 #include "plugin/KinovaPlugin.h"
 #include "plugin/PanelTexts.h"
+#include "plugin/ParameterIds.h"
 #include "presets/PresetStore.h"
 
 using namespace kinova::creative;
@@ -11,6 +13,12 @@ namespace kinova {
 
 void KinovaPlugin::refreshPresets()
 {
+    readPresetList();
+    savedPresetList->setValue(0);
+}
+
+void KinovaPlugin::readPresetList()
+{
     savedPresets = kinova::presets::list(kinova::presets::directory());
     savedPresetList->resetOptions();
     savedPresetList->appendOption(kNoSavedPreset);
@@ -18,7 +26,16 @@ void KinovaPlugin::refreshPresets()
         const bool earlier = s.id.rfind(kEarlierVersionPrefix, 0) == 0;
         savedPresetList->appendOption(earlier ? s.name + kEarlierVersionSuffix : s.name);
     }
-    savedPresetList->setValue(0);
+}
+
+void KinovaPlugin::settlePanel(const std::string& changing)
+{
+    if (!panelUnsettled) return;
+    panelUnsettled = false;
+    const UpdatingScope scope(updating);
+    if (presetListUnreadable) presetStatus->setValue(kPresetListUnavailable);
+    // The options were read again at creation, so an index the project kept may name another preset.
+    if (changing != ids::savedPresetList && savedPresetList->getValue() != 0) savedPresetList->setValue(0);
 }
 
 }  // namespace kinova

@@ -1,6 +1,7 @@
 // The panel refresh: preset menu and speed in step, the two summaries, and which controls show.
 
 #include <cmath>
+#include <string>
 
 #include "engine/creative/PresetStyle.h"
 #include "interaction/PanelRules.h"
@@ -15,6 +16,17 @@ using namespace kinova::creative;
 
 namespace kinova {
 
+namespace {
+
+void writeIfChanged(OFX::StringParam& param, const std::string& text)
+{
+    std::string shown;
+    param.getValue(shown);
+    if (shown != text) param.setValue(text);
+}
+
+}  // namespace
+
 void KinovaPlugin::refreshUi(double time)
 {
     if (updating) return;
@@ -25,6 +37,16 @@ void KinovaPlugin::refreshUi(double time)
     if (presetMenu->getValue() != menu) presetMenu->setValue(menu);
     const double speed = animationSpeedForArrival(c.arrival);
     if (!(std::fabs(animationSpeed->getValue() - speed) <= 1e-9)) animationSpeed->setValue(speed);
+    const Plan plan = planAt(c, time);
+    const OfxPointD size = projectSize(time);
+    // Unchanged texts are not written again: each write is a change the host records and broadcasts.
+    writeIfChanged(*timingSummary, plan.summary());
+    writeIfChanged(*departureSummary, departureLine(panelStartPose(plan.controls, size.x, size.y), isCustom(c)));
+    showControls(c, time);
+}
+
+void KinovaPlugin::showControls(const creative::Controls& c, double time)
+{
     // Without keys they are edited only through the menu and the speed.
     OFX::ChoiceParam* preset = choiceParams.at(ids::preset);
     preset->setIsSecret(keyCount(*preset) == 0);
@@ -33,11 +55,6 @@ void KinovaPlugin::refreshUi(double time)
 
     PanelFacts facts;
     facts.custom = isCustom(c);
-    const Plan plan = planAt(c, time);
-    timingSummary->setValue(plan.summary());
-    const OfxPointD size = projectSize(time);
-    departureSummary->setValue(departureLine(panelStartPose(plan.controls, size.x, size.y), facts.custom));
-
     facts.shockEnabled = booleanParams.at(ids::shockEnabled)->getValueAtTime(time);
     facts.radialBlur = booleanParams.at(ids::radialBlur)->getValueAtTime(time);
     facts.chromaticAberration = booleanParams.at(ids::chromaticAberration)->getValueAtTime(time);

@@ -35,12 +35,14 @@ KinovaPlugin::KinovaPlugin(OfxImageEffectHandle handle) : OFX::ImageEffect(handl
     presetMenu = fetchChoiceParam(ids::presetMenu);
     animationSpeed = fetchDoubleParam(ids::animationSpeed);
 
-    // An unreadable preset folder must not cost the user the effect: say so in the panel instead.
+    // A render copy can be made on a render thread, where a value write may deadlock a host's change
+    // handling: creation writes only properties (the list's options, what is shown), and the value
+    // writes wait for settlePanel. An unreadable preset folder must not cost the user the effect.
     updating = true;
     try {
-        refreshPresets();
+        readPresetList();
     } catch (...) {
-        presetStatus->setValue(kPresetListUnavailable);
+        presetListUnreadable = true;
     }
     updating = false;
 
@@ -49,7 +51,8 @@ KinovaPlugin::KinovaPlugin(OfxImageEffectHandle handle) : OFX::ImageEffect(handl
     blurSamples = choiceParams.at(ids::blurSamples);
     edgeMode = choiceParams.at(ids::edgeMode);
 
-    refreshUi(timeLineGetTime());
+    const double now = timeLineGetTime();
+    showControls(creativeAt(now), now);
 }
 
 // The maps and the preset list go with the instance; the objects they point to belong to the base.

@@ -50,28 +50,43 @@ public:
     // parameter it does not animate.
     static unsigned keyCount(OFX::ValueParam& param);
 
-    // The effect's frame rate, project size and duration as the host gives them, or, where one is
-    // missing, zero or not finite (hosts render on extra copies of an instance whose effect-level
-    // properties read 0), the Source clip's frame rate, the size of the Output clip's region of
-    // definition at `time`, and NaN for the duration so the frame range takes the Output clip's.
-    // Each stand-in is noted once per instance in the diagnostic log.
+    // The effect's frame rate, project size, pixel aspect and duration as the host gives them, or,
+    // where one is missing, zero or not finite (hosts render on extra copies of an instance whose
+    // effect-level properties read 0): the last usable value any instance of this process read
+    // from the host, then the Output clip's frame rate (then the Source clip's), the size of the
+    // Output clip's region of definition at `time`, the Output clip's pixel aspect (then 1), and
+    // NaN for the duration so the frame range takes the Output clip's. Each stand-in is noted once
+    // per instance in the diagnostic log.
     double frameRate();
     OfxPointD projectSize(double time);
+    double pixelAspectRatio();
     double effectDuration();
+    // Width over height of a `width` x `height` pixel frame as it is shown: the motion turns and
+    // measures distances in display units, which differ from stored pixels in anamorphic projects.
+    double displayAspect(double width, double height);
 
     // The span of frames the animation is laid out on (the clip's placement on the time line).
     OfxRangeD effectFrameRange(double time);
     // The frame time at which the Source is fetched for output frame `time` (stop motion may hold it).
     double sourceTime(double time);
-    // One frame's render record; `fps` at least 1, `aspect` the width / height of the image rendered.
+    // One frame's render record; `fps` at least 1, `aspect` the width / height of the image rendered as
+    // it is shown (displayAspect).
     render::RenderSettings renderSettingsAt(double time, OfxRangeD range, double fps, double aspect);
 
     // Rewrites the panel's summaries and visibility for `time`, and keeps the preset menu and the
     // speed in step with the hidden preset and arrival; does nothing while `updating`.
     void refreshUi(double time);
+    // Hides, shows, enables and disables the controls for the values `c` read at `time`; property
+    // writes only, which hosts allow on an instance at any time.
+    void showControls(const kinova::creative::Controls& c, double time);
     // Reads the user presets from disk into savedPresets and the saved preset list, which goes
     // back to "Aucun"; may throw.
     void refreshPresets();
+    // The value writes the instance's creation leaves for later (the standard allows them only in
+    // instance-changed and interact actions): done once, at the first of those actions, before it
+    // is handled. `changing` is the parameter the action is about, if any: the user's own pick of a
+    // saved preset is kept.
+    void settlePanel(const std::string& changing = std::string());
     // Writes the start pose of resolved engine controls into the custom-start parameters (pixels
     // from the centre, percent, degrees), keyed where they are animated.
     void captureStart(const Controls& engine, double time);
@@ -103,6 +118,9 @@ public:
     // True while the instance writes its own parameters, so the change and refresh handlers ignore
     // the notifications those writes cause.
     bool updating = false;
+    // Set at creation until settlePanel runs; presetListUnreadable remembers a failed read for it.
+    bool panelUnsettled = true;
+    bool presetListUnreadable = false;
     // Set by the first render of the instance, which writes the one diagnostic line.
     std::atomic<bool> renderLogged{false};
     // One bit per effect property whose stand-in has been logged.
@@ -119,6 +137,8 @@ private:
     void runPresetCommand(const std::string& paramName, double time);
     void saveCurrentPreset(double time);
     void loadSelectedPreset(double time, bool& editBlockOpen);
+    // The preset folder read into savedPresets and the list's options, leaving its value alone.
+    void readPresetList();
 };
 
 }  // namespace kinova

@@ -64,7 +64,7 @@ void declareCatalogueRow(OFX::ImageEffectDescriptor& desc, OFX::PageParamDescrip
     if (isRow(row, ids::preset)) declarePresetMenu(desc, page);
     if (isRow(row, ids::arrival)) declareAnimationSpeed(desc, page, row.defaultValue);
 
-    OFX::ParamDescriptor* param = nullptr;
+    OFX::ValueParamDescriptor* param = nullptr;
     switch (row.kind) {
     case ParameterKind::Choice: {
         OFX::ChoiceParamDescriptor* choice = desc.defineChoiceParam(row.id);
@@ -91,6 +91,9 @@ void declareCatalogueRow(OFX::ImageEffectDescriptor& desc, OFX::PageParamDescrip
     }
     setAllLabels(*param, row.label);
     param->setHint(row.hint);
+    // Said outright: booleans and choices do not animate by the standard's default, and every catalogue
+    // parameter is meant to take keys.
+    param->setAnimates(true);
     // The user edits these two through presetMenu and animationSpeed; the host still keeps them.
     if (isRow(row, ids::preset) || isRow(row, ids::arrival)) param->setIsSecret(true);
     if (row.group[0] != '\0') param->setParent(*groups.at(row.group));

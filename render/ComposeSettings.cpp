@@ -66,13 +66,15 @@ RenderSettings composeRenderSettings(double t, bool stopped, const FrameControls
     s.edgeMode = controls.edgeMode;
 
     const SamplerSetup& setup = sampler.setup();
+    s.pixelAspect = setup.pixelAspect;
     const Controls& plan = sampler.basePlan().controls;
     fx::Shock shock = controls.shock;
     // An exit-only usage has no arrival, and a manual workflow no timed impact.
     if (plan.usage == kUsageExit || plan.manual) shock.shockEnabled = false;
     // The impact is timed at the arrival, counted from the start of the range.
     const double impact = setup.range.min / setup.fps + plan.delay + plan.arrival;
-    const int pw = wholePixels(setup.projectWidth);
+    // The rings are round on the display: widths in shown pixels.
+    const int pw = wholePixels(setup.projectWidth * setup.pixelAspect);
     const int ph = wholePixels(setup.projectHeight);
 
     // The jobs: one per tap, then one per recovery sample of the physical strength.

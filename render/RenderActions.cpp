@@ -67,7 +67,7 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
         const int w = bounds.x2 - bounds.x1;
         const int h = bounds.y2 - bounds.y1;
         const RenderSettings settings =
-            renderSettingsAt(args.time, range, kinova::engineFrameRate(fps), static_cast<double>(w) / std::max(h, 1));
+            renderSettingsAt(args.time, range, kinova::engineFrameRate(fps), displayAspect(w, std::max(h, 1)));
 
         kinova::render::logFirstRender(renderLogged, kinova::render::kDiagnosticLogPath, args.isEnabledMetalRender, w,
                                        h);
@@ -107,8 +107,8 @@ bool KinovaPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& 
     const double fps = frameRate();
     const OfxRangeD range = effectFrameRange(args.time);
     const OfxPointD project = projectSize(args.time);
-    const double aspect = project.y > 0.0 ? project.x / project.y : 1.0;
-    const RenderSettings settings = renderSettingsAt(args.time, range, kinova::engineFrameRate(fps), aspect);
+    const RenderSettings settings =
+        renderSettingsAt(args.time, range, kinova::engineFrameRate(fps), displayAspect(project.x, project.y));
 
     const int n = clampedSamples(settings.samples);
     for (int i = 0; i < n; ++i) {

@@ -54,6 +54,7 @@ struct RenderSettings {
     int32_t samples = 1;
     int32_t edgeMode = 0;  // 0 transparent, 1 extend, 2 mirror
     bool tapsExplicit = false;  // poses holds one pose per tap
+    double pixelAspect = 1.0;   // pixel width / height: the taps turn the block in shown units
     TapPose poses[kMaxTaps] = {};
     fx::ShockTap shocks[kMaxTaps] = {};
 };

@@ -116,6 +116,7 @@ RenderSettings KinovaPlugin::renderSettingsAt(double time, OfxRangeD range, doub
     setup.range = {range.min, range.max};
     setup.fps = fps;
     setup.aspect = aspect;
+    setup.pixelAspect = pixelAspectRatio();
     const OfxPointD project = projectSize(time);
     setup.projectWidth = project.x;
     setup.projectHeight = project.y;

@@ -25,7 +25,8 @@ using CreativeAt = std::function<creative::Controls(double frameTime)>;
 struct SamplerSetup {
     FrameSpan range;            // the effect's frame range
     double fps = 24.0;          // at least 1
-    double aspect = 1.0;        // width / height of the image rendered
+    double aspect = 1.0;        // width / height of the image rendered, as shown (pixel aspect applied)
+    double pixelAspect = 1.0;   // the project's pixel width / height: not 1 in anamorphic projects
     double projectWidth = 0.0;
     double projectHeight = 0.0;
     bool hasKeys = false;       // some parameter is animated: plans may differ from time to time

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "host/Clip.h"
@@ -64,7 +65,11 @@ void applyEdit(Instance& instance, const Edit& e) {
     } else if (!e.hasValue) {
         throw HostError("--set " + e.name + " needs a value: --set " + e.name + "=VALUE", kOfxStatErrValue);
     } else if (e.key) {
-        if (!p.animates()) throw HostError("parameter '" + e.name + "' does not animate", kOfxStatErrValue);
+        if (!p.animates())
+            throw HostError("parameter '" + e.name + "' (" + shortTypeName(p.type()) +
+                                ") does not animate, so it takes no keys: give it one value with --set " + e.name +
+                                "=VALUE",
+                            kOfxStatErrValue);
         if (!e.user) {
             p.setKey(e.frame, parseParamValue(p, e.value));
             return;
@@ -334,9 +339,11 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
             turn.notify_all();
         }
     };
+    // With copies, every job renders on a render thread of its own, never the interface thread
+    // the instances were made on.
     std::vector<std::thread> threads;
-    for (unsigned j = 1; j < jobCount; ++j) threads.emplace_back(work, std::ref(*jobs[j]));
-    work(*jobs[0]);
+    for (unsigned j = o.copies ? 0 : 1; j < jobCount; ++j) threads.emplace_back(work, std::ref(*jobs[j]));
+    if (!o.copies) work(*jobs[0]);
     for (auto& t : threads) t.join();
     progress.finish();
     for (const auto& job : jobs) job->instance->endSequenceRender(o.firstFrame, o.lastFrame);
@@ -374,11 +381,18 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     options.temporalClipAccess = o.temporal;
     options.threads = o.threads;
     options.metal = o.metal;
+    options.renderOnCopies = o.copies;
     options.echoLogMessages = o.verbose;
     int status = 1;
     std::unique_ptr<Host> host;
     try {
         host = std::make_unique<Host>(options);
+        // Said as soon as made, once each: a render that refuses a write per frame says it once.
+        auto said = std::make_shared<std::pair<std::mutex, std::set<std::string>>>();
+        host->diagnostics().setWarningListener([said, &err](const std::string& text) {
+            std::lock_guard lock(said->first);
+            if (said->second.insert(text).second) err << "movara-render: warning: " << text << std::endl;
+        });
         status = o.describe ? describe(o, *host, out) : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
         err << "movara-render: error: " << e.what() << std::endl;

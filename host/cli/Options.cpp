@@ -178,6 +178,9 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         readParamsFile(p, path);
     } else if (arg == "--jobs") {
         o.jobs = parseCount(arg, value(), 64);
+    } else if (arg == "--copies") {
+        flag();
+        o.copies = true;
     } else if (arg == "--out") {
         o.outDir = value();
         o.outPattern.clear();
@@ -385,6 +388,11 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
   --jobs N              render N frames at once on N instances of the effect,
                         sharing the threads (default 1); the frames are the
                         same bits as when rendered one at a time
+  --copies              render every frame on a fresh copy of the effect's
+                        instance, made and destroyed on a render thread, as
+                        hosts with a parallel renderer do: the copy gets the
+                        values, keys and clips, while its frame rate, project
+                        size, extent, offset and duration read 0
   --no-temporal         the host offers no temporal clip access
   --threads N           threads of the multi-thread suite (default: all CPUs),
                         shared by the --jobs

@@ -60,6 +60,8 @@ struct Options {
     bool temporal = true;
     unsigned threads = 0;
     unsigned jobs = 1;  // frames rendered at once, each on its own instance
+    // --copies: every frame renders on a fresh copy of its instance, made on a render thread.
+    bool copies = false;
     std::string depth;  // the host's working depth; "" for the deepest the plug-in supports
     bool metal = false;
 };

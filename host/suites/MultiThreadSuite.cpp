@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/CurrentAction.h"
 #include "host/Handles.h"
 #include "host/suites/Suites.h"
 
@@ -39,6 +40,9 @@ unsigned cpus() {
 // Shared with the pool, since a worker may pick up its ticket after the call has returned.
 struct Job {
     OfxThreadFunctionV1* func = nullptr;
+    // The caller's action: its workers take part in it (a write from a render's band is a write
+    // from the render).
+    const char* action = nullptr;
     unsigned count = 0;
     void* arg = nullptr;
     std::atomic<unsigned> next{0};
@@ -49,6 +53,7 @@ struct Job {
     bool done = false;
 
     void run() {
+        const ActionOnThread onThread(action);
         for (unsigned i = next++; i < count; i = next++) {
             spawnedIndex = i;
             try {
@@ -147,6 +152,7 @@ OfxStatus runJob(OfxThreadFunctionV1 func, unsigned int nThreads, void* customAr
         return kOfxStatErrMemory;
     }
     job->func = func;
+    job->action = currentAction();
     job->count = nThreads;
     job->arg = customArg;
     if (pool().submit(job, std::min(nThreads, cpus()))) {

@@ -207,7 +207,7 @@ OfxStatus paramSetValue(OfxParamHandle param, ...) {
     va_end(args);
     if (read != kOfxStatOK) return read;
     Instance& instance = instanceOf(*p);
-    if (OfxStatus s = instance.admitPluginEdit(*p); s != kOfxStatOK) return s;
+    if (OfxStatus s = instance.admitPluginEdit(*p, "paramSetValue"); s != kOfxStatOK) return s;
     const double time = now(*p);
     // On an animated parameter the current value is the one at the current time.
     if (p->numKeys() > 0)
@@ -228,12 +228,15 @@ OfxStatus paramSetValueAtTime(OfxParamHandle param, OfxTime time, ...) {
     va_end(args);
     if (read != kOfxStatOK) return read;
     Instance& instance = instanceOf(*p);
-    if (OfxStatus s = instance.admitPluginEdit(*p); s != kOfxStatOK) return s;
-    // A parameter that does not animate takes the value whatever the time.
-    if (p->animates())
-        p->setKey(time, v);
-    else
-        p->setConstant(v);
+    if (OfxStatus s = instance.admitPluginEdit(*p, "paramSetValueAtTime"); s != kOfxStatOK) return s;
+    // A key on a parameter that does not animate is refused, as hosts refuse it: writing the
+    // value regardless would hide the plug-in's mistake.
+    if (!p->animates()) {
+        p->owner().owner().diagnostics().note("paramSetValueAtTime of '" + p->name() +
+                                              "' refused: the parameter does not animate");
+        return kOfxStatErrUnsupported;
+    }
+    p->setKey(time, v);
     instance.pluginEdited(*p, time);
     return kOfxStatOK;
 }
@@ -271,7 +274,7 @@ OfxStatus paramDeleteKey(OfxParamHandle param, OfxTime time) {
     if (OfxStatus s = valueParam(param, "paramDeleteKey", &p); s != kOfxStatOK) return s;
     Instance& instance = instanceOf(*p);
     if (!p->hasKeyAt(time)) return kOfxStatErrBadIndex;
-    if (OfxStatus s = instance.admitPluginEdit(*p); s != kOfxStatOK) return s;
+    if (OfxStatus s = instance.admitPluginEdit(*p, "paramDeleteKey"); s != kOfxStatOK) return s;
     p->deleteKey(time);
     instance.pluginEdited(*p, time);
     return kOfxStatOK;
@@ -281,7 +284,7 @@ OfxStatus paramDeleteAllKeys(OfxParamHandle param) {
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramDeleteAllKeys", &p); s != kOfxStatOK) return s;
     Instance& instance = instanceOf(*p);
-    if (OfxStatus s = instance.admitPluginEdit(*p); s != kOfxStatOK) return s;
+    if (OfxStatus s = instance.admitPluginEdit(*p, "paramDeleteAllKeys"); s != kOfxStatOK) return s;
     const double time = now(*p);
     p->deleteAllKeys(time);
     instance.pluginEdited(*p, time);
@@ -300,7 +303,7 @@ OfxStatus paramCopy(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime ds
     }
     if (to == from) return kOfxStatOK;
     Instance& instance = instanceOf(*to);
-    if (OfxStatus s = instance.admitPluginEdit(*to); s != kOfxStatOK) return s;
+    if (OfxStatus s = instance.admitPluginEdit(*to, "paramCopy"); s != kOfxStatOK) return s;
     to->copyFrom(*from, dstOffset, frameRange);
     instance.pluginEdited(*to, now(*to));
     return kOfxStatOK;

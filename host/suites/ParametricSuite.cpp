@@ -33,10 +33,10 @@ OfxStatus curveOf(OfxParamHandle handle, int curve, const char* call, Param** ou
 // Runs an edit of the curves, with the notification the standard asks of a plug-in's edit on
 // an instance.
 template <class Edit>
-OfxStatus editCurve(Param& p, Edit&& edit) {
+OfxStatus editCurve(Param& p, const char* call, Edit&& edit) {
     Instance* instance = p.owner().owner().asInstance();
     if (instance)
-        if (OfxStatus s = instance->admitPluginEdit(p); s != kOfxStatOK) return s;
+        if (OfxStatus s = instance->admitPluginEdit(p, call); s != kOfxStatOK) return s;
     if (!edit()) return kOfxStatErrBadIndex;
     if (instance) instance->pluginEdited(p, instance->host().time());
     return kOfxStatOK;
@@ -72,13 +72,13 @@ OfxStatus getNthControlPoint(OfxParamHandle param, int curve, double, int nth, d
 OfxStatus setNthControlPoint(OfxParamHandle param, int curve, double, int nth, double key, double value, bool) {
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamSetNthControlPoint", &p); s != kOfxStatOK) return s;
-    return editCurve(*p, [&] { return p->setControlPoint(curve, nth, key, value); });
+    return editCurve(*p, "parametricParamSetNthControlPoint", [&] { return p->setControlPoint(curve, nth, key, value); });
 }
 
 OfxStatus addControlPoint(OfxParamHandle param, int curve, double, double key, double value, bool) {
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamAddControlPoint", &p); s != kOfxStatOK) return s;
-    return editCurve(*p, [&] {
+    return editCurve(*p, "parametricParamAddControlPoint", [&] {
         p->addControlPoint(curve, key, value);
         return true;
     });
@@ -87,13 +87,13 @@ OfxStatus addControlPoint(OfxParamHandle param, int curve, double, double key, d
 OfxStatus deleteControlPoint(OfxParamHandle param, int curve, int nth) {
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamDeleteControlPoint", &p); s != kOfxStatOK) return s;
-    return editCurve(*p, [&] { return p->deleteControlPoint(curve, nth); });
+    return editCurve(*p, "parametricParamDeleteControlPoint", [&] { return p->deleteControlPoint(curve, nth); });
 }
 
 OfxStatus deleteAllControlPoints(OfxParamHandle param, int curve) {
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamDeleteAllControlPoints", &p); s != kOfxStatOK) return s;
-    return editCurve(*p, [&] {
+    return editCurve(*p, "parametricParamDeleteAllControlPoints", [&] {
         p->deleteAllControlPoints(curve);
         return true;
     });

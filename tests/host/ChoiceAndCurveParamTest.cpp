@@ -31,6 +31,7 @@ protected:
         EXPECT_EQ(prop.propSetStringN(p, kOfxParamPropChoiceEnum, 3, values), kOfxStatOK);
         EXPECT_EQ(prop.propSetStringN(p, kOfxParamPropChoiceOption, 3, labels), kOfxStatOK);
         EXPECT_EQ(prop.propSetString(p, kOfxParamPropDefault, 0, "cool"), kOfxStatOK);
+        EXPECT_EQ(prop.propSetInt(p, kOfxParamPropAnimates, 0, 1), kOfxStatOK);  // not by default
         EXPECT_EQ(param.paramDefine(set, kOfxParamTypeParametric, "curves", &p), kOfxStatOK);
         EXPECT_EQ(prop.propSetInt(p, kOfxParamPropParametricDimension, 0, 2), kOfxStatOK);
         OfxParamHandle curves = nullptr;

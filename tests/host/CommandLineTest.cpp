@@ -65,7 +65,11 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
          "\"Invert\""},
         {{bundle, "--out", temp / "o", "--set", "threads=2.5"}, 1, "bad value '2.5' for parameter 'threads' (Integer)"},
         {{bundle, "--out", temp / "o", "--set", "threads=-1"}, 1, "expected a value from 0 to 2147483647"},
-        {{bundle, "--out", temp / "o", "--key", "leak@2=maybe"}, 1, "expected on, off, true, false, yes, no, 1 or 0"},
+        {{bundle, "--out", temp / "o", "--set", "leak=maybe"}, 1, "expected on, off, true, false, yes, no, 1 or 0"},
+        // A boolean does not animate unless the plug-in says so, as the standard has it.
+        {{bundle, "--out", temp / "o", "--key", "leak@2=on"},
+         1,
+         "parameter 'leak' (Boolean) does not animate, so it takes no keys: give it one value with --set leak=VALUE"},
         {{bundle, "--out", temp / "o", "--input", temp / "missing.png"}, 1, "cannot read image"},
         {{bundle, "--size", "8x8", "--frames", "0-5", "--out", temp / "blocked"},
          1,
@@ -167,7 +171,7 @@ TEST(CommandLine, DescribePrintsIdentityClipsAndThePanelTree) {
              "      flags: secret=no animating=yes persistent=yes enabled=yes evaluate-on-change=yes",
              "      default 1 \"Beta\"; options 0 \"Alpha\", 1 \"Beta\", 2 \"Gamma\"",
              "      flags: secret=no animating=no persistent=no enabled=yes evaluate-on-change=no",
-             "      flags: secret=yes animating=yes persistent=yes enabled=yes evaluate-on-change=yes",
+             "      flags: secret=yes animating=no persistent=yes enabled=yes evaluate-on-change=yes",
              "      default \"\"; mode Label",
              "Context General: the same clips and panel as Filter",
          })

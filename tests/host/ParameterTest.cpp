@@ -12,6 +12,7 @@
 #include "host/Instance.h"
 #include "host/Panel.h"
 #include "host/Param.h"
+#include "host/ParamSet.h"
 #include "host/Plugin.h"
 
 namespace kinova::host {
@@ -103,8 +104,7 @@ TEST_F(ParameterTest, InstancesStartAtTheirDefaults) {
         {"mirror", 2.0},   {"hidden", false},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(instance.value(name), expected) << name;
-    // Written by the plug-in while it was being created: no notification for that.
-    EXPECT_EQ(instance.value("text"), ParamValue("created"));
+    EXPECT_EQ(instance.value("text"), ParamValue("hello"));
     EXPECT_TRUE(instance.changes().empty());
     EXPECT_EQ(instance.param("text").props().getString(kOfxPropType), kOfxTypeParameterInstance);
 }
@@ -192,7 +192,7 @@ TEST_F(ParameterTest, ValuesPassThroughTheSuiteInTheirOwnTypes) {
     ASSERT_EQ(suite.paramGetValue(handle("menu"), &i), kOfxStatOK);
     EXPECT_EQ(i, 1);
     ASSERT_EQ(suite.paramGetValueAtTime(handle("text"), 3.0, &s), kOfxStatOK);
-    EXPECT_STREQ(s, "created");
+    EXPECT_STREQ(s, "hello");
     // Set as the plug-in: reported back as a plug-in edit, to which this plug-in does not react.
     ASSERT_EQ(suite.paramSetValue(handle("source"), 2.5), kOfxStatOK);
     ASSERT_EQ(suite.paramSetValue(handle("int2"), 7, 8), kOfxStatOK);
@@ -204,10 +204,11 @@ TEST_F(ParameterTest, ValuesPassThroughTheSuiteInTheirOwnTypes) {
     const auto changes = instance.changes();
     ASSERT_EQ(changes.size(), 3u);
     for (const auto& c : changes) EXPECT_EQ(c.reason, kOfxChangePluginEdited) << c.name;
-    // A parameter that does not animate takes a timed value as its constant.
-    ASSERT_EQ(suite.paramSetValueAtTime(handle("fixed"), 12.0, 4.0), kOfxStatOK);
+    // A key on a parameter that does not animate is refused.
+    const ParamValue fixed = instance.valueAt("fixed", 0);
+    EXPECT_EQ(suite.paramSetValueAtTime(handle("fixed"), 12.0, 4.0), kOfxStatErrUnsupported);
     EXPECT_EQ(instance.numKeys("fixed"), 0);
-    EXPECT_EQ(instance.valueAt("fixed", 0), ParamValue(4.0));
+    EXPECT_EQ(instance.valueAt("fixed", 0), fixed);
 }
 
 TEST_F(ParameterTest, AButtonCanKeyAnotherParameter) {
@@ -306,6 +307,55 @@ TEST_F(ParameterTest, ClipChangesReachThePlugin) {
     EXPECT_EQ(test::messagesStarting(host, "changed OfxTypeClip"),
               std::vector<std::string>{"changed OfxTypeClip Source OfxChangeUserEdited 0 scale 1"});
     EXPECT_THROW(instance.clipChanged("Matte"), HostError);
+}
+
+}  // namespace
+}  // namespace kinova::host
+
+namespace kinova::host {
+namespace {
+
+// The standard's "Animation" rules: numbers and colours animate by default; booleans, choices,
+// strings and custom parameters may, where the host supports it, but not by default; push
+// buttons, groups and pages cannot.
+TEST(AnimationDefaults, EachTypeAnimatesAsTheStandardSays) {
+    Host host(test::quietOptions());
+    Plugin& plugin = host.load(test::paramsPath());
+    ParamSet& set = plugin.contextDescriptor(kOfxImageEffectContextFilter)->params();
+    struct Case {
+        const char* type;
+        int animates;  // -1: cannot animate (no such property)
+    };
+    const Case cases[] = {
+        {"OfxParamTypeInteger", 1},   {"OfxParamTypeInteger2D", 1}, {"OfxParamTypeInteger3D", 1},
+        {"OfxParamTypeDouble", 1},    {"OfxParamTypeDouble2D", 1},  {"OfxParamTypeDouble3D", 1},
+        {"OfxParamTypeRGB", 1},       {"OfxParamTypeRGBA", 1},      {"OfxParamTypeBoolean", 0},
+        {"OfxParamTypeChoice", 0},    {"OfxParamTypeStrChoice", 0}, {"OfxParamTypeString", 0},
+        {"OfxParamTypeCustom", 0},    {"OfxParamTypePushButton", -1}, {"OfxParamTypeGroup", -1},
+        {"OfxParamTypePage", -1},
+    };
+    for (const Case& c : cases) {
+        Param* p = nullptr;
+        ASSERT_EQ(set.define(c.type, (std::string("t_") + c.type).c_str(), &p), kOfxStatOK) << c.type;
+        EXPECT_EQ(p->props().has(kOfxParamPropAnimates), c.animates >= 0) << c.type;
+        if (c.animates >= 0) EXPECT_EQ(p->props().getInt(kOfxParamPropAnimates), c.animates) << c.type;
+        EXPECT_EQ(p->animates(), c.animates == 1) << c.type;
+    }
+    // The host supports animating those that may animate: a plug-in that asks gets it.
+    for (const char* supports : {"OfxParamHostPropSupportsBooleanAnimation", "OfxParamHostPropSupportsChoiceAnimation",
+                                 "OfxParamHostPropSupportsStringAnimation", "OfxParamHostPropSupportsCustomAnimation"})
+        EXPECT_EQ(host.description().getInt(supports), 1) << supports;
+    Param* flag = set.find("t_OfxParamTypeBoolean");
+    flag->props().setInt(kOfxParamPropAnimates, 1);
+    EXPECT_TRUE(flag->animates());
+}
+
+TEST_F(ParameterTest, KeysOnAParameterThatDoesNotAnimateAreRefused) {
+    EXPECT_THROW(instance.setKey("hidden", 4, true), HostError);  // a boolean, by default
+    EXPECT_THROW(instance.setKey("fixed", 4, 1.0), HostError);    // said not to animate
+    EXPECT_EQ(suite.paramSetValueAtTime(handle("hidden"), 4.0, 1), kOfxStatErrUnsupported);
+    EXPECT_EQ(instance.numKeys("hidden"), 0);
+    EXPECT_TRUE(host.diagnostics().contains("paramSetValueAtTime of 'hidden' refused: the parameter does not animate"));
 }
 
 }  // namespace

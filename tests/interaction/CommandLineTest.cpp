@@ -51,13 +51,13 @@ TEST_F(CommandLine, EditsAreHeardSetsAreNot)
     };
     const Case cases[] = {
         {{"--set", "animationSpeed=1"}, "  animationSpeed \"Vitesse de l'animation\": 1\n"},
-        {{"--set", "animationSpeed=1"}, "= arrivee 0.65 s +"},
+        {{"--set", "animationSpeed=1", "--edit", "refreshTiming"}, "= arrivee 0.65 s +"},
         {{"--edit", "animationSpeed=1"}, "= arrivee 0.50 s +"},
         {{"--set", "presetMenu=Cartoon Car"}, "  presetMenu \"Preset\": 5 \"Cartoon Car\"\n"},
-        {{"--set", "presetMenu=Cartoon Car"}, "= arrivee 0.65 s +"},
+        {{"--set", "presetMenu=Cartoon Car", "--edit", "refreshTiming"}, "= arrivee 0.65 s +"},
         {{"--edit", "presetMenu=Cartoon Car"}, "  animationSpeed \"Vitesse de l'animation\": 10\n"},
         {{"--set", "arrival=2", "--edit", "refreshTiming"}, "  animationSpeed \"Vitesse de l'animation\": 0.25\n"},
-        {{"--set", "customStart=on"}, "deg (preset)\"\n"},
+        {{"--set", "customStart=on"}, "  timingSummary \"Timing effectif\": \"\"\n"},
         {{"--edit", "customStart=on"}, "  Hidden: preset, arrival, amplitude, exitForce,"},
         {{"--edit", "customStart=on"}, " deg\"\n"},
         {{"--no-temporal"}, "  Disabled: stopScope\n"},

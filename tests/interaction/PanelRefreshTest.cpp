@@ -64,9 +64,25 @@ TEST_F(PanelRefresh, PresetAndArrivalShowOnlyWhileKeyed)
     EXPECT_TRUE(secret("arrival"));
 }
 
+// A host may create an instance on a render thread, where a value write can deadlock its change
+// handling: creation sets what is shown and hidden, and leaves the texts to the first heard change.
+TEST_F(PanelRefresh, CreationShowsTheControlsAndWritesNoValue)
+{
+    EXPECT_TRUE(secret("startPosition"));
+    EXPECT_TRUE(secret("shockTarget"));
+    EXPECT_FALSE(secret("amplitude"));
+    EXPECT_EQ(text("timingSummary"), "");
+    EXPECT_EQ(text("departureSummary"), "");
+    EXPECT_TRUE(instance->changes().empty());
+    refresh();
+    EXPECT_EQ(text("timingSummary").rfind("Total ", 0), 0u) << text("timingSummary");
+    EXPECT_EQ(text("departureSummary").rfind("START : ", 0), 0u) << text("departureSummary");
+}
+
 TEST_F(PanelRefresh, TimingSummaryOfTheDefaults)
 {
     // 3 s at 24 fps, every control at its default.
+    refresh();
     EXPECT_EQ(text("timingSummary").rfind("Total 2.44 s = arrivee 0.65 s + amorti 1.79 s | Durees respectees", 0), 0u)
         << text("timingSummary");
     edit("workflow", 1);
@@ -76,6 +92,7 @@ TEST_F(PanelRefresh, TimingSummaryOfTheDefaults)
 TEST_F(PanelRefresh, DepartureLineMarksAGeneratedStart)
 {
     // The defaults generate the start: 80 px above the centre at 90 %, scaled by the amplitude.
+    refresh();
     const std::string generated = text("departureSummary");
     EXPECT_EQ(generated.rfind("START : X ", 0), 0u) << generated;
     EXPECT_EQ(generated.substr(generated.size() - 9), " (preset)") << generated;

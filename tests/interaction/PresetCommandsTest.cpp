@@ -100,6 +100,27 @@ TEST_F(PresetCommands, SavedInOneInstanceLoadsInAnotherWithTheSameValues)
     EXPECT_EQ(second.value("presetMenu")[0], 11);
 }
 
+// A new instance reads the list at creation but writes no value there: its first heard change
+// catches up, and keeps the user's own pick of a saved preset.
+TEST_F(PresetCommands, ANewInstancesListIsReadyAndItsFirstPickLoads)
+{
+    quietly("endSize", 130.0);
+    save("Partage");
+    host::Instance& fresh = newInstance();
+    ASSERT_EQ(options("savedPresetList", &fresh), (std::vector<std::string>{"Aucun", "Partage"}));
+    edit("savedPresetList", 1, &fresh);
+    EXPECT_EQ(fresh.value("endSize")[0], 130.0);
+    EXPECT_EQ(text("presetStatus", &fresh), "Charge : Partage. Les keyframes existantes sont conservees.");
+
+    // A pick the project kept may name another preset once the list is read again: any other first
+    // change puts the list back on "Aucun".
+    host::Instance& reopened = newInstance();
+    reopened.param("savedPresetList").setConstant(host::ParamValue(1));
+    edit("endAngle", 10.0, &reopened);
+    EXPECT_EQ(reopened.value("savedPresetList")[0], 0);
+    EXPECT_EQ(reopened.value("endSize")[0], 100.0);
+}
+
 TEST_F(PresetCommands, ReloadButtonLoadsTheSelectedEntry)
 {
     quietly("endAngle", 45.0);

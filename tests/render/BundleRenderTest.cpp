@@ -528,9 +528,15 @@ constexpr double kFrames[] = {0, 1, 5, 11, 17, 30, 48};
 class BundleRenderVariants : public BundleRender {
 public:
     // The frames of one look as a host with these options renders them.
-    std::vector<ImageBuffer> frames(HostOptions options, const Look& look)
+    std::vector<ImageBuffer> frames(HostOptions options, const Look& look, bool otherFootage = false)
     {
         start(options);
+        if (otherFootage) {
+            // 30 fps footage two thirds of the project's size in a 24 fps project.
+            const OfxRectI project = instance->projectBounds();
+            instance->setSource("Source", ramp(OfxRectI{0, 0, project.x2 * 2 / 3, project.y2 * 2 / 3}));
+            instance->clip("Source")->props().setDouble(kOfxImageEffectPropFrameRate, 30);
+        }
         look.apply(*instance);
         std::vector<ImageBuffer> out;
         for (double t : kFrames) {
@@ -557,6 +563,26 @@ TEST_F(BundleRenderVariants, RenderCopiesWithoutEffectPropertiesGiveTheSameFrame
             SCOPED_TRACE(::testing::Message() << "frame " << kFrames[f]);
             expectImage(copied[f], normal[f]);
         }
+    }
+}
+
+// The copies read no effect-level property and the clips report the footage, not the project: what
+// the instance read from the host must still lay the frames out. A copy is made on a render thread,
+// where a host may deadlock on a value write: the host here refuses it and the frame fails.
+TEST_F(BundleRenderVariants, RenderCopiesOfFootageUnlikeTheProjectGiveTheSameFrames)
+{
+    HostOptions copies;
+    copies.renderOnCopies = true;
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.name);
+        const std::vector<ImageBuffer> normal = frames({}, look, true);
+        const std::vector<ImageBuffer> copied = frames(copies, look, true);
+        ASSERT_EQ(copied.size(), normal.size());
+        for (std::size_t f = 0; f < normal.size(); ++f) {
+            SCOPED_TRACE(::testing::Message() << "frame " << kFrames[f]);
+            expectImage(copied[f], normal[f]);
+        }
+        EXPECT_TRUE(host->diagnostics().notes().empty()) << host->diagnostics().notes().front();
     }
 }
 
@@ -599,6 +625,7 @@ TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
     std::vector<ImageBuffer> normal;
     for (double t : {6.0, 20.0}) normal.push_back(instance->render(t).image);
 
+    // What the host gave before stands in: a later reading of 0 is a host leaving it out.
     instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
     instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
     instance->props().setDouble(kOfxImageEffectInstancePropEffectDuration, 0);
@@ -612,9 +639,27 @@ TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
         EXPECT_TRUE(instance->isIdentity(70).identity);
     }
     std::ostringstream rate, size;
-    rate << "effect frame rate 0: using the Source clip's " << fps;
-    size << "effect project size 0x0: using the Output region of definition " << width << "x31";
+    rate << "effect frame rate 0: using the last one the host gave, " << fps;
+    size << "effect project size 0x0: using the last one the host gave, " << width << "x31";
     EXPECT_EQ(logLinesSince(before, rate.str()), 1) << rate.str();
+    EXPECT_EQ(logLinesSince(before, size.str()), 1) << size.str();
+}
+
+TEST_F(BundleRender, WithoutEffectPropertiesTheOutputClipStandsIn)
+{
+    if (!logIsOurs())
+        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+    const std::streamoff before = logSize();
+    // This process's own width, so other test processes' lines do not count; nothing was read
+    // from the host before, so the clips stand in.
+    const int width = 40 + static_cast<int>(::getpid() % 97);
+    start({}, width, 31);
+    instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
+    instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
+    ASSERT_EQ(instance->render(6).status, kOfxStatOK);
+    std::ostringstream size;
+    size << "effect project size 0x0: using the Output region of definition " << width << "x31";
+    EXPECT_EQ(logLinesSince(before, "effect frame rate 0: using the Output clip's 24"), 1);
     EXPECT_EQ(logLinesSince(before, size.str()), 1) << size.str();
 }
 
