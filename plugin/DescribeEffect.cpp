@@ -1,6 +1,6 @@
 // The describe action: labels, grouping, description, contexts, depth and capabilities.
 
-#include "interaction/MotionOverlayDescriptor.h"
+#include "interaction/actions/MotionOverlayDescriptor.h"
 #include "plugin/KinovaFactory.h"
 #include "plugin/PluginIdentity.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The overlay the effect registers at describe time; its interacts are MotionOverlayInteract.
 
-#include "interaction/MotionOverlayInteract.h"
+#include "interaction/actions/MotionOverlayInteract.h"
 
 namespace kinova {
 

@@ -1,4 +1,4 @@
-#include "render/HostThreads.h"
+#include "render/actions/HostThreads.h"
 
 #include <algorithm>
 #include <atomic>

@@ -7,7 +7,7 @@
 #include "interaction/PanelRules.h"
 #include "interaction/PresetMenu.h"
 #include "interaction/StartPose.h"
-#include "interaction/UpdatingScope.h"
+#include "interaction/actions/UpdatingScope.h"
 #include "plugin/AnimationSpeed.h"
 #include "plugin/KinovaPlugin.h"
 #include "plugin/ParameterIds.h"

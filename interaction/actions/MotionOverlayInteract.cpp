@@ -1,10 +1,10 @@
-#include "interaction/MotionOverlayInteract.h"
+#include "interaction/actions/MotionOverlayInteract.h"
 
 #include "engine/MotionPath.h"
 #include "engine/creative/PresetStyle.h"
 #include "interaction/InteractionTexts.h"
 #include "interaction/OverlayGeometry.h"
-#include "interaction/UpdatingScope.h"
+#include "interaction/actions/UpdatingScope.h"
 #include "plugin/KinovaPlugin.h"
 #include "plugin/ParameterIds.h"
 

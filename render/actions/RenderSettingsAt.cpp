@@ -7,7 +7,7 @@
 #include "render/ComposeSettings.h"
 #include "render/DeclaredRange.h"
 #include "render/HeldFrame.h"
-#include "render/HostThreads.h"
+#include "render/actions/HostThreads.h"
 
 namespace ids = kinova::creative::ids;
 

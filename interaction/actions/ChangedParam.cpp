@@ -8,7 +8,7 @@
 #include "engine/State.h"
 #include "engine/creative/CreativeEvaluate.h"
 #include "interaction/PresetMenu.h"
-#include "interaction/UpdatingScope.h"
+#include "interaction/actions/UpdatingScope.h"
 #include "plugin/AnimationSpeed.h"
 #include "plugin/KinovaPlugin.h"
 #include "plugin/ParameterIds.h"

@@ -13,8 +13,8 @@
 #include "plugin/KinovaPlugin.h"
 #include "render/DiagnosticLog.h"
 #include "render/FirstRenderLog.h"
-#include "render/HostThreads.h"
-#include "render/MotionProcessor.h"
+#include "render/actions/HostThreads.h"
+#include "render/actions/MotionProcessor.h"
 #include "render/PostEffects.h"
 
 namespace kinova {

@@ -1,7 +1,7 @@
-#include "render/MotionProcessor.h"
+#include "render/actions/MotionProcessor.h"
 
 #include "fx/ImageView.h"
-#include "render/HostThreads.h"
+#include "render/actions/HostThreads.h"
 #include "render/MetalBridge.h"
 
 namespace kinova::render {

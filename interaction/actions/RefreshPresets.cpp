@@ -1,7 +1,7 @@
 // Rebuilding the "My Presets" list from the preset folder.
 
 #include "interaction/InteractionTexts.h"
-#include "interaction/UpdatingScope.h"
+#include "interaction/actions/UpdatingScope.h"
 #include "plugin/KinovaPlugin.h"
 #include "plugin/PanelTexts.h"
 #include "plugin/ParameterIds.h"
