@@ -21,17 +21,17 @@ Vec2 read2D(OFX::Double2DParam* p, double time)
 
 creative::Controls KinovaPlugin::creativeAt(double time) const
 {
-    const auto choice = [&](const char* id) { return static_cast<int32_t>(choiceParams.at(id)->getValueAtTime(time)); };
-    const auto flag = [&](const char* id) { return booleanParams.at(id)->getValueAtTime(time); };
-    const auto number = [&](const char* id) { return doubleParams.at(id)->getValueAtTime(time); };
+    const auto choice = [&](const char* id) { return static_cast<int32_t>(handles_.choiceParams.at(id)->getValueAtTime(time)); };
+    const auto flag = [&](const char* id) { return handles_.booleanParams.at(id)->getValueAtTime(time); };
+    const auto number = [&](const char* id) { return handles_.doubleParams.at(id)->getValueAtTime(time); };
 
     creative::Controls c;
     c.preset = choice(ids::preset);
     c.usage = choice(ids::usage);
     c.material = choice(ids::material);
     c.pathEnabled = flag(ids::pathEnabled);
-    c.pathControl1 = read2D(pathControl1, time);
-    c.pathControl2 = read2D(pathControl2, time);
+    c.pathControl1 = read2D(handles_.pathControl1, time);
+    c.pathControl2 = read2D(handles_.pathControl2, time);
     c.pathFollow = number(ids::pathFollow);
     c.anticipation = flag(ids::anticipation);
     c.anticipationAmount = number(ids::anticipationAmount);
@@ -46,10 +46,10 @@ creative::Controls KinovaPlugin::creativeAt(double time) const
     c.exitDuration = number(ids::exitDuration);
     c.totalDuration = number(ids::totalDuration);
     c.customStart = flag(ids::customStart);
-    c.startPosition = read2D(startPosition, time);
+    c.startPosition = read2D(handles_.startPosition, time);
     c.startSize = number(ids::startSize);
     c.startAngle = number(ids::startAngle);
-    c.endPosition = read2D(endPosition, time);
+    c.endPosition = read2D(handles_.endPosition, time);
     c.endSize = number(ids::endSize);
     c.endAngle = number(ids::endAngle);
     c.delay = number(ids::delay);

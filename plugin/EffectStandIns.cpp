@@ -40,8 +40,8 @@ double KinovaPlugin::frameRate()
     // The Output clip runs at the effect's rate in most hosts; the Source clip's is the footage's,
     // which may differ from the project's, so it comes last.
     const double known = kinova::plugin::knownProject().frameRate;
-    const double output = dstClip->getPropertySet().propGetDouble(kOfxImageEffectPropFrameRate, false);
-    const double source = srcClip->getPropertySet().propGetDouble(kOfxImageEffectPropFrameRate, false);
+    const double output = handles_.dstClip->getPropertySet().propGetDouble(kOfxImageEffectPropFrameRate, false);
+    const double source = handles_.srcClip->getPropertySet().propGetDouble(kOfxImageEffectPropFrameRate, false);
     double chosen = fps;
     if (usable(known)) {
         chosen = known;
@@ -80,7 +80,7 @@ OfxPointD KinovaPlugin::projectSize(double time)
                       size.y, known.width, known.height);
     } else {
         // The Output region is the footage's in most hosts, which may differ from the project's.
-        const OfxRectD rod = dstClip->getRegionOfDefinition(time);
+        const OfxRectD rod = handles_.dstClip->getRegionOfDefinition(time);
         const OfxPointD region{rod.x2 - rod.x1, rod.y2 - rod.y1};
         if (!usable(region.x) || !usable(region.y)) return size;
         chosen = region;
@@ -102,7 +102,7 @@ double KinovaPlugin::pixelAspectRatio()
     }
     char line[160];
     const double known = kinova::plugin::knownProject().pixelAspect;
-    const double output = dstClip->getPropertySet().propGetDouble(kOfxImagePropPixelAspectRatio, false);
+    const double output = handles_.dstClip->getPropertySet().propGetDouble(kOfxImagePropPixelAspectRatio, false);
     double chosen = 1.0;
     if (usable(known)) {
         chosen = known;

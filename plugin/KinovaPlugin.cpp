@@ -12,28 +12,28 @@ namespace kinova {
 
 KinovaPlugin::KinovaPlugin(OfxImageEffectHandle handle) : OFX::ImageEffect(handle)
 {
-    dstClip = fetchClip(kOfxImageEffectOutputClipName);
-    srcClip = fetchClip(kOfxImageEffectSimpleSourceClipName);
+    handles_.dstClip = fetchClip(kOfxImageEffectOutputClipName);
+    handles_.srcClip = fetchClip(kOfxImageEffectSimpleSourceClipName);
 
     for (const Parameter& row : parameters()) {
         switch (row.kind) {
-        case ParameterKind::Choice: choiceParams[row.id] = fetchChoiceParam(row.id); break;
-        case ParameterKind::Double: doubleParams[row.id] = fetchDoubleParam(row.id); break;
-        default: booleanParams[row.id] = fetchBooleanParam(row.id); break;
+        case ParameterKind::Choice: handles_.choiceParams[row.id] = fetchChoiceParam(row.id); break;
+        case ParameterKind::Double: handles_.doubleParams[row.id] = fetchDoubleParam(row.id); break;
+        default: handles_.booleanParams[row.id] = fetchBooleanParam(row.id); break;
         }
     }
 
-    startPosition = fetchDouble2DParam(ids::startPosition);
-    endPosition = fetchDouble2DParam(ids::endPosition);
-    pathControl1 = fetchDouble2DParam(ids::pathControl1);
-    pathControl2 = fetchDouble2DParam(ids::pathControl2);
-    timingSummary = fetchStringParam(ids::timingSummary);
-    departureSummary = fetchStringParam(ids::departureSummary);
-    savedPresetName = fetchStringParam(ids::savedPresetName);
-    presetStatus = fetchStringParam(ids::presetStatus);
-    savedPresetList = fetchChoiceParam(ids::savedPresetList);
-    presetMenu = fetchChoiceParam(ids::presetMenu);
-    animationSpeed = fetchDoubleParam(ids::animationSpeed);
+    handles_.startPosition = fetchDouble2DParam(ids::startPosition);
+    handles_.endPosition = fetchDouble2DParam(ids::endPosition);
+    handles_.pathControl1 = fetchDouble2DParam(ids::pathControl1);
+    handles_.pathControl2 = fetchDouble2DParam(ids::pathControl2);
+    handles_.timingSummary = fetchStringParam(ids::timingSummary);
+    handles_.departureSummary = fetchStringParam(ids::departureSummary);
+    handles_.savedPresetName = fetchStringParam(ids::savedPresetName);
+    handles_.presetStatus = fetchStringParam(ids::presetStatus);
+    handles_.savedPresetList = fetchChoiceParam(ids::savedPresetList);
+    handles_.presetMenu = fetchChoiceParam(ids::presetMenu);
+    handles_.animationSpeed = fetchDoubleParam(ids::animationSpeed);
 
     // A render copy can be made on a render thread, where a value write may deadlock a host's change
     // handling: creation writes only properties (the list's options, what is shown), and the value
@@ -46,10 +46,10 @@ KinovaPlugin::KinovaPlugin(OfxImageEffectHandle handle) : OFX::ImageEffect(handl
     }
     updating = false;
 
-    motionBlur = booleanParams.at(ids::motionBlur);
-    shutterAngle = doubleParams.at(ids::shutterAngle);
-    blurSamples = choiceParams.at(ids::blurSamples);
-    edgeMode = choiceParams.at(ids::edgeMode);
+    handles_.motionBlur = handles_.booleanParams.at(ids::motionBlur);
+    handles_.shutterAngle = handles_.doubleParams.at(ids::shutterAngle);
+    handles_.blurSamples = handles_.choiceParams.at(ids::blurSamples);
+    handles_.edgeMode = handles_.choiceParams.at(ids::edgeMode);
 
     const double now = timeLineGetTime();
     showControls(creativeAt(now), now);

@@ -11,6 +11,7 @@
 #include "engine/creative/Controls.h"
 #include "engine/creative/Plan.h"
 #include "ofxsImageEffect.h"
+#include "plugin/EffectHandles.h"
 #include "presets/Snapshot.h"
 #include "render/PostFrame.h"
 
@@ -45,6 +46,9 @@ public:
         else
             param->setValue(values...);
     }
+
+    // The clips and parameters, fetched once at creation; the overlay and tests read them here.
+    const EffectHandles& handles() const { return handles_; }
 
     // The number of keys of a parameter; 0 when the host fails the query, as a host may for a
     // parameter it does not animate.
@@ -93,28 +97,8 @@ public:
     // The plan `controls` resolve to at `time`, over the effect's frame range and the project size.
     creative::Plan planAt(const creative::Controls& controls, double time);
 
-    OFX::Clip* dstClip = nullptr;
-    OFX::Clip* srcClip = nullptr;
-    std::map<std::string, OFX::DoubleParam*> doubleParams;
-    std::map<std::string, OFX::ChoiceParam*> choiceParams;
-    std::map<std::string, OFX::BooleanParam*> booleanParams;
-    OFX::Double2DParam* startPosition = nullptr;
-    OFX::Double2DParam* endPosition = nullptr;
-    OFX::Double2DParam* pathControl1 = nullptr;
-    OFX::Double2DParam* pathControl2 = nullptr;
-    OFX::StringParam* timingSummary = nullptr;
-    OFX::StringParam* departureSummary = nullptr;
-    OFX::StringParam* savedPresetName = nullptr;
-    OFX::StringParam* presetStatus = nullptr;
-    OFX::ChoiceParam* savedPresetList = nullptr;
-    OFX::ChoiceParam* presetMenu = nullptr;
-    OFX::DoubleParam* animationSpeed = nullptr;
     // Entry i is option i + 1 of savedPresetList.
     std::vector<presets::Snapshot> savedPresets;
-    OFX::BooleanParam* motionBlur = nullptr;
-    OFX::DoubleParam* shutterAngle = nullptr;
-    OFX::ChoiceParam* blurSamples = nullptr;
-    OFX::ChoiceParam* edgeMode = nullptr;
     // True while the instance writes its own parameters, so the change and refresh handlers ignore
     // the notifications those writes cause.
     bool updating = false;
@@ -129,6 +113,8 @@ public:
     render::PostFrame postFrame;
 
 private:
+    EffectHandles handles_;
+
     // The reactions of user edits: one per parameter that has one.
     void react(const std::string& paramName, double time);
     // Rewrites the parameters a built-in preset sets, for the presets that set any.

@@ -12,9 +12,9 @@ void KinovaPlugin::captureStart(const kinova::Controls& engine, double time)
 {
     const OfxPointD size = projectSize(time);
     const kinova::creative::PanelStartPose start = kinova::creative::panelStartPose(engine, size.x, size.y);
-    setAt(startPosition, time, start.x, start.y);
-    setAt(doubleParams.at(ids::startSize), time, start.size);
-    setAt(doubleParams.at(ids::startAngle), time, start.angle);
+    setAt(handles_.startPosition, time, start.x, start.y);
+    setAt(handles_.doubleParams.at(ids::startSize), time, start.size);
+    setAt(handles_.doubleParams.at(ids::startAngle), time, start.angle);
 }
 
 }  // namespace kinova

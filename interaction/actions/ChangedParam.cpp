@@ -55,35 +55,35 @@ void KinovaPlugin::changedClip(const OFX::InstanceChangedArgs& args, const std::
 void KinovaPlugin::react(const std::string& name, double time)
 {
     if (name == ids::presetMenu) {
-        setAt(choiceParams.at(ids::preset), time, presetForMenuPosition(presetMenu->getValue()));
+        setAt(handles_.choiceParams.at(ids::preset), time, presetForMenuPosition(handles_.presetMenu->getValue()));
         applyPreset(time);
     } else if (name == ids::animationSpeed) {
-        setAt(doubleParams.at(ids::arrival), time, arrivalForAnimationSpeed(animationSpeed->getValue()));
+        setAt(handles_.doubleParams.at(ids::arrival), time, arrivalForAnimationSpeed(handles_.animationSpeed->getValue()));
     } else if (name == ids::preset) {
         applyPreset(time);
     } else if (name == ids::gelContinuous) {
-        if (booleanParams.at(ids::gelContinuous)->getValueAtTime(time))
-            setAt(booleanParams.at(ids::deformation), time, true);
+        if (handles_.booleanParams.at(ids::gelContinuous)->getValueAtTime(time))
+            setAt(handles_.booleanParams.at(ids::deformation), time, true);
     } else if (name == ids::glow) {
-        OFX::DoubleParam* exposure = doubleParams.at(ids::glowExposure);
-        OFX::DoubleParam* radius = doubleParams.at(ids::glowRadius);
-        if (booleanParams.at(ids::glow)->getValueAtTime(time) && keyCount(*exposure) == 0 &&
+        OFX::DoubleParam* exposure = handles_.doubleParams.at(ids::glowExposure);
+        OFX::DoubleParam* radius = handles_.doubleParams.at(ids::glowRadius);
+        if (handles_.booleanParams.at(ids::glow)->getValueAtTime(time) && keyCount(*exposure) == 0 &&
             keyCount(*radius) == 0 && std::fabs(exposure->getValue() - kDimGlowExposure) <= 1e-9 &&
             std::fabs(radius->getValue() - kDimGlowRadius) <= 1e-9) {
             exposure->setValue(kShownGlowExposure);
             radius->setValue(kShownGlowRadius);
         }
     } else if (name == ids::material) {
-        if (choiceParams.at(ids::material)->getValueAtTime(time) >= kinova::kMaterialSoft)  // "Souple" and above deform
-            setAt(booleanParams.at(ids::deformation), time, true);
+        if (handles_.choiceParams.at(ids::material)->getValueAtTime(time) >= kinova::kMaterialSoft)  // "Souple" and above deform
+            setAt(handles_.booleanParams.at(ids::deformation), time, true);
     } else if (name == ids::resetBase) {
         // Back to the clip's own framing: only the arrival pose, whatever its keys.
-        endPosition->setValue(0.0, 0.0);
-        doubleParams.at(ids::endSize)->setValue(100.0);
-        doubleParams.at(ids::endAngle)->setValue(0.0);
+        handles_.endPosition->setValue(0.0, 0.0);
+        handles_.doubleParams.at(ids::endSize)->setValue(100.0);
+        handles_.doubleParams.at(ids::endAngle)->setValue(0.0);
     } else if (name == ids::customStart) {
         // The custom start begins exactly where the preset and amplitude were starting it.
-        if (booleanParams.at(ids::customStart)->getValueAtTime(time)) {
+        if (handles_.booleanParams.at(ids::customStart)->getValueAtTime(time)) {
             creative::Controls c = creativeAt(time);
             c.customStart = false;
             captureStart(planAt(c, time).controls, time);
@@ -100,7 +100,7 @@ void KinovaPlugin::react(const std::string& name, double time)
             const OfxPointD size = projectSize(time);
             const kinova::State state = evaluate((time - range.min) / fps, (range.max - range.min) / fps, fps,
                                                  size.x, size.y, c);
-            doubleParams.at(ids::progress)->setValue(100.0 * state.progress);
+            handles_.doubleParams.at(ids::progress)->setValue(100.0 * state.progress);
         }
     }
 }

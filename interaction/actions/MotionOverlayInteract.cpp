@@ -83,17 +83,17 @@ MotionOverlayInteract::MotionOverlayInteract(OfxInteractHandle handle, OFX::Imag
     : OFX::OverlayInteract(handle), effect(effect), plugin(dynamic_cast<KinovaPlugin*>(effect))
 {
     if (!plugin) return;
-    startPosition = plugin->startPosition;
-    endPosition = plugin->endPosition;
+    startPosition = plugin->handles().startPosition;
+    endPosition = plugin->handles().endPosition;
     // The marks move whenever one of these changes.
     addParamToSlaveTo(startPosition);
     addParamToSlaveTo(endPosition);
-    addParamToSlaveTo(plugin->choiceParams.at(ids::preset));
-    addParamToSlaveTo(plugin->doubleParams.at(ids::amplitude));
-    addParamToSlaveTo(plugin->booleanParams.at(ids::customStart));
-    addParamToSlaveTo(plugin->pathControl1);
-    addParamToSlaveTo(plugin->pathControl2);
-    addParamToSlaveTo(plugin->booleanParams.at(ids::pathEnabled));
+    addParamToSlaveTo(plugin->handles().choiceParams.at(ids::preset));
+    addParamToSlaveTo(plugin->handles().doubleParams.at(ids::amplitude));
+    addParamToSlaveTo(plugin->handles().booleanParams.at(ids::customStart));
+    addParamToSlaveTo(plugin->handles().pathControl1);
+    addParamToSlaveTo(plugin->handles().pathControl2);
+    addParamToSlaveTo(plugin->handles().booleanParams.at(ids::pathEnabled));
 }
 
 MotionOverlayInteract::~MotionOverlayInteract() { endDrag(); }
@@ -169,7 +169,7 @@ void MotionOverlayInteract::applyDrag(OfxPointD pen, double time)
     case kCurve2Mark: {
         const Plan plan = plugin->planAt(plugin->creativeAt(time), time);
         const Point h = handleOffset(offset, plan.controls, static_cast<OverlayMark>(dragTarget), frame);
-        KinovaPlugin::setAt(dragTarget == kCurve1Mark ? plugin->pathControl1 : plugin->pathControl2, time, h.x, h.y);
+        KinovaPlugin::setAt(dragTarget == kCurve1Mark ? plugin->handles().pathControl1 : plugin->handles().pathControl2, time, h.x, h.y);
         break;
     }
     case kStartMark: {
@@ -180,7 +180,7 @@ void MotionOverlayInteract::applyDrag(OfxPointD pen, double time)
             const UpdatingScope scope(plugin->updating);
             if (!isCustom(c)) plugin->captureStart(plan.controls, time);
             KinovaPlugin::setAt(startPosition, time, offset.x, offset.y);
-            KinovaPlugin::setAt(plugin->booleanParams.at(ids::customStart), time, true);
+            KinovaPlugin::setAt(plugin->handles().booleanParams.at(ids::customStart), time, true);
         }
         plugin->refreshUi(time);
         break;

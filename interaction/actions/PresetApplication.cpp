@@ -54,13 +54,13 @@ void KinovaPlugin::applyPreset(double time)
     const int p = c.preset;
     if (!applyPresetStyle(c, p)) return;
 
-    const auto choice = [&](const char* id, int v) { setAt(choiceParams.at(id), time, v); };
-    const auto number = [&](const char* id, double v) { setAt(doubleParams.at(id), time, v); };
-    const auto flag = [&](const char* id, bool v) { setAt(booleanParams.at(id), time, v); };
+    const auto choice = [&](const char* id, int v) { setAt(handles_.choiceParams.at(id), time, v); };
+    const auto number = [&](const char* id, double v) { setAt(handles_.doubleParams.at(id), time, v); };
+    const auto flag = [&](const char* id, bool v) { setAt(handles_.booleanParams.at(id), time, v); };
     const auto anyKind = [&](const FixedValue& f) {
-        if (doubleParams.count(f.id))
+        if (handles_.doubleParams.count(f.id))
             number(f.id, f.value);
-        else if (booleanParams.count(f.id))
+        else if (handles_.booleanParams.count(f.id))
             flag(f.id, f.value != 0);
         else
             choice(f.id, static_cast<int>(f.value));
@@ -84,8 +84,8 @@ void KinovaPlugin::applyPreset(double time)
     choice(ids::usage, c.usage);
     number(ids::totalDuration, c.totalDuration);
     if (p == kPresetRotativeElastic) {
-        setAt(startPosition, time, c.startPosition.x, c.startPosition.y);
-        setAt(endPosition, time, c.endPosition.x, c.endPosition.y);
+        setAt(handles_.startPosition, time, c.startPosition.x, c.startPosition.y);
+        setAt(handles_.endPosition, time, c.endPosition.x, c.endPosition.y);
         number(ids::startSize, c.startSize);
         number(ids::startAngle, c.startAngle);
         number(ids::endSize, c.endSize);
@@ -97,7 +97,7 @@ void KinovaPlugin::applyPreset(double time)
         choice(ids::physicalReaction, kinova::kReactionSquash);
         number(ids::physicalRecovery, 0.12);
     } else if (p == kPresetImpact) {
-        setAt(endPosition, time, c.endPosition.x, c.endPosition.y);
+        setAt(handles_.endPosition, time, c.endPosition.x, c.endPosition.y);
         number(ids::endSize, c.endSize);
         for (const FixedValue& f : kImpactSet) anyKind(f);
     }

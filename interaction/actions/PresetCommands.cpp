@@ -21,7 +21,7 @@ namespace kinova {
 namespace {
 
 // The 2D offsets in the order of their preset keys: x and y of entry i are keys 2i and 2i + 1.
-std::array<OFX::Double2DParam*, 4> positionParams(const KinovaPlugin& k)
+std::array<OFX::Double2DParam*, 4> positionParams(const EffectHandles& k)
 {
     return {k.startPosition, k.endPosition, k.pathControl1, k.pathControl2};
 }
@@ -45,7 +45,7 @@ void KinovaPlugin::runPresetCommand(const std::string& name, double time)
     try {
         if (name == ids::refreshPresets) {
             refreshPresets();
-            presetStatus->setValue(kPresetListRefreshed);
+            handles_.presetStatus->setValue(kPresetListRefreshed);
         } else if (name == ids::savePreset) {
             saveCurrentPreset(time);
         } else {
@@ -54,34 +54,34 @@ void KinovaPlugin::runPresetCommand(const std::string& name, double time)
     } catch (const std::exception& e) {
         // Writes made before the failure stay; the block they are in is closed.
         closeBlock(*this, editBlockOpen);
-        presetStatus->setValue(std::string(kPresetFailurePrefix) + e.what());
+        handles_.presetStatus->setValue(std::string(kPresetFailurePrefix) + e.what());
     } catch (...) {
         closeBlock(*this, editBlockOpen);
-        presetStatus->setValue(kPresetUnavailable);
+        handles_.presetStatus->setValue(kPresetUnavailable);
     }
 }
 
 void KinovaPlugin::saveCurrentPreset(double time)
 {
     presets::Snapshot s = presets::defaults();
-    s.name = savedPresetName->getValue();
-    for (const auto& [id, param] : doubleParams) s.values[id] = param->getValueAtTime(time);
-    for (const auto& [id, param] : booleanParams) s.values[id] = param->getValueAtTime(time) ? 1.0 : 0.0;
-    for (const auto& [id, param] : choiceParams) s.values[id] = param->getValueAtTime(time);
-    const auto positions = positionParams(*this);
+    s.name = handles_.savedPresetName->getValue();
+    for (const auto& [id, param] : handles_.doubleParams) s.values[id] = param->getValueAtTime(time);
+    for (const auto& [id, param] : handles_.booleanParams) s.values[id] = param->getValueAtTime(time) ? 1.0 : 0.0;
+    for (const auto& [id, param] : handles_.choiceParams) s.values[id] = param->getValueAtTime(time);
+    const auto positions = positionParams(handles_);
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i]->getValueAtTime(time, s.values[presets::positionKeys[2 * i]],
                                      s.values[presets::positionKeys[2 * i + 1]]);
     s = presets::save(s, presets::directory());
     refreshPresets();
-    presetStatus->setValue(kSavedPrefix + s.name + kSavedSuffix);
+    handles_.presetStatus->setValue(kSavedPrefix + s.name + kSavedSuffix);
 }
 
 void KinovaPlugin::loadSelectedPreset(double time, bool& editBlockOpen)
 {
-    const int n = savedPresetList->getValue();
+    const int n = handles_.savedPresetList->getValue();
     if (n == 0) {
-        presetStatus->setValue(kPresetStatusNone);
+        handles_.presetStatus->setValue(kPresetStatusNone);
         return;
     }
     if (n < 0 || n > static_cast<int>(savedPresets.size())) return;
@@ -89,17 +89,17 @@ void KinovaPlugin::loadSelectedPreset(double time, bool& editBlockOpen)
 
     beginEditBlock(kLoadPresetBlock);
     editBlockOpen = true;
-    for (const auto& [id, param] : doubleParams) setAt(param, time, s.values.at(id));
-    for (const auto& [id, param] : booleanParams) setAt(param, time, s.values.at(id) != 0);
-    for (const auto& [id, param] : choiceParams) setAt(param, time, static_cast<int>(s.values.at(id)));
-    const auto positions = positionParams(*this);
+    for (const auto& [id, param] : handles_.doubleParams) setAt(param, time, s.values.at(id));
+    for (const auto& [id, param] : handles_.booleanParams) setAt(param, time, s.values.at(id) != 0);
+    for (const auto& [id, param] : handles_.choiceParams) setAt(param, time, static_cast<int>(s.values.at(id)));
+    const auto positions = positionParams(handles_);
     for (std::size_t i = 0; i < positions.size(); ++i)
         setAt(positions[i], time, s.values.at(presets::positionKeys[2 * i]),
               s.values.at(presets::positionKeys[2 * i + 1]));
-    savedPresetName->setValue(s.name);
+    handles_.savedPresetName->setValue(s.name);
     editBlockOpen = false;
     endEditBlock();
-    presetStatus->setValue(kLoadedPrefix + s.name + kLoadedSuffix);
+    handles_.presetStatus->setValue(kLoadedPrefix + s.name + kLoadedSuffix);
 }
 
 }  // namespace kinova

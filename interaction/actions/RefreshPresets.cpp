@@ -14,17 +14,17 @@ namespace kinova {
 void KinovaPlugin::refreshPresets()
 {
     readPresetList();
-    savedPresetList->setValue(0);
+    handles_.savedPresetList->setValue(0);
 }
 
 void KinovaPlugin::readPresetList()
 {
     savedPresets = kinova::presets::list(kinova::presets::directory());
-    savedPresetList->resetOptions();
-    savedPresetList->appendOption(kNoSavedPreset);
+    handles_.savedPresetList->resetOptions();
+    handles_.savedPresetList->appendOption(kNoSavedPreset);
     for (const kinova::presets::Snapshot& s : savedPresets) {
         const bool earlier = s.id.rfind(kEarlierVersionPrefix, 0) == 0;
-        savedPresetList->appendOption(earlier ? s.name + kEarlierVersionSuffix : s.name);
+        handles_.savedPresetList->appendOption(earlier ? s.name + kEarlierVersionSuffix : s.name);
     }
 }
 
@@ -33,9 +33,9 @@ void KinovaPlugin::settlePanel(const std::string& changing)
     if (!panelUnsettled) return;
     panelUnsettled = false;
     const UpdatingScope scope(updating);
-    if (presetListUnreadable) presetStatus->setValue(kPresetListUnavailable);
+    if (presetListUnreadable) handles_.presetStatus->setValue(kPresetListUnavailable);
     // The options were read again at creation, so an index the project kept may name another preset.
-    if (changing != ids::savedPresetList && savedPresetList->getValue() != 0) savedPresetList->setValue(0);
+    if (changing != ids::savedPresetList && handles_.savedPresetList->getValue() != 0) handles_.savedPresetList->setValue(0);
 }
 
 }  // namespace kinova

@@ -34,30 +34,30 @@ void KinovaPlugin::refreshUi(double time)
     const creative::Controls c = creativeAt(time);
 
     const int menu = menuPositionForPreset(c.preset);
-    if (presetMenu->getValue() != menu) presetMenu->setValue(menu);
+    if (handles_.presetMenu->getValue() != menu) handles_.presetMenu->setValue(menu);
     const double speed = animationSpeedForArrival(c.arrival);
-    if (!(std::fabs(animationSpeed->getValue() - speed) <= 1e-9)) animationSpeed->setValue(speed);
+    if (!(std::fabs(handles_.animationSpeed->getValue() - speed) <= 1e-9)) handles_.animationSpeed->setValue(speed);
     const Plan plan = planAt(c, time);
     const OfxPointD size = projectSize(time);
     // Unchanged texts are not written again: each write is a change the host records and broadcasts.
-    writeIfChanged(*timingSummary, plan.summary());
-    writeIfChanged(*departureSummary, departureLine(panelStartPose(plan.controls, size.x, size.y), isCustom(c)));
+    writeIfChanged(*handles_.timingSummary, plan.summary());
+    writeIfChanged(*handles_.departureSummary, departureLine(panelStartPose(plan.controls, size.x, size.y), isCustom(c)));
     showControls(c, time);
 }
 
 void KinovaPlugin::showControls(const creative::Controls& c, double time)
 {
     // Without keys they are edited only through the menu and the speed.
-    OFX::ChoiceParam* preset = choiceParams.at(ids::preset);
+    OFX::ChoiceParam* preset = handles_.choiceParams.at(ids::preset);
     preset->setIsSecret(keyCount(*preset) == 0);
-    OFX::DoubleParam* arrival = doubleParams.at(ids::arrival);
+    OFX::DoubleParam* arrival = handles_.doubleParams.at(ids::arrival);
     arrival->setIsSecret(keyCount(*arrival) == 0);
 
     PanelFacts facts;
     facts.custom = isCustom(c);
-    facts.shockEnabled = booleanParams.at(ids::shockEnabled)->getValueAtTime(time);
-    facts.radialBlur = booleanParams.at(ids::radialBlur)->getValueAtTime(time);
-    facts.chromaticAberration = booleanParams.at(ids::chromaticAberration)->getValueAtTime(time);
+    facts.shockEnabled = handles_.booleanParams.at(ids::shockEnabled)->getValueAtTime(time);
+    facts.radialBlur = handles_.booleanParams.at(ids::radialBlur)->getValueAtTime(time);
+    facts.chromaticAberration = handles_.booleanParams.at(ids::chromaticAberration)->getValueAtTime(time);
     facts.temporalClipAccess = OFX::getImageEffectHostDescription()->temporalClipAccess;
     for (const PanelRule& rule : panelRules(c, facts)) {
         OFX::Param* param = getParam(rule.id);

@@ -22,7 +22,7 @@ OfxRangeD KinovaPlugin::effectFrameRange(double time)
         timeLineGetBounds(facts.timelineFirst, facts.timelineLast);
     else
         facts.timelineFirst = facts.timelineLast = std::nan("");
-    const OfxRangeD clip = dstClip->getFrameRange();
+    const OfxRangeD clip = handles_.dstClip->getFrameRange();
     facts.clipFirst = clip.min;
     facts.clipLast = clip.max;
     facts.effectDuration = effectDuration();
@@ -33,16 +33,16 @@ OfxRangeD KinovaPlugin::effectFrameRange(double time)
 double KinovaPlugin::sourceTime(double time)
 {
     kinova::render::SourceTimeFacts facts;
-    facts.stopMotion = booleanParams.at(ids::stopMotion)->getValueAtTime(time);
+    facts.stopMotion = handles_.booleanParams.at(ids::stopMotion)->getValueAtTime(time);
     if (!facts.stopMotion) return time;
-    facts.stopScope = choiceParams.at(ids::stopScope)->getValueAtTime(time);
+    facts.stopScope = handles_.choiceParams.at(ids::stopScope)->getValueAtTime(time);
     facts.temporalAccess = OFX::getImageEffectHostDescription()->temporalClipAccess;
-    facts.stopFps = doubleParams.at(ids::stopFps)->getValueAtTime(time);
+    facts.stopFps = handles_.doubleParams.at(ids::stopFps)->getValueAtTime(time);
     facts.frameRate = frameRate();
     if (facts.stopScope != 1 || !facts.temporalAccess || facts.stopFps >= facts.frameRate) return time;
     const OfxRangeD range = effectFrameRange(time);
     facts.range = {range.min, range.max};
-    const OfxRangeD source = srcClip->getFrameRange();
+    const OfxRangeD source = handles_.srcClip->getFrameRange();
     facts.sourceFirst = source.min;
     facts.sourceLast = source.max;
     return kinova::render::chooseSourceTime(time, facts);

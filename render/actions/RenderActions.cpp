@@ -41,16 +41,16 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
     // The stage under way, logged with the message of whatever leaves it.
     const char* stage = "depth";
     try {
-        if (dstClip->getPixelDepth() != OFX::eBitDepthFloat ||
-            dstClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
+        if (handles_.dstClip->getPixelDepth() != OFX::eBitDepthFloat ||
+            handles_.dstClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
             OFX::throwSuiteStatusException(kOfxStatErrUnsupported);
         }
 
         stage = "fetch output";
-        std::unique_ptr<OFX::Image> dst(dstClip->fetchImage(args.time));
+        std::unique_ptr<OFX::Image> dst(handles_.dstClip->fetchImage(args.time));
 
         stage = "fetch source";
-        std::unique_ptr<OFX::Image> src(srcClip->fetchImage(sourceTime(args.time)));
+        std::unique_ptr<OFX::Image> src(handles_.srcClip->fetchImage(sourceTime(args.time)));
         if (!dst || !src) OFX::throwSuiteStatusException(kOfxStatFailed);
         if (src->getPixelDepth() != dst->getPixelDepth() || src->getPixelComponents() != dst->getPixelComponents()) {
             OFX::throwSuiteStatusException(kOfxStatErrValue);
@@ -118,7 +118,7 @@ bool KinovaPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& 
     }
     if (kinova::fx::physicalOn(settings.physical) || kinova::fx::glowOn(settings.glow)) return false;
 
-    identityClip = srcClip;
+    identityClip = handles_.srcClip;
     identityTime = sourceTime(args.time);
     return true;
 }
@@ -127,7 +127,7 @@ void KinovaPlugin::getFramesNeeded(const OFX::FramesNeededArguments& args, OFX::
 {
     // Exactly one source frame per output frame: the held one under stop motion.
     const double s = sourceTime(args.time);
-    frames.setFramesNeeded(*srcClip, OfxRangeD{s, s});
+    frames.setFramesNeeded(*handles_.srcClip, OfxRangeD{s, s});
 }
 
 }  // namespace kinova

@@ -20,7 +20,7 @@ using kinova::render::FrameControls;
 namespace {
 
 // Every parameter the settings read besides the creative controls, at the effective time t.
-FrameControls frameControlsAt(const KinovaPlugin& fx, double t)
+FrameControls frameControlsAt(const EffectHandles& fx, double t)
 {
     const auto flag = [&](const char* id) { return fx.booleanParams.at(id)->getValueAtTime(t); };
     const auto choice = [&](const char* id) { return static_cast<int32_t>(fx.choiceParams.at(id)->getValueAtTime(t)); };
@@ -83,7 +83,7 @@ FrameControls frameControlsAt(const KinovaPlugin& fx, double t)
 }
 
 // Whether any engine parameter or 2D offset has a keyframe: only then can plans differ by time.
-bool anyKeys(const KinovaPlugin& fx)
+bool anyKeys(const EffectHandles& fx)
 {
     for (const auto& entry : fx.doubleParams)
         if (KinovaPlugin::keyCount(*entry.second) > 0) return true;
@@ -103,14 +103,14 @@ RenderSettings KinovaPlugin::renderSettingsAt(double time, OfxRangeD range, doub
     // A stepped animation shows its held frame; every later read happens there.
     double t = time;
     bool stopped = false;
-    if (booleanParams.at(ids::stopMotion)->getValueAtTime(time)) {
-        const double stopFps = doubleParams.at(ids::stopFps)->getValueAtTime(time);
+    if (handles_.booleanParams.at(ids::stopMotion)->getValueAtTime(time)) {
+        const double stopFps = handles_.doubleParams.at(ids::stopFps)->getValueAtTime(time);
         if (stopFps < fps) {
             t = kinova::render::heldFrame(time, range.min, range.max, fps, stopFps);
             stopped = true;
         }
     }
-    const FrameControls controls = frameControlsAt(*this, t);
+    const FrameControls controls = frameControlsAt(handles_, t);
 
     kinova::render::SamplerSetup setup;
     setup.range = {range.min, range.max};
@@ -120,7 +120,7 @@ RenderSettings KinovaPlugin::renderSettingsAt(double time, OfxRangeD range, doub
     const OfxPointD project = projectSize(time);
     setup.projectWidth = project.x;
     setup.projectHeight = project.y;
-    setup.hasKeys = anyKeys(*this);
+    setup.hasKeys = anyKeys(handles_);
 
     kinova::render::TapSampler sampler(setup, [this](double x) { return creativeAt(x); }, t);
     const HostThreads threads;

@@ -39,34 +39,34 @@ protected:
 
 TEST_F(Instance, MapsHoldEachCatalogueRowByItsKind)
 {
-    EXPECT_EQ(plugin->dstClip->name(), "Output");
-    EXPECT_EQ(plugin->srcClip->name(), "Source");
+    EXPECT_EQ(plugin->handles().dstClip->name(), "Output");
+    EXPECT_EQ(plugin->handles().srcClip->name(), "Source");
     std::size_t doubles = 0, choices = 0, booleans = 0;
     for (const kinova::creative::Parameter& row : kinova::creative::parameters()) {
         const std::string id = row.id;
-        const int in = int(plugin->doubleParams.count(id) + plugin->choiceParams.count(id) +
-                           plugin->booleanParams.count(id));
+        const int in = int(plugin->handles().doubleParams.count(id) + plugin->handles().choiceParams.count(id) +
+                           plugin->handles().booleanParams.count(id));
         EXPECT_EQ(in, 1) << id;
         switch (row.kind) {
-        case kinova::creative::ParameterKind::Double: ++doubles; EXPECT_EQ(plugin->doubleParams.count(id), 1u); break;
-        case kinova::creative::ParameterKind::Choice: ++choices; EXPECT_EQ(plugin->choiceParams.count(id), 1u); break;
-        default: ++booleans; EXPECT_EQ(plugin->booleanParams.count(id), 1u);
+        case kinova::creative::ParameterKind::Double: ++doubles; EXPECT_EQ(plugin->handles().doubleParams.count(id), 1u); break;
+        case kinova::creative::ParameterKind::Choice: ++choices; EXPECT_EQ(plugin->handles().choiceParams.count(id), 1u); break;
+        default: ++booleans; EXPECT_EQ(plugin->handles().booleanParams.count(id), 1u);
         }
     }
-    EXPECT_EQ(plugin->doubleParams.size(), doubles);
-    EXPECT_EQ(plugin->choiceParams.size(), choices);
-    EXPECT_EQ(plugin->booleanParams.size(), booleans);
-    EXPECT_EQ(plugin->motionBlur, plugin->booleanParams.at("motionBlur"));
-    EXPECT_EQ(plugin->shutterAngle, plugin->doubleParams.at("shutterAngle"));
-    EXPECT_EQ(plugin->blurSamples, plugin->choiceParams.at("blurSamples"));
-    EXPECT_EQ(plugin->edgeMode, plugin->choiceParams.at("edgeMode"));
-    EXPECT_EQ(plugin->presetMenu->getName(), "presetMenu");
-    EXPECT_EQ(plugin->animationSpeed->getName(), "animationSpeed");
-    EXPECT_EQ(plugin->pathControl2->getName(), "pathControl2");
-    EXPECT_EQ(plugin->savedPresetList->getName(), "savedPresetList");
+    EXPECT_EQ(plugin->handles().doubleParams.size(), doubles);
+    EXPECT_EQ(plugin->handles().choiceParams.size(), choices);
+    EXPECT_EQ(plugin->handles().booleanParams.size(), booleans);
+    EXPECT_EQ(plugin->handles().motionBlur, plugin->handles().booleanParams.at("motionBlur"));
+    EXPECT_EQ(plugin->handles().shutterAngle, plugin->handles().doubleParams.at("shutterAngle"));
+    EXPECT_EQ(plugin->handles().blurSamples, plugin->handles().choiceParams.at("blurSamples"));
+    EXPECT_EQ(plugin->handles().edgeMode, plugin->handles().choiceParams.at("edgeMode"));
+    EXPECT_EQ(plugin->handles().presetMenu->getName(), "presetMenu");
+    EXPECT_EQ(plugin->handles().animationSpeed->getName(), "animationSpeed");
+    EXPECT_EQ(plugin->handles().pathControl2->getName(), "pathControl2");
+    EXPECT_EQ(plugin->handles().savedPresetList->getName(), "savedPresetList");
     EXPECT_FALSE(plugin->updating);
     EXPECT_FALSE(plugin->renderLogged.load());
-    EXPECT_EQ(plugin->presetStatus->getValue(), "Aucun preset selectionne. Reglages actuels conserves.");
+    EXPECT_EQ(plugin->handles().presetStatus->getValue(), "Aucun preset selectionne. Reglages actuels conserves.");
 }
 
 // A fresh instance reads every creative control at its catalogue row's default; the positions are
@@ -91,14 +91,14 @@ TEST_F(Instance, CreativeControlsAtTheCatalogueDefaults)
 TEST_F(Instance, EveryFieldIsReadFromItsParameter)
 {
     // Values unlike the record's own initial values, so a field left unread shows.
-    plugin->choiceParams.at("preset")->setValue(15);
-    plugin->choiceParams.at("workflow")->setValue(1);
-    plugin->booleanParams.at("fade")->setValue(false);
-    plugin->booleanParams.at("customStart")->setValue(true);
-    plugin->doubleParams.at("margin")->setValue(1.25);
-    plugin->doubleParams.at("arrival")->setValue(2.0);
-    plugin->startPosition->setValue(-7.0, 9.0);
-    plugin->pathControl2->setValue(3.0, -3.0);
+    plugin->handles().choiceParams.at("preset")->setValue(15);
+    plugin->handles().choiceParams.at("workflow")->setValue(1);
+    plugin->handles().booleanParams.at("fade")->setValue(false);
+    plugin->handles().booleanParams.at("customStart")->setValue(true);
+    plugin->handles().doubleParams.at("margin")->setValue(1.25);
+    plugin->handles().doubleParams.at("arrival")->setValue(2.0);
+    plugin->handles().startPosition->setValue(-7.0, 9.0);
+    plugin->handles().pathControl2->setValue(3.0, -3.0);
     const kinova::creative::Controls c = plugin->creativeAt(0.0);
     EXPECT_EQ(c.preset, 15);
     EXPECT_EQ(c.workflow, 1);
@@ -127,16 +127,16 @@ TEST_F(Instance, KeyframedProgressComesBackAsTheHostInterpolatesIt)
 
 TEST_F(Instance, SetAtKeepsAnUnanimatedParameterConstant)
 {
-    OFX::DoubleParam* amplitude = plugin->doubleParams.at("amplitude");
+    OFX::DoubleParam* amplitude = plugin->handles().doubleParams.at("amplitude");
     KinovaPlugin::setAt(amplitude, 15.0, 120.0);
     EXPECT_EQ(amplitude->getNumKeys(), 0u);
     EXPECT_EQ(amplitude->getValueAtTime(0.0), 120.0);
     EXPECT_EQ(amplitude->getValueAtTime(99.0), 120.0);
 
-    KinovaPlugin::setAt(plugin->endPosition, 15.0, 4.0, -2.0);
-    KinovaPlugin::setAt(plugin->booleanParams.at("pathEnabled"), 15.0, true);
-    KinovaPlugin::setAt(plugin->choiceParams.at("material"), 15.0, 3);
-    EXPECT_EQ(plugin->endPosition->getNumKeys(), 0u);
+    KinovaPlugin::setAt(plugin->handles().endPosition, 15.0, 4.0, -2.0);
+    KinovaPlugin::setAt(plugin->handles().booleanParams.at("pathEnabled"), 15.0, true);
+    KinovaPlugin::setAt(plugin->handles().choiceParams.at("material"), 15.0, 3);
+    EXPECT_EQ(plugin->handles().endPosition->getNumKeys(), 0u);
     const kinova::creative::Controls c = plugin->creativeAt(-3.0);
     EXPECT_EQ(c.endPosition.x, 4.0);
     EXPECT_EQ(c.endPosition.y, -2.0);
@@ -148,7 +148,7 @@ TEST_F(Instance, SetAtAddsAKeyBetweenExistingKeys)
 {
     ASSERT_EQ(host->userSetKey(*e, "amplitude", 10.0, {100.0}), kOfxStatOK);
     ASSERT_EQ(host->userSetKey(*e, "amplitude", 20.0, {200.0}), kOfxStatOK);
-    OFX::DoubleParam* amplitude = plugin->doubleParams.at("amplitude");
+    OFX::DoubleParam* amplitude = plugin->handles().doubleParams.at("amplitude");
     KinovaPlugin::setAt(amplitude, 15.0, 400.0);
     ASSERT_EQ(amplitude->getNumKeys(), 3u);
     EXPECT_EQ(amplitude->getKeyTime(1), 15.0);
@@ -158,8 +158,8 @@ TEST_F(Instance, SetAtAddsAKeyBetweenExistingKeys)
 
     ASSERT_EQ(host->userSetKey(*e, "startPosition", 10.0, {0.0, 0.0}), kOfxStatOK);
     ASSERT_EQ(host->userSetKey(*e, "startPosition", 20.0, {10.0, 10.0}), kOfxStatOK);
-    KinovaPlugin::setAt(plugin->startPosition, 15.0, -1.0, 1.0);
-    EXPECT_EQ(plugin->startPosition->getNumKeys(), 3u);
+    KinovaPlugin::setAt(plugin->handles().startPosition, 15.0, -1.0, 1.0);
+    EXPECT_EQ(plugin->handles().startPosition->getNumKeys(), 3u);
     EXPECT_EQ(plugin->creativeAt(15.0).startPosition.x, -1.0);
     EXPECT_EQ(plugin->creativeAt(17.5).startPosition.y, 5.5);
 }
