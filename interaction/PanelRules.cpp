@@ -1,6 +1,6 @@
 #include "interaction/PanelRules.h"
 
-#include "plugin/ParameterIds.h"
+#include "plugin/catalogue/ParameterIds.h"
 
 namespace kinova::creative {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "plugin/PanelTables.h"
+#include "plugin/catalogue/PanelTables.h"
 
 namespace kinova::creative {
 

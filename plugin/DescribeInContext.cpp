@@ -8,10 +8,10 @@
 
 #include "plugin/KinovaFactory.h"
 #include "plugin/PanelDeclaration.h"
-#include "plugin/PanelTables.h"
-#include "plugin/PanelTexts.h"
-#include "plugin/ParameterCatalogue.h"
-#include "plugin/ParameterIds.h"
+#include "plugin/catalogue/PanelTables.h"
+#include "plugin/catalogue/PanelTexts.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
+#include "plugin/catalogue/ParameterIds.h"
 
 using namespace kinova::creative;
 

@@ -2,7 +2,7 @@
 
 #include "plugin/KinovaFactory.h"
 
-#include "plugin/KinovaPlugin.h"
+#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/PluginIdentity.h"
 
 KinovaFactory::KinovaFactory()

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/creative/BuiltinPresets.h"
-#include "plugin/AnimationSpeed.h"
-#include "plugin/PanelTables.h"
-#include "plugin/ParameterIds.h"
+#include "plugin/catalogue/AnimationSpeed.h"
+#include "plugin/catalogue/PanelTables.h"
+#include "plugin/catalogue/ParameterIds.h"
 
 namespace kinova::creative {
 

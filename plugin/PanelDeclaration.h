@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ofxsImageEffect.h"
-#include "plugin/Parameter.h"
+#include "plugin/catalogue/Parameter.h"
 
 namespace kinova::creative {
 

@@ -1,6 +1,6 @@
 #include "presets/Defaults.h"
 
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 
 namespace kinova::presets {
 

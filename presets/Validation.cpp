@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 #include "presets/Defaults.h"
 
 namespace kinova::presets {

@@ -7,7 +7,7 @@
 #include "engine/Enumerations.h"
 #include "engine/MaterialResponse.h"
 #include "fx/ShockAt.h"
-#include "plugin/BlurQuality.h"
+#include "plugin/catalogue/BlurQuality.h"
 #include "render/StrainDeformation.h"
 
 namespace kinova::render {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 
 namespace kinova::render {
 

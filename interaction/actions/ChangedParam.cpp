@@ -9,9 +9,9 @@
 #include "engine/creative/CreativeEvaluate.h"
 #include "interaction/PresetMenu.h"
 #include "interaction/actions/UpdatingScope.h"
-#include "plugin/AnimationSpeed.h"
-#include "plugin/KinovaPlugin.h"
-#include "plugin/ParameterIds.h"
+#include "plugin/catalogue/AnimationSpeed.h"
+#include "plugin/instance/KinovaPlugin.h"
+#include "plugin/catalogue/ParameterIds.h"
 
 using namespace kinova::creative;
 

@@ -5,8 +5,8 @@
 #include "interaction/InteractionTexts.h"
 #include "interaction/OverlayGeometry.h"
 #include "interaction/actions/UpdatingScope.h"
-#include "plugin/KinovaPlugin.h"
-#include "plugin/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
+#include "plugin/catalogue/ParameterIds.h"
 
 using namespace kinova::creative;
 

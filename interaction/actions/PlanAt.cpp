@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/creative/Resolve.h"
-#include "plugin/KinovaPlugin.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 namespace kinova {
 

@@ -2,9 +2,9 @@
 
 #include "interaction/InteractionTexts.h"
 #include "interaction/actions/UpdatingScope.h"
-#include "plugin/KinovaPlugin.h"
-#include "plugin/PanelTexts.h"
-#include "plugin/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
+#include "plugin/catalogue/PanelTexts.h"
+#include "plugin/catalogue/ParameterIds.h"
 #include "presets/PresetStore.h"
 
 using namespace kinova::creative;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plugin/KinovaPlugin.h"
-#include "plugin/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
+#include "plugin/catalogue/ParameterIds.h"
 #include "render/FrameRangeRule.h"
 #include "render/SourceTimeRule.h"
 

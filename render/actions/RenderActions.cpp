@@ -10,7 +10,7 @@
 #include "engine/Evaluate.h"
 #include "fx/Glow.h"
 #include "fx/PhysicalCPU.h"
-#include "plugin/KinovaPlugin.h"
+#include "plugin/instance/KinovaPlugin.h"
 #include "render/DiagnosticLog.h"
 #include "render/FirstRenderLog.h"
 #include "render/actions/HostThreads.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "plugin/KinovaPlugin.h"
-#include "plugin/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
+#include "plugin/catalogue/ParameterIds.h"
 #include "render/ComposeSettings.h"
 #include "render/DeclaredRange.h"
 #include "render/HeldFrame.h"

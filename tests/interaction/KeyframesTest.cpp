@@ -4,7 +4,7 @@
 #include <string>
 
 #include "EffectHost.h"
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 
 namespace kinova::interaction::testing {
 namespace {

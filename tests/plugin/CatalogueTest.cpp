@@ -9,8 +9,8 @@
 
 #include "TestNames.h"
 
-#include "plugin/PanelTables.h"
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/catalogue/PanelTables.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 
 using kinova::creative::Parameter;
 using kinova::creative::ParameterKind;

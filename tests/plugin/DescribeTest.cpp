@@ -9,8 +9,8 @@
 
 #include "DescribedPanel.h"
 #include "ofxGPURender.h"
-#include "plugin/PanelTables.h"
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/catalogue/PanelTables.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 
 using plugintest::DescribedPanel;
 using Names = std::vector<std::string>;

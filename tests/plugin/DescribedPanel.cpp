@@ -2,7 +2,7 @@
 
 #include "DescribedPanel.h"
 
-#include "plugin/PanelTables.h"
+#include "plugin/catalogue/PanelTables.h"
 
 namespace plugintest {
 

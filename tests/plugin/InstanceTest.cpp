@@ -8,8 +8,8 @@
 
 #include "CreativeFields.h"
 #include "FakeHost.h"
-#include "plugin/KinovaPlugin.h"
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/instance/KinovaPlugin.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 
 using kinova::KinovaPlugin;
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 #include "presets/Defaults.h"
 #include "presets/Validation.h"
 

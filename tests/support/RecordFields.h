@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/Parameter.h"
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/catalogue/Parameter.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 
 namespace kinova::testing {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "plugin/KinovaPlugin.h"
-#include "plugin/KnownProject.h"
+#include "plugin/instance/KinovaPlugin.h"
+#include "plugin/instance/KnownProject.h"
 #include "render/DiagnosticLog.h"
 
 using kinova::plugin::KnownProject;

@@ -1,10 +1,10 @@
 // Construction and destruction of the effect instance.
 
-#include "plugin/KinovaPlugin.h"
+#include "plugin/instance/KinovaPlugin.h"
 
-#include "plugin/PanelTexts.h"
-#include "plugin/ParameterCatalogue.h"
-#include "plugin/ParameterIds.h"
+#include "plugin/catalogue/PanelTexts.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
+#include "plugin/catalogue/ParameterIds.h"
 
 using namespace kinova::creative;
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "plugin/Parameter.h"
+#include "plugin/catalogue/Parameter.h"
 
 namespace kinova::creative {
 

@@ -1,6 +1,6 @@
 // Key counts that survive hosts failing the query.
 
-#include "plugin/KinovaPlugin.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 namespace kinova {
 

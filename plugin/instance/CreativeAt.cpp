@@ -1,8 +1,8 @@
 // Reading the creative controls at one time, one host read per field.
 
-#include "plugin/KinovaPlugin.h"
+#include "plugin/instance/KinovaPlugin.h"
 
-#include "plugin/ParameterIds.h"
+#include "plugin/catalogue/ParameterIds.h"
 
 using namespace kinova::creative;
 

@@ -1,4 +1,4 @@
-#include "plugin/KnownProject.h"
+#include "plugin/instance/KnownProject.h"
 
 #include <cmath>
 #include <mutex>

@@ -11,7 +11,7 @@
 #include "engine/creative/Controls.h"
 #include "engine/creative/Plan.h"
 #include "ofxsImageEffect.h"
-#include "plugin/EffectHandles.h"
+#include "plugin/instance/EffectHandles.h"
 #include "presets/Snapshot.h"
 #include "render/PostFrame.h"
 

@@ -1,13 +1,13 @@
-#include "plugin/ParameterCatalogue.h"
+#include "plugin/catalogue/ParameterCatalogue.h"
 
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "engine/creative/BuiltinPresets.h"
-#include "plugin/BlurQuality.h"
-#include "plugin/PanelTables.h"
-#include "plugin/ParameterIds.h"
+#include "plugin/catalogue/BlurQuality.h"
+#include "plugin/catalogue/PanelTables.h"
+#include "plugin/catalogue/ParameterIds.h"
 
 namespace kinova::creative {
 

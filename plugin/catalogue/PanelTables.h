@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "plugin/ParameterIds.h"
+#include "plugin/catalogue/ParameterIds.h"
 
 namespace kinova::creative {
 

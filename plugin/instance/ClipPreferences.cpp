@@ -1,6 +1,6 @@
 // What the effect tells the host about its output.
 
-#include "plugin/KinovaPlugin.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 namespace kinova {
 
