@@ -852,9 +852,21 @@ RenderOutcome Instance::identityFrame(const IdentityAnswer& identity, const OfxR
     r.window = request.window.value_or(bounds);
     const std::string what = "is identity at clip '" + identity.clip + "', time " + ParamValue(identity.time).toString();
     Clip* c = clip(identity.clip);
-    if (!c || c->isOutput() || !c->connected()) {
-        diagnostics().note(what + ": " + (!c ? "no such clip" : c->isOutput() ? "the output" : "not connected"));
+    if (!c || c->isOutput()) {
+        diagnostics().note(what + ": " + (!c ? "no such clip" : "the output"));
         r.status = kOfxStatFailed;
+        return r;
+    }
+    Clip* out = clip(kOfxImageEffectOutputClipName);
+    if (!c->connected()) {
+        // An unconnected clip's images are transparent black, as hosts give them.
+        ImageBuffer frame(bounds, request.fill[0], request.fill[1], request.fill[2], request.fill[3]);
+        const OfxRectI& w = r.window;
+        for (int y = std::max(w.y1, bounds.y1); y < std::min(w.y2, bounds.y2); ++y)
+            for (int x = std::max(w.x1, bounds.x1); x < std::min(w.x2, bounds.x2); ++x)
+                std::fill(frame.at(x, y), frame.at(x, y) + 4, 0.0f);
+        r.image = toImageBuffer(toPixels(frame, out->depth(), out->components(), 0));
+        r.status = kOfxStatOK;
         return r;
     }
     std::shared_ptr<const ImageBuffer> picture;
@@ -879,7 +891,6 @@ RenderOutcome Instance::identityFrame(const IdentityAnswer& identity, const OfxR
             const float* from = seen.contains(x, y) ? seen.at(x, y) : nullptr;
             for (int k = 0; k < 4; ++k) px[k] = from ? from[k] : 0.0f;
         }
-    Clip* out = clip(kOfxImageEffectOutputClipName);
     r.image = toImageBuffer(toPixels(frame, out->depth(), out->components(), 0));
     r.status = kOfxStatOK;
     return r;

@@ -118,11 +118,18 @@ void applyEditFrom(Instance& instance, const Edit& e);
 int describe(const Options& o, Host& host, std::ostream& out) {
     setUpProject(o, host);
     std::vector<Plugin*> plugins;
+    std::vector<std::string> failures;
     if (o.pluginId.empty())
-        plugins = host.loadAll(o.bundle);
+        plugins = host.loadAll(o.bundle, &failures);
     else
         plugins.push_back(&host.load(o.bundle, o.pluginId));
     for (Plugin* p : plugins) describePlugin(out, *p);
+    // Every plug-in of the bundle is described; those that fail are named, and fail the run.
+    for (const std::string& f : failures) out << "Plug-in failed: " << f << "\n";
+    if (!failures.empty())
+        throw HostError(std::to_string(failures.size()) + " of " + std::to_string(failures.size() + plugins.size()) +
+                        " plug-ins of " + o.bundle + " failed to load: " + failures.front() +
+                        (failures.size() > 1 ? " (and more, listed above)" : ""));
     // The first plug-in's panel as an instance shows it after the edits. Without edits an
     // effect that cannot be created here is still described.
     if (plugins.empty()) return 0;
@@ -171,6 +178,8 @@ std::vector<Feed> feedsOf(const Instance& instance, const Options& o, std::size_
         if (!c->isOutput() && !c->isOptional()) feeds.push_back({c->name(), source});
     for (const auto& [name, file] : o.clipInputs) {
         Clip* c = instance.clip(name);
+        // Source=FILE names the default input too: a plug-in without a Source clip takes it so.
+        if (!c && name == kOfxImageEffectSimpleSourceClipName) continue;
         if (!c || c->isOutput()) {
             std::string inputs;
             for (const auto& k : instance.clips())

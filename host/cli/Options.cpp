@@ -72,10 +72,9 @@ void parseInput(const std::string& s, Options& o) {
     const bool named = eq != std::string::npos && eq > 0 && s.find('/') > eq;
     if (named && eq + 1 == s.size()) throw UsageError("bad --input '" + s + "': expected FILE or CLIP=FILE");
     const std::string clip = named ? s.substr(0, eq) : kSourceClip, file = named ? s.substr(eq + 1) : s;
-    if (clip == kSourceClip)
-        o.input = file;
-    else
-        o.clipInputs.emplace_back(clip, file);
+    if (clip == kSourceClip) o.input = file;
+    // Named, it also connects the clip of that name, an optional Source included.
+    if (named) o.clipInputs.emplace_back(clip, file);
 }
 
 Edit parseSet(const std::string& s, const char* option = "--set") {
@@ -346,8 +345,12 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
 
   --describe            print the plug-in's identity, clips and whole panel, then
                         the panel of an instance after the --set, --key and
-                        --edit options: its texts, hidden and disabled parameters
-  --plugin ID           the plug-in of a bundle holding several (default: the first)
+                        --edit options: its texts, hidden and disabled
+                        parameters. Of a bundle holding several, every plug-in,
+                        naming those that fail to load (the exit status is 1)
+  --plugin ID[@MAJOR]   the plug-in of a bundle holding several (default: the
+                        first): the highest version of that identifier, or of
+                        the major version given
   --context NAME        filter or general (default: filter when offered)
   --input FILE          source picture, PNG or EXR (default: a built-in logo);
                         a larger picture is shrunk to fit, and centred; pictures
@@ -355,7 +358,9 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         is an image sequence: shot.%04d.exr reads shot.0012.exr
                         for source frame 12, as the effect fetches it
   --input CLIP=FILE     the picture (or sequence) of the input clip CLIP,
-                        optional ones included (repeat for several clips)
+                        optional ones included, whatever their name (repeat
+                        for several clips); Source=FILE is also the default
+                        input of the other clips the plug-in needs
   --size WxH            project size (default 1920x1080)
   --fps N               frame rate (default 24)
   --range A-B           the clip's frames on the time line, which the animation
