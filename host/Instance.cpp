@@ -583,6 +583,7 @@ void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window,
     in.addPointer(kOfxImageEffectPropMetalCommandQueue, 1, {metal ? &emulatedGpu().queue : nullptr});
     in.addInt(kOfxImageEffectPropOpenCLEnabled, 1, {0});
     in.addPointer(kOfxImageEffectPropOpenCLCommandQueue, 1, {nullptr});
+    in.addString(kOfxImageEffectPropNoSpatialAwareness, 1, {"false"});
     in.setPluginReadOnly(true);
 }
 
@@ -990,6 +991,8 @@ void addSequenceArguments(PropertySet& in, double first, double last, double ste
     in.addPointer(kOfxImageEffectPropMetalCommandQueue, 1, {nullptr});
     in.addInt(kOfxImageEffectPropOpenCLEnabled, 1, {0});
     in.addPointer(kOfxImageEffectPropOpenCLCommandQueue, 1, {nullptr});
+    // This host always renders with the effect's spatial effects.
+    in.addString(kOfxImageEffectPropNoSpatialAwareness, 1, {"false"});
     in.setPluginReadOnly(true);
 }
 }  // namespace
