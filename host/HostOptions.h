@@ -38,6 +38,8 @@ struct HostOptions {
 
 // The project the effect instances live in; the time line of the host.
 struct Project {
+    // Size, offset and extent are canonical, as the standard reports them: with a pixel aspect
+    // ratio other than 1, the width is the stored pixels' times that ratio.
     double width = 1920;
     double height = 1080;
     double offsetX = 0;

@@ -176,6 +176,8 @@ void Instance::updateProject() {
     props().setDouble(kOfxImageEffectPropFrameRate, p.frameRate);
     ++clipGeneration_;
     for (const auto& c : clips()) {
+        // The footage's pixels are the project's.
+        c->props().setDouble(kOfxImagePropPixelAspectRatio, pixelAspect());
         c->props().setDouble(kOfxImageEffectPropFrameRate, p.frameRate);
         c->props().setDouble(kOfxImageEffectPropUnmappedFrameRate, p.frameRate);
         if (!c->frameRangeFixed) {
@@ -186,9 +188,26 @@ void Instance::updateProject() {
 }
 
 OfxRectI Instance::projectBounds() const {
+    // The project's size and offset are canonical; its pixels are narrower by the pixel aspect.
     const Project& p = host().project();
-    const int x1 = static_cast<int>(std::floor(p.offsetX)), y1 = static_cast<int>(std::floor(p.offsetY));
-    return {x1, y1, x1 + static_cast<int>(std::lround(p.width)), y1 + static_cast<int>(std::lround(p.height))};
+    const double par = p.pixelAspectRatio > 0 ? p.pixelAspectRatio : 1;
+    const int x1 = static_cast<int>(std::floor(p.offsetX / par)), y1 = static_cast<int>(std::floor(p.offsetY));
+    return {x1, y1, x1 + static_cast<int>(std::lround(p.width / par)), y1 + static_cast<int>(std::lround(p.height))};
+}
+
+OfxRectI Instance::pixelsOf(const OfxRectD& r) const {
+    const double par = pixelAspect();
+    return enclosingPixels({r.x1 / par, r.y1, r.x2 / par, r.y2});
+}
+
+OfxRectD Instance::canonicalOf(const OfxRectI& r) const {
+    const double par = pixelAspect();
+    return {r.x1 * par, double(r.y1), r.x2 * par, double(r.y2)};
+}
+
+double Instance::pixelAspect() const {
+    const double par = host().project().pixelAspectRatio;
+    return par > 0 ? par : 1;
 }
 
 OfxStatus Instance::call(const char* action, PropertySet* in, PropertySet* out) {
@@ -547,19 +566,15 @@ OfxRectD Instance::sourceRegion(double time) const {
         } catch (...) {
         }
         if (!picture) continue;
-        const OfxRectI& b = picture->bounds;
+        const OfxRectD b = canonicalOf(picture->bounds);
         if (!any)
-            r = {double(b.x1), double(b.y1), double(b.x2), double(b.y2)};
+            r = b;
         else
-            r = {std::min(r.x1, double(b.x1)), std::min(r.y1, double(b.y1)), std::max(r.x2, double(b.x2)),
-                 std::max(r.y2, double(b.y2))};
+            r = {std::min(r.x1, b.x1), std::min(r.y1, b.y1), std::max(r.x2, b.x2), std::max(r.y2, b.y2)};
         any = true;
         if (context() == kOfxImageEffectContextFilter) break;  // the Source alone
     }
-    if (!any) {
-        const OfxRectI p = projectBounds();
-        r = {double(p.x1), double(p.y1), double(p.x2), double(p.y2)};
-    }
+    if (!any) r = canonicalOf(projectBounds());
     return r;
 }
 
@@ -917,7 +932,7 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request) {
     // and a window outside it has nothing to render.
     const RegionAnswer definition = regionOfDefinition(time);
     if (!succeeded(definition.status)) return failed(definition.status);
-    window = intersection(window, enclosingPixels(definition.region));
+    window = intersection(window, pixelsOf(definition.region));
     if (isEmpty(window)) {
         RenderOutcome r;
         r.status = kOfxStatOK;
@@ -948,8 +963,7 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request) {
     }
     // What the render will read: the regions of interest (kept to for effects that take tiles;
     // the others get whole pictures, as the standard asks) and the frames needed.
-    const RegionsOfInterestAnswer interest =
-        regionsOfInterest(time, {double(window.x1), double(window.y1), double(window.x2), double(window.y2)});
+    const RegionsOfInterestAnswer interest = regionsOfInterest(time, canonicalOf(window));
     if (!succeeded(interest.status)) return failed(interest.status);
     const FramesNeededAnswer needed = framesNeeded(time);
     if (!succeeded(needed.status)) return failed(needed.status);
@@ -957,7 +971,7 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request) {
     for (const auto& [name, region] : interest.regions) {
         const Clip* c = clip(name);
         if (tiles && c && c->props().getInt(kOfxImageEffectPropSupportsTiles))
-            planned.inputRegions[name] = enclosingPixels(region);
+            planned.inputRegions[name] = pixelsOf(region);
     }
     planned.inputFrames = needed.ranges;
     RenderOutcome r = render(time, planned);

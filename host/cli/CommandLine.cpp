@@ -99,7 +99,9 @@ std::string contextName(const Options& o) {
 
 void setUpProject(const Options& o, Host& host) {
     Project project;
-    project.width = project.extentX = o.width;
+    // The project's size is canonical: stored pixels times the pixel aspect ratio.
+    project.width = project.extentX = o.width * o.par;
+    project.pixelAspectRatio = o.par;
     project.height = project.extentY = o.height;
     project.frameRate = o.fps;
     // The clip's range lays the animation out; the frames rendered are any part of it.

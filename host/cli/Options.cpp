@@ -151,6 +151,10 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         parseInput(v, o);
     } else if (arg == "--size") {
         parseSize(value(), o);
+    } else if (arg == "--par") {
+        const std::string v = value();
+        if (!parseNumber(v, &o.par) || !(o.par >= 0.1) || o.par > 10)
+            throw UsageError("bad --par '" + v + "': expected a pixel aspect ratio from 0.1 to 10, e.g. 1.333");
     } else if (arg == "--fps") {
         const std::string v = value();
         if (!parseNumber(v, &o.fps) || !(o.fps > 0) || o.fps > 1000)
@@ -361,7 +365,12 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         optional ones included, whatever their name (repeat
                         for several clips); Source=FILE is also the default
                         input of the other clips the plug-in needs
-  --size WxH            project size (default 1920x1080)
+  --size WxH            project size in stored pixels (default 1920x1080)
+  --par R               the project's pixel aspect ratio (default 1): the effect
+                        is told it (project, clips and images) and the project
+                        is W x R wide in canonical coordinates; the input and
+                        the EXR and PNG frames stay in stored pixels, W x H,
+                        not stretched to the display aspect
   --fps N               frame rate (default 24)
   --range A-B           the clip's frames on the time line, which the animation
                         is laid out on (default: the --frames range)
