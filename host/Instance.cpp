@@ -188,22 +188,25 @@ void Instance::updateProject() {
 }
 
 OfxRectI Instance::projectBounds() const {
-    // The project's size and offset are canonical; its pixels are narrower by the pixel aspect.
+    // The project's size and offset are canonical; its pixels are narrower by the pixel aspect,
+    // and fewer by the render scale.
     const Project& p = host().project();
-    const double par = p.pixelAspectRatio > 0 ? p.pixelAspectRatio : 1;
-    const int x1 = static_cast<int>(std::floor(p.offsetX / par)), y1 = static_cast<int>(std::floor(p.offsetY));
-    return {x1, y1, x1 + static_cast<int>(std::lround(p.width / par)), y1 + static_cast<int>(std::lround(p.height))};
+    const double sx = renderScale() / pixelAspect(), sy = renderScale();
+    const int x1 = static_cast<int>(std::floor(p.offsetX * sx)), y1 = static_cast<int>(std::floor(p.offsetY * sy));
+    return {x1, y1, x1 + static_cast<int>(std::lround(p.width * sx)), y1 + static_cast<int>(std::lround(p.height * sy))};
 }
 
 OfxRectI Instance::pixelsOf(const OfxRectD& r) const {
-    const double par = pixelAspect();
-    return enclosingPixels({r.x1 / par, r.y1, r.x2 / par, r.y2});
+    const double sx = renderScale() / pixelAspect(), sy = renderScale();
+    return enclosingPixels({r.x1 * sx, r.y1 * sy, r.x2 * sx, r.y2 * sy});
 }
 
 OfxRectD Instance::canonicalOf(const OfxRectI& r) const {
-    const double par = pixelAspect();
-    return {r.x1 * par, double(r.y1), r.x2 * par, double(r.y2)};
+    const double sx = pixelAspect() / renderScale(), sy = 1 / renderScale();
+    return {r.x1 * sx, r.y1 * sy, r.x2 * sx, r.y2 * sy};
 }
+
+double Instance::renderScale() const { return host().options().renderScale; }
 
 double Instance::pixelAspect() const {
     const double par = host().project().pixelAspectRatio;
@@ -298,7 +301,7 @@ OfxStatus Instance::raiseChange(const std::string& type, const std::string& name
     in.addString(kOfxPropName, 1, {name});
     in.addString(kOfxPropChangeReason, 1, {reason});
     in.addDouble(kOfxPropTime, 1, {time});
-    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {renderScale(), renderScale()});
     in.setPluginReadOnly(true);
     call(kOfxActionBeginInstanceChanged, &bracket, nullptr);
     const OfxStatus status = call(kOfxActionInstanceChanged, &in, nullptr);
@@ -536,6 +539,7 @@ OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* ou
     p.setString(kOfxImageEffectPropComponents, pixels->components);
     p.setString(kOfxImageEffectPropPreMultiplication, clip.props().getString(kOfxImageEffectPropPreMultiplication));
     p.setDouble(kOfxImagePropPixelAspectRatio, clip.props().getDouble(kOfxImagePropPixelAspectRatio));
+    p.setDoubles(kOfxImageEffectPropRenderScale, {renderScale(), renderScale()});
     // Through Metal the image data is a buffer object: the emulated one wraps the same pixels.
     // Otherwise the data is the first pixel of the bounds, the rows keeping the picture's stride.
     if (metal) {
@@ -585,7 +589,7 @@ void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window,
     in.addDouble(kOfxPropTime, 1, {time});
     in.addString(kOfxImageEffectPropFieldToRender, 1, {kOfxImageFieldNone});
     in.addInt(kOfxImageEffectPropRenderWindow, 4, {window.x1, window.y1, window.x2, window.y2});
-    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {renderScale(), renderScale()});
     in.addInt(kOfxImageEffectPropSequentialRenderStatus, 1, {request.sequential ? 1 : 0});
     in.addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {request.interactive ? 1 : 0});
     in.addInt(kOfxImageEffectPropRenderQualityDraft, 1, {request.draft ? 1 : 0});
@@ -647,7 +651,7 @@ IdentityAnswer Instance::isIdentity(double time, std::optional<OfxRectI> window)
     in.addDouble(kOfxPropTime, 1, {time});
     in.addString(kOfxImageEffectPropFieldToRender, 1, {kOfxImageFieldNone});
     in.addInt(kOfxImageEffectPropRenderWindow, 4, {w.x1, w.y1, w.x2, w.y2});
-    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {renderScale(), renderScale()});
     in.setPluginReadOnly(true);
     PropertySet out("is identity results", &diagnostics());
     out.addString(kOfxPropName, 1, {""});
@@ -695,7 +699,7 @@ FramesNeededAnswer Instance::framesNeeded(double time) {
 RegionAnswer Instance::regionOfDefinition(double time) {
     PropertySet in("region of definition arguments", &diagnostics());
     in.addDouble(kOfxPropTime, 1, {time});
-    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {renderScale(), renderScale()});
     in.setPluginReadOnly(true);
     PropertySet out("region of definition results", &diagnostics());
     const OfxRectD fallback = sourceRegion(time);
@@ -716,7 +720,7 @@ RegionAnswer Instance::regionOfDefinition(double time) {
 RegionsOfInterestAnswer Instance::regionsOfInterest(double time, OfxRectD window) {
     PropertySet in("regions of interest arguments", &diagnostics());
     in.addDouble(kOfxPropTime, 1, {time});
-    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {renderScale(), renderScale()});
     in.addDouble(kOfxImageEffectPropRegionOfInterest, 4, {window.x1, window.y1, window.x2, window.y2});
     in.setPluginReadOnly(true);
     PropertySet out("regions of interest results", &diagnostics());
@@ -990,11 +994,11 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request) {
 }
 
 namespace {
-void addSequenceArguments(PropertySet& in, double first, double last, double step, bool interactive) {
+void addSequenceArguments(PropertySet& in, double first, double last, double step, bool interactive, double scale) {
     in.addDouble(kOfxImageEffectPropFrameRange, 2, {first, last});
     in.addDouble(kOfxImageEffectPropFrameStep, 1, {step});
     in.addInt(kOfxPropIsInteractive, 1, {interactive ? 1 : 0});
-    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {scale, scale});
     in.addInt(kOfxImageEffectPropSequentialRenderStatus, 1, {1});
     in.addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {interactive ? 1 : 0});
     in.addInt(kOfxImageEffectPropRenderQualityDraft, 1, {0});
@@ -1013,7 +1017,7 @@ void addSequenceArguments(PropertySet& in, double first, double last, double ste
 
 OfxStatus Instance::beginSequenceRender(double first, double last, double step, bool interactive) {
     PropertySet in("begin sequence render arguments", &diagnostics());
-    addSequenceArguments(in, first, last, step, interactive);
+    addSequenceArguments(in, first, last, step, interactive, renderScale());
     ++renderDepth_;
     const OfxStatus s = call(kOfxImageEffectActionBeginSequenceRender, &in, nullptr);
     --renderDepth_;
@@ -1022,7 +1026,7 @@ OfxStatus Instance::beginSequenceRender(double first, double last, double step, 
 
 OfxStatus Instance::endSequenceRender(double first, double last, double step, bool interactive) {
     PropertySet in("end sequence render arguments", &diagnostics());
-    addSequenceArguments(in, first, last, step, interactive);
+    addSequenceArguments(in, first, last, step, interactive, renderScale());
     ++renderDepth_;
     const OfxStatus s = call(kOfxImageEffectActionEndSequenceRender, &in, nullptr);
     --renderDepth_;

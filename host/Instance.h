@@ -158,6 +158,8 @@ public:
     OfxRectI pixelsOf(const OfxRectD& canonical) const;
     OfxRectD canonicalOf(const OfxRectI& pixels) const;
     double pixelAspect() const;
+    // The scale every render, identity, region and frames-needed action is made at.
+    double renderScale() const;
 
     // Render actions; the plug-in's status is returned, never thrown.
     RenderOutcome render(double time, const RenderRequest& request = {});

@@ -231,7 +231,8 @@ void writeOverlayPicture(const Options& o, Host& host, Instance& instance, std::
                         r.status);
     ViewerState view;
     view.time = o.firstFrame;
-    view.viewport = {o.width, o.height};
+    const OfxRectI frame = instance.projectBounds();  // at the render scale
+    view.viewport = {frame.x2 - frame.x1, frame.y2 - frame.y1};
     const DrawResult drawn = instance.overlay().draw(view);
     if (!succeeded(drawn.status) && drawn.status != kOfxStatReplyDefault)
         throw HostError("the overlay's draw action failed with " + describeStatus(drawn.status), drawn.status);
@@ -278,7 +279,9 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
         if (ec) throw HostError("cannot create the folder of " + o.contact + ": " + ec.message());
     }
     std::unique_ptr<ContactSheet> sheet;
-    if (!o.contact.empty()) sheet = std::make_unique<ContactSheet>(o.width, o.height, count);
+    const OfxRectI frame = jobs[0]->instance->projectBounds();  // the frames' size, at the render scale
+    if (!o.contact.empty())
+        sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1, count);
 
     // The folder may hold a '%' of its own: only the file name is a pattern.
     const auto exrName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.exr" : o.outPattern);
@@ -393,6 +396,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     options.threads = o.threads;
     options.metal = o.metal;
     options.renderOnCopies = o.copies;
+    options.renderScale = o.renderScale;
     options.echoLogMessages = o.verbose;
     int status = 1;
     std::unique_ptr<Host> host;

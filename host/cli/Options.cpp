@@ -155,6 +155,10 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         const std::string v = value();
         if (!parseNumber(v, &o.par) || !(o.par >= 0.1) || o.par > 10)
             throw UsageError("bad --par '" + v + "': expected a pixel aspect ratio from 0.1 to 10, e.g. 1.333");
+    } else if (arg == "--render-scale") {
+        const std::string v = value();
+        if (!parseNumber(v, &o.renderScale) || !(o.renderScale > 0) || o.renderScale > 1)
+            throw UsageError("bad --render-scale '" + v + "': expected a scale above 0 and at most 1, e.g. 0.5");
     } else if (arg == "--fps") {
         const std::string v = value();
         if (!parseNumber(v, &o.fps) || !(o.fps > 0) || o.fps > 1000)
@@ -371,6 +375,10 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         is W x R wide in canonical coordinates; the input and
                         the EXR and PNG frames stay in stored pixels, W x H,
                         not stretched to the display aspect
+  --render-scale S      render at scale S (above 0, at most 1; default 1), as a
+                        host's proxy render: every action is told it, and the
+                        input, the render window and the frame files are S
+                        times the project's size in each direction
   --fps N               frame rate (default 24)
   --range A-B           the clip's frames on the time line, which the animation
                         is laid out on (default: the --frames range)
