@@ -178,7 +178,10 @@ std::vector<Feed> feedsOf(const Instance& instance, const Options& o, std::size_
     std::vector<Feed> feeds;
     for (const auto& c : instance.clips())
         if (!c->isOutput() && !c->isOptional()) feeds.push_back({c->name(), source});
-    for (const auto& [name, file] : o.clipInputs) {
+    for (const auto& input : o.clipInputs) {
+        // Named, not bound: clang before 16 cannot capture a structured binding in a lambda.
+        const std::string& name = input.first;
+        const std::string& file = input.second;
         Clip* c = instance.clip(name);
         // Source=FILE names the default input too: a plug-in without a Source clip takes it so.
         if (!c && name == kOfxImageEffectSimpleSourceClipName) continue;
