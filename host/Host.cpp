@@ -101,30 +101,66 @@ Plugin& Host::adopt(Binary& binary, int index) {
 
 Plugin& Host::load(const std::string& path, const std::string& pluginId) {
     Binary& binary = openBinary(path);
-    std::string found;
+    // "ID@MAJOR" names a major version; otherwise the highest version of the identifier, as a
+    // host opening a project takes the largest minor version of the major it saved.
+    std::string wanted = pluginId;
+    long major = -1;
+    if (const auto at = pluginId.rfind('@'); at != std::string::npos) {
+        const std::string digits = pluginId.substr(at + 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            throw HostError("bad plug-in '" + pluginId + "': expected IDENTIFIER or IDENTIFIER@MAJOR", kOfxStatErrValue);
+        wanted = pluginId.substr(0, at);
+        major = std::stol(digits);
+    }
+    std::string found, versions;
+    int best = -1;
     for (int i = 0; i < binary.pluginCount(); ++i) {
         OfxPlugin* ofx = binary.plugin(i);
         if (!ofx) continue;
         const std::string id = ofx->pluginIdentifier ? ofx->pluginIdentifier : "";
         const bool imageEffect = ofx->pluginApi && std::string(ofx->pluginApi) == kOfxImageEffectPluginApi;
         found += (found.empty() ? "" : ", ") + (id.empty() ? std::string("(no identifier)") : id);
-        if (pluginId.empty() ? imageEffect : id == pluginId) return adopt(binary, i);
+        if (pluginId.empty()) {
+            if (imageEffect) return adopt(binary, i);
+            continue;
+        }
+        if (id != wanted) continue;
+        versions += (versions.empty() ? "" : ", ") + std::to_string(ofx->pluginVersionMajor) + "." +
+                    std::to_string(ofx->pluginVersionMinor);
+        if (major >= 0 && ofx->pluginVersionMajor != static_cast<unsigned>(major)) continue;
+        const OfxPlugin* b = best < 0 ? nullptr : binary.plugin(best);
+        if (!b || ofx->pluginVersionMajor > b->pluginVersionMajor ||
+            (ofx->pluginVersionMajor == b->pluginVersionMajor && ofx->pluginVersionMinor > b->pluginVersionMinor))
+            best = i;
     }
+    if (best >= 0) return adopt(binary, best);
+    if (!versions.empty())
+        throw HostError("no version " + std::to_string(major) + " of plug-in '" + wanted + "' in " +
+                        binary.location().binary + " (its versions: " + versions + ")");
     if (!pluginId.empty())
-        throw HostError("no plug-in '" + pluginId + "' in " + binary.location().binary + " (it holds: " + found + ")");
+        throw HostError("no plug-in '" + wanted + "' in " + binary.location().binary + " (it holds: " + found + ")");
     // No image effect: adopting the first one reports what it is instead.
     return adopt(binary, 0);
 }
 
-std::vector<Plugin*> Host::loadAll(const std::string& path) {
+std::vector<Plugin*> Host::loadAll(const std::string& path, std::vector<std::string>* failures) {
     Binary& binary = openBinary(path);
     std::vector<Plugin*> out;
     for (int i = 0; i < binary.pluginCount(); ++i) {
         OfxPlugin* ofx = binary.plugin(i);
         const bool imageEffect = ofx && ofx->pluginApi && std::string(ofx->pluginApi) == kOfxImageEffectPluginApi;
-        if (imageEffect) out.push_back(&adopt(binary, i));
+        if (!imageEffect) continue;
+        if (!failures) {
+            out.push_back(&adopt(binary, i));
+            continue;
+        }
+        try {
+            out.push_back(&adopt(binary, i));
+        } catch (const HostError& e) {
+            failures->push_back(e.what());
+        }
     }
-    if (out.empty()) out.push_back(&adopt(binary, 0));  // throws with the reason
+    if (out.empty() && (!failures || failures->empty())) out.push_back(&adopt(binary, 0));  // throws with the reason
     return out;
 }
 

@@ -32,12 +32,14 @@ public:
     OfxHost* ofxHost() { return &ofxHost_; }
     Diagnostics& diagnostics() { return diagnostics_; }
 
-    // Loads a bundle folder or binary, picks the plug-in (by identifier, or the first image
-    // effect plug-in), calls its load, describe and describe-in-context actions. Throws
-    // HostError with a clear message when any step fails.
+    // Loads a bundle folder or binary, picks the plug-in (by identifier, the highest version of
+    // it, or of the major version "IDENTIFIER@MAJOR" names; without one the first image effect
+    // plug-in), calls its load, describe and describe-in-context actions. Throws HostError with a
+    // clear message when any step fails.
     Plugin& load(const std::string& path, const std::string& pluginId = "");
-    // Every image effect plug-in of the binary, loaded and described.
-    std::vector<Plugin*> loadAll(const std::string& path);
+    // Every image effect plug-in of the binary, loaded and described. With failures given, a
+    // plug-in that fails to load is skipped and its error added there; otherwise it throws.
+    std::vector<Plugin*> loadAll(const std::string& path, std::vector<std::string>* failures = nullptr);
     const std::vector<std::unique_ptr<Plugin>>& plugins() const { return plugins_; }
 
     // The project and time line the instances see.

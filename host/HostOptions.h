@@ -31,6 +31,9 @@ struct HostOptions {
     // Renders on an extra copy of the instance whose frame rate, project size, extent and offset
     // and effect duration read 0, as some hosts' parallel renderers do.
     bool renderOnCopies = false;
+    // The render scale of every action that carries one (a proxy render, 0 < scale <= 1): the
+    // render window, the images and the project's pixels are that much smaller.
+    double renderScale = 1;
     // The parameter suite's key queries (number of keys, key time, key index) answer
     // kOfxStatErrUnknown, as a host may for a parameter it does not animate.
     bool failKeyQueries = false;
@@ -38,6 +41,8 @@ struct HostOptions {
 
 // The project the effect instances live in; the time line of the host.
 struct Project {
+    // Size, offset and extent are canonical, as the standard reports them: with a pixel aspect
+    // ratio other than 1, the width is the stored pixels' times that ratio.
     double width = 1920;
     double height = 1080;
     double offsetX = 0;

@@ -151,8 +151,15 @@ public:
     const std::string& workingDepth() const { return workingDepth_; }
     void setClipFrameRange(const std::string& clip, double first, double last);
     void setRowPadding(const std::string& clip, int bytes);
-    // The project rectangle: the default output bounds.
+    // The project rectangle in pixels: the default output bounds.
     OfxRectI projectBounds() const;
+    // Canonical coordinates (regions of definition and interest) and pixels (windows, images):
+    // x differs by the project's pixel aspect ratio.
+    OfxRectI pixelsOf(const OfxRectD& canonical) const;
+    OfxRectD canonicalOf(const OfxRectI& pixels) const;
+    double pixelAspect() const;
+    // The scale every render, identity, region and frames-needed action is made at.
+    double renderScale() const;
 
     // Render actions; the plug-in's status is returned, never thrown.
     RenderOutcome render(double time, const RenderRequest& request = {});

@@ -70,7 +70,7 @@ void Overlay::addViewer(PropertySet& in, const ViewerState& view) {
     in.addDouble(kOfxInteractPropPixelScale, 2, {view.pixelScale.x, view.pixelScale.y});
     in.addDouble(kOfxInteractPropBackgroundColour, 3, {view.background.r, view.background.g, view.background.b});
     in.addDouble(kOfxPropTime, 1, {view.time});
-    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {instance_.renderScale(), instance_.renderScale()});
     props_.setDoubles(kOfxInteractPropPixelScale, {view.pixelScale.x, view.pixelScale.y});
     props_.setInts(kOfxInteractPropViewportSize, {view.viewport.x, view.viewport.y});
     props_.setDoubles(kOfxInteractPropBackgroundColour, {view.background.r, view.background.g, view.background.b});
@@ -117,7 +117,7 @@ OfxStatus Overlay::key(const char* action, const ViewerState& view, int keySymbo
     in.addInt(kOfxPropKeySym, 1, {keySymbol});
     in.addString(kOfxPropKeyString, 1, {keyString});
     in.addDouble(kOfxPropTime, 1, {view.time});
-    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1, 1});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {instance_.renderScale(), instance_.renderScale()});
     in.setPluginReadOnly(true);
     return call(action, &in);
 }

@@ -48,7 +48,9 @@ Param* Param::fromHandle(OfxParamHandle handle) { return handles::get<Param>(han
 bool Param::isInstance() const { return owner_.owner().isInstance(); }
 
 bool Param::animates() const {
-    return hasValue(kind()) && props_.has(kOfxParamPropAnimates) && props_.getInt(kOfxParamPropAnimates) != 0;
+    // Opaque bytes have no meaning between two keys: they hold one value.
+    return hasValue(kind()) && kind() != ValueKind::Bytes && props_.has(kOfxParamPropAnimates) &&
+           props_.getInt(kOfxParamPropAnimates) != 0;
 }
 
 namespace {
@@ -102,6 +104,11 @@ ParamValue Param::defaultValue() const {
         case ValueKind::String:
         case ValueKind::Custom:
             v.text = props_.getString(kOfxParamPropDefault);
+            break;
+        case ValueKind::Bytes:
+            // The default is the plug-in's OfxBytes, copied: the host owns the value.
+            if (const auto* b = static_cast<const OfxBytes*>(props_.getPointer(kOfxParamPropDefault)); b && b->data)
+                v.text.assign(reinterpret_cast<const char*>(b->data), b->length);
             break;
         case ValueKind::StrChoice: {
             v.text = props_.getString(kOfxParamPropDefault);

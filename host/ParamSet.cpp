@@ -36,9 +36,8 @@ OfxStatus ParamSet::define(const char* type, const char* name, Param** out) {
     }
     const ParamTypeInfo* info = paramTypeInfo(type);
     if (!info) {
-        owner_.diagnostics().note(std::string("paramDefine('") + name + "'): " +
-                                  (isUnsupportedParamType(type) ? "unsupported" : "unknown") + " type " + type);
-        return isUnsupportedParamType(type) ? kOfxStatErrUnsupported : kOfxStatErrUnknown;
+        owner_.diagnostics().note(std::string("paramDefine('") + name + "'): unknown type " + type);
+        return kOfxStatErrUnknown;
     }
     if (info->kind == ValueKind::Page && pages_ >= maximumPages) {
         owner_.diagnostics().note(std::string("paramDefine('") + name + "'): more pages than the host shows");

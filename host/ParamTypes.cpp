@@ -15,7 +15,7 @@ const ParamTypeInfo types[] = {
     {kOfxParamTypeString, ValueKind::String, 1},   {kOfxParamTypeCustom, ValueKind::Custom, 1},
     {kOfxParamTypePushButton, ValueKind::None, 0}, {kOfxParamTypeGroup, ValueKind::Group, 0},
     {kOfxParamTypePage, ValueKind::Page, 0},       {kOfxParamTypeStrChoice, ValueKind::StrChoice, 1},
-    {kOfxParamTypeParametric, ValueKind::Parametric, 0},
+    {kOfxParamTypeParametric, ValueKind::Parametric, 0}, {kOfxParamTypeBytes, ValueKind::Bytes, 1},
 };
 }  // namespace
 
@@ -25,17 +25,14 @@ const ParamTypeInfo* paramTypeInfo(const std::string& type) {
     return nullptr;
 }
 
-bool isUnsupportedParamType(const std::string& type) {
-    return type == kOfxParamTypeBytes;
-}
-
 bool hasValue(ValueKind kind) {
     return kind != ValueKind::None && kind != ValueKind::Group && kind != ValueKind::Page &&
            kind != ValueKind::Parametric;
 }
 
 bool isText(ValueKind kind) {
-    return kind == ValueKind::String || kind == ValueKind::Custom || kind == ValueKind::StrChoice;
+    return kind == ValueKind::String || kind == ValueKind::Custom || kind == ValueKind::StrChoice ||
+           kind == ValueKind::Bytes;
 }
 
 bool interpolatesLinearly(ValueKind kind) { return kind == ValueKind::Int || kind == ValueKind::Double; }

@@ -17,6 +17,7 @@ enum class ValueKind {
     Custom,  // custom: one char*, interpolated by the plug-in's callback
     StrChoice,   // string choice: one char*, the enumeration string of an option
     Parametric,  // parametric: no value; curves of control points, read through their own suite
+    Bytes,       // bytes: one buffer the plug-in hands over and reads back as an OfxBytes
 };
 
 struct ParamTypeInfo {
@@ -27,9 +28,6 @@ struct ParamTypeInfo {
 
 // The type's description, or nullptr for a type the host does not know.
 const ParamTypeInfo* paramTypeInfo(const std::string& type);
-// The known type names the host does not run (bytes); paramDefine answers
-// kOfxStatErrUnsupported for them rather than kOfxStatErrUnknown.
-bool isUnsupportedParamType(const std::string& type);
 
 // Kinds with a value read and written through the parameter suite.
 bool hasValue(ValueKind kind);

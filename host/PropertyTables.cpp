@@ -99,6 +99,10 @@ void declareEffectDescriptor(PropertySet& s, const std::string& filePath) {
     s.addString(kOfxImageEffectPropMetalRenderSupported, 1, {"false"});
     s.addString(kOfxImageEffectPropOpenCLRenderSupported, 1, {"false"});
     s.addString(kOfxImageEffectPropOpenCLSupported, 1, {"false"});
+    // 1.5: hidden from a host's browser in favour of another version of the same identifier.
+    s.addInt(kOfxImageEffectPluginPropObsolete, 1, {0});
+    // 1.5.1: "true" when the effect can render without its spatial effects, on the host's ask.
+    s.addString(kOfxImageEffectPropNoSpatialAwareness, 1, {"false"});
 }
 
 void declareEffectInstance(PropertySet& s, const std::string& context) {
@@ -204,6 +208,13 @@ bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::
     s.addString(kOfxParamPropCacheInvalidation, 1, {kOfxParamInvalidateValueChange});
     s.addInt(kOfxParamPropPluginMayWrite, 1, {0});
     if (t->kind == ValueKind::None) return true;  // push button
+    if (t->kind == ValueKind::Bytes) {
+        s.addPointer(kOfxParamPropDefault, 1, {nullptr});
+        s.addInt(kOfxParamPropAnimates, 1, {0});
+        s.addInt(kOfxParamPropIsAnimating, 1, {0}, ro);
+        s.addInt(kOfxParamPropIsAutoKeying, 1, {0}, ro);
+        return true;
+    }
     if (t->kind == ValueKind::Parametric) {
         // The host keeps the curves as they are at every time: it does not animate them.
         s.addInt(kOfxParamPropAnimates, 1, {0});

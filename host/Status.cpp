@@ -37,6 +37,8 @@ const char* statusName(OfxStatus status) {
             return "kOfxStatReplyNo";
         case kOfxStatReplyDefault:
             return "kOfxStatReplyDefault";
+        case kOfxStatUnlicensed:
+            return "kOfxStatUnlicensed";
         case kOfxStatErrImageFormat:
             return "kOfxStatErrImageFormat";
         case kOfxStatGPUOutOfMemory:

@@ -99,7 +99,9 @@ std::string contextName(const Options& o) {
 
 void setUpProject(const Options& o, Host& host) {
     Project project;
-    project.width = project.extentX = o.width;
+    // The project's size is canonical: stored pixels times the pixel aspect ratio.
+    project.width = project.extentX = o.width * o.par;
+    project.pixelAspectRatio = o.par;
     project.height = project.extentY = o.height;
     project.frameRate = o.fps;
     // The clip's range lays the animation out; the frames rendered are any part of it.
@@ -118,11 +120,18 @@ void applyEditFrom(Instance& instance, const Edit& e);
 int describe(const Options& o, Host& host, std::ostream& out) {
     setUpProject(o, host);
     std::vector<Plugin*> plugins;
+    std::vector<std::string> failures;
     if (o.pluginId.empty())
-        plugins = host.loadAll(o.bundle);
+        plugins = host.loadAll(o.bundle, &failures);
     else
         plugins.push_back(&host.load(o.bundle, o.pluginId));
     for (Plugin* p : plugins) describePlugin(out, *p);
+    // Every plug-in of the bundle is described; those that fail are named, and fail the run.
+    for (const std::string& f : failures) out << "Plug-in failed: " << f << "\n";
+    if (!failures.empty())
+        throw HostError(std::to_string(failures.size()) + " of " + std::to_string(failures.size() + plugins.size()) +
+                        " plug-ins of " + o.bundle + " failed to load: " + failures.front() +
+                        (failures.size() > 1 ? " (and more, listed above)" : ""));
     // The first plug-in's panel as an instance shows it after the edits. Without edits an
     // effect that cannot be created here is still described.
     if (plugins.empty()) return 0;
@@ -169,8 +178,13 @@ std::vector<Feed> feedsOf(const Instance& instance, const Options& o, std::size_
     std::vector<Feed> feeds;
     for (const auto& c : instance.clips())
         if (!c->isOutput() && !c->isOptional()) feeds.push_back({c->name(), source});
-    for (const auto& [name, file] : o.clipInputs) {
+    for (const auto& input : o.clipInputs) {
+        // Named, not bound: clang before 16 cannot capture a structured binding in a lambda.
+        const std::string& name = input.first;
+        const std::string& file = input.second;
         Clip* c = instance.clip(name);
+        // Source=FILE names the default input too: a plug-in without a Source clip takes it so.
+        if (!c && name == kOfxImageEffectSimpleSourceClipName) continue;
         if (!c || c->isOutput()) {
             std::string inputs;
             for (const auto& k : instance.clips())
@@ -220,7 +234,8 @@ void writeOverlayPicture(const Options& o, Host& host, Instance& instance, std::
                         r.status);
     ViewerState view;
     view.time = o.firstFrame;
-    view.viewport = {o.width, o.height};
+    const OfxRectI frame = instance.projectBounds();  // at the render scale
+    view.viewport = {frame.x2 - frame.x1, frame.y2 - frame.y1};
     const DrawResult drawn = instance.overlay().draw(view);
     if (!succeeded(drawn.status) && drawn.status != kOfxStatReplyDefault)
         throw HostError("the overlay's draw action failed with " + describeStatus(drawn.status), drawn.status);
@@ -267,7 +282,9 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
         if (ec) throw HostError("cannot create the folder of " + o.contact + ": " + ec.message());
     }
     std::unique_ptr<ContactSheet> sheet;
-    if (!o.contact.empty()) sheet = std::make_unique<ContactSheet>(o.width, o.height, count);
+    const OfxRectI frame = jobs[0]->instance->projectBounds();  // the frames' size, at the render scale
+    if (!o.contact.empty())
+        sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1, count);
 
     // The folder may hold a '%' of its own: only the file name is a pattern.
     const auto exrName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.exr" : o.outPattern);
@@ -382,6 +399,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     options.threads = o.threads;
     options.metal = o.metal;
     options.renderOnCopies = o.copies;
+    options.renderScale = o.renderScale;
     options.echoLogMessages = o.verbose;
     int status = 1;
     std::unique_ptr<Host> host;

@@ -140,6 +140,11 @@ void parameter(std::ostream& out, const Param& param, const std::string& indent)
         case ValueKind::Custom:
             part("default " + quoted(p.getString(kOfxParamPropDefault)));
             break;
+        case ValueKind::Bytes: {
+            const auto* b = static_cast<const OfxBytes*>(p.getPointer(kOfxParamPropDefault));
+            part("default " + std::to_string(b && b->data ? b->length : 0) + " bytes");
+            break;
+        }
         case ValueKind::StrChoice: {
             part("default " + quoted(p.getString(kOfxParamPropDefault)));
             const auto values = p.getStrings(kOfxParamPropChoiceEnum), labels = p.getStrings(kOfxParamPropChoiceOption);

@@ -72,10 +72,9 @@ void parseInput(const std::string& s, Options& o) {
     const bool named = eq != std::string::npos && eq > 0 && s.find('/') > eq;
     if (named && eq + 1 == s.size()) throw UsageError("bad --input '" + s + "': expected FILE or CLIP=FILE");
     const std::string clip = named ? s.substr(0, eq) : kSourceClip, file = named ? s.substr(eq + 1) : s;
-    if (clip == kSourceClip)
-        o.input = file;
-    else
-        o.clipInputs.emplace_back(clip, file);
+    if (clip == kSourceClip) o.input = file;
+    // Named, it also connects the clip of that name, an optional Source included.
+    if (named) o.clipInputs.emplace_back(clip, file);
 }
 
 Edit parseSet(const std::string& s, const char* option = "--set") {
@@ -152,6 +151,14 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         parseInput(v, o);
     } else if (arg == "--size") {
         parseSize(value(), o);
+    } else if (arg == "--par") {
+        const std::string v = value();
+        if (!parseNumber(v, &o.par) || !(o.par >= 0.1) || o.par > 10)
+            throw UsageError("bad --par '" + v + "': expected a pixel aspect ratio from 0.1 to 10, e.g. 1.333");
+    } else if (arg == "--render-scale") {
+        const std::string v = value();
+        if (!parseNumber(v, &o.renderScale) || !(o.renderScale > 0) || o.renderScale > 1)
+            throw UsageError("bad --render-scale '" + v + "': expected a scale above 0 and at most 1, e.g. 0.5");
     } else if (arg == "--fps") {
         const std::string v = value();
         if (!parseNumber(v, &o.fps) || !(o.fps > 0) || o.fps > 1000)
@@ -346,8 +353,12 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
 
   --describe            print the plug-in's identity, clips and whole panel, then
                         the panel of an instance after the --set, --key and
-                        --edit options: its texts, hidden and disabled parameters
-  --plugin ID           the plug-in of a bundle holding several (default: the first)
+                        --edit options: its texts, hidden and disabled
+                        parameters. Of a bundle holding several, every plug-in,
+                        naming those that fail to load (the exit status is 1)
+  --plugin ID[@MAJOR]   the plug-in of a bundle holding several (default: the
+                        first): the highest version of that identifier, or of
+                        the major version given
   --context NAME        filter or general (default: filter when offered)
   --input FILE          source picture, PNG or EXR (default: a built-in logo);
                         a larger picture is shrunk to fit, and centred; pictures
@@ -355,8 +366,19 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         is an image sequence: shot.%04d.exr reads shot.0012.exr
                         for source frame 12, as the effect fetches it
   --input CLIP=FILE     the picture (or sequence) of the input clip CLIP,
-                        optional ones included (repeat for several clips)
-  --size WxH            project size (default 1920x1080)
+                        optional ones included, whatever their name (repeat
+                        for several clips); Source=FILE is also the default
+                        input of the other clips the plug-in needs
+  --size WxH            project size in stored pixels (default 1920x1080)
+  --par R               the project's pixel aspect ratio (default 1): the effect
+                        is told it (project, clips and images) and the project
+                        is W x R wide in canonical coordinates; the input and
+                        the EXR and PNG frames stay in stored pixels, W x H,
+                        not stretched to the display aspect
+  --render-scale S      render at scale S (above 0, at most 1; default 1), as a
+                        host's proxy render: every action is told it, and the
+                        input, the render window and the frame files are S
+                        times the project's size in each direction
   --fps N               frame rate (default 24)
   --range A-B           the clip's frames on the time line, which the animation
                         is laid out on (default: the --frames range)

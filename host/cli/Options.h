@@ -44,6 +44,8 @@ struct Options {
     int width = 1920;
     int height = 1080;
     double fps = 24;
+    double par = 1;
+    double renderScale = 1;  // --render-scale: a proxy render, frames that much smaller  // the project's pixel aspect ratio; width and height stay stored pixels
     int firstFrame = 0;  // the frames to render
     int lastFrame = 71;
     int rangeFirst = 0;  // the clip's frame range on the time line; the frames lie inside it

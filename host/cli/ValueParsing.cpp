@@ -98,6 +98,7 @@ ParamValue parseParamValue(const Param& p, const std::string& text) {
     switch (p.kind()) {
         case ValueKind::String:
         case ValueKind::Custom:
+        case ValueKind::Bytes:  // the text's bytes
             return ParamValue(text);
         case ValueKind::Bool: {
             const std::string t = lower(trim(text));

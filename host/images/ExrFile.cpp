@@ -7,6 +7,7 @@
 
 #include <ImfThreading.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -74,9 +75,14 @@ ImageBuffer readExr(const std::string& path) {
     try {
         Imf::InputFile file(path.c_str());
         const Imath::Box2i window = file.header().dataWindow();
+        const Imath::Box2i display = file.header().displayWindow();
         const long long wide = 1LL + window.max.x - window.min.x, high = 1LL + window.max.y - window.min.y;
-        if (wide <= 0 || high <= 0) throw HostError("cannot read EXR " + path + ": the image is empty");
-        if (const std::string why = oversizeReason(wide, high); !why.empty())
+        const long long displayWide = 1LL + display.max.x - display.min.x,
+                        displayHigh = 1LL + display.max.y - display.min.y;
+        if (wide <= 0 || high <= 0 || displayWide <= 0 || displayHigh <= 0)
+            throw HostError("cannot read EXR " + path + ": the image is empty");
+        if (const std::string why = oversizeReason(std::max(wide, displayWide), std::max(high, displayHigh));
+            !why.empty())
             throw HostError("cannot read EXR " + path + ": " + why);
         const int w = static_cast<int>(wide), h = static_cast<int>(high);
         std::vector<float> rows(static_cast<std::size_t>(w) * h * 4);
@@ -92,10 +98,17 @@ ImageBuffer readExr(const std::string& path) {
                                               4 * sizeof(float) * static_cast<std::size_t>(w), 1, 1, fills[c]));
         file.setFrameBuffer(frame);
         file.readPixels(window.min.y, window.max.y);
-        ImageBuffer out(OfxRectI{0, 0, w, h});
-        for (int row = 0; row < h; ++row) {
-            const float* src = rows.data() + static_cast<std::size_t>(row) * w * 4;
-            std::copy(src, src + 4 * w, out.at(0, h - 1 - row));
+        // The picture is the display window, the data window placed where the file says and
+        // transparent around it; data outside the display window is not shown, so it is dropped.
+        const int dw = static_cast<int>(displayWide), dh = static_cast<int>(displayHigh);
+        ImageBuffer out(OfxRectI{0, 0, dw, dh});
+        const int left = std::max(window.min.x, display.min.x), right = std::min(window.max.x, display.max.x);
+        for (int y = std::max(window.min.y, display.min.y); y <= std::min(window.max.y, display.max.y); ++y) {
+            if (left > right) break;
+            const float* src =
+                rows.data() + (static_cast<std::size_t>(y - window.min.y) * w + (left - window.min.x)) * 4;
+            // EXR rows run from the top down, the picture's from the bottom up.
+            std::copy(src, src + 4 * (right - left + 1), out.at(left - display.min.x, dh - 1 - (y - display.min.y)));
         }
         return out;
     } catch (const HostError&) {

@@ -58,6 +58,14 @@ OfxStatus readValue(const Param& p, va_list args, ParamValue* v) {
             v->text = s;
             return kOfxStatOK;
         }
+        case ValueKind::Bytes: {
+            // The host copies the buffer; the plug-in keeps its own.
+            const auto* b = va_arg(args, const OfxBytes*);
+            if (!b || (!b->data && b->length)) return kOfxStatErrValue;
+            v->count = 0;
+            v->text.assign(reinterpret_cast<const char*>(b->data), b->length);
+            return kOfxStatOK;
+        }
         default:
             return kOfxStatErrUnsupported;
     }
@@ -91,6 +99,14 @@ OfxStatus writeValue(const Param& p, double time, va_list args) {
             char** out = va_arg(args, char**);
             if (!out) return kOfxStatErrValue;
             *out = const_cast<char*>(p.textAt(time));
+            return kOfxStatOK;
+        }
+        case ValueKind::Bytes: {
+            // The host's buffer, valid until the value changes.
+            auto* out = va_arg(args, OfxBytes*);
+            if (!out) return kOfxStatErrValue;
+            out->data = reinterpret_cast<const unsigned char*>(p.textAt(time));
+            out->length = p.valueAt(time).text.size();
             return kOfxStatOK;
         }
         default:

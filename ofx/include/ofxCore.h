@@ -160,6 +160,7 @@ typedef struct OfxRectD {
 #define kOfxStatReplyYes ((int)12)
 #define kOfxStatReplyNo ((int)13)
 #define kOfxStatReplyDefault ((int)14)
+#define kOfxStatUnlicensed ((int)15)
 
 /* Bit depths */
 #define kOfxBitDepthNone "OfxBitDepthNone"

@@ -14,6 +14,12 @@ extern "C" {
 typedef struct OfxParamStruct* OfxParamHandle;
 typedef struct OfxParamSetStruct* OfxParamSetHandle;
 
+/* The value of a kOfxParamTypeBytes parameter: a buffer of bytes the host keeps. */
+typedef struct OfxBytes {
+    const unsigned char* data;
+    size_t length;
+} OfxBytes;
+
 /* Parameter types */
 #define kOfxParamTypeInteger "OfxParamTypeInteger"
 #define kOfxParamTypeDouble "OfxParamTypeDouble"

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "CommandLineSupport.h"
 #include "HostTestSupport.h"
 #include "host/Diagnostics.h"
 #include "host/HostError.h"
 #include "host/Instance.h"
 #include "host/Plugin.h"
+#include "host/images/ImageFiles.h"
 
 namespace kinova::host {
 namespace {
@@ -126,6 +129,74 @@ TEST(Loading, AFailedCreationLeavesNoInstance) {
     }
     EXPECT_TRUE(p.instances().empty());
     EXPECT_THROW(p.createInstance(kOfxImageEffectContextGeneral), HostError);  // not described in general
+}
+
+}  // namespace
+}  // namespace kinova::host
+
+namespace kinova::host {
+namespace {
+
+std::string family() { return test::fixture("FamilyFixture.ofx"); }
+
+TEST(PluginVersions, AnIdentifierTakesItsHighestVersionUnlessAMajorIsNamed) {
+    const struct {
+        const char* id;
+        unsigned major, minor;
+    } cases[] = {
+        {"com.kinova.test.Family", 2, 1},
+        {"com.kinova.test.Family@1", 1, 3},
+        {"com.kinova.test.Family@2", 2, 1},
+    };
+    for (const auto& c : cases) {
+        Host host(test::quietOptions());
+        const Plugin& p = host.load(family(), c.id);
+        EXPECT_EQ(p.versionMajor(), c.major) << c.id;
+        EXPECT_EQ(p.versionMinor(), c.minor) << c.id;
+    }
+    Host host(test::quietOptions());
+    try {
+        host.load(family(), "com.kinova.test.Family@3");
+        FAIL() << "version 3 loaded";
+    } catch (const HostError& e) {
+        EXPECT_NE(std::string(e.what()).find("no version 3 of plug-in 'com.kinova.test.Family'"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("(its versions: 1.0, 2.1, 1.3)"), std::string::npos);
+    }
+    EXPECT_THROW(host.load(family(), "com.kinova.test.Family@x"), HostError);
+}
+
+TEST(PluginVersions, DescribingABundleListsEveryPluginAndNamesThoseThatFail) {
+    const test::Outcome r = test::run({"--describe", family()});
+    EXPECT_EQ(r.status, 1);
+    for (const char* line : {"Plug-in com.kinova.test.Family, version 1.0", "Plug-in com.kinova.test.Family, version 2.1",
+                             "Plug-in com.kinova.test.Family, version 1.3"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_NE(r.out.find("Plug-in failed: the describe action of plug-in 'com.kinova.test.Broken' failed"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("1 of 4 plug-ins"), std::string::npos) << r.err;
+}
+
+// The family's effect has one optional clip, named Source, and is the identity of it.
+TEST(OptionalSource, ConnectsByNameAndIsTransparentUnconnected) {
+    const test::TempFolder temp("optional-source");
+    ImageBuffer picture({0, 0, 16, 8}, 0.25f, 0.5f, 0.75f, 1.0f);
+    writeExr(temp / "in.exr", picture);
+    const std::vector<std::string> common = {family(), "--plugin", "com.kinova.test.Family", "--size", "16x8",
+                                             "--frames", "0", "--exr"};
+    auto render = [&](std::vector<std::string> extra, const std::string& out) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"--out", temp / out});
+        const test::Outcome r = test::run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return readImageFile(temp / (out + "/frame_0000.exr"));
+    };
+    const ImageBuffer connected = render({"--input", "Source=" + temp / "in.exr"}, "connected");
+    EXPECT_EQ(connected.pixels, picture.pixels);
+    const ImageBuffer unconnected = render({}, "unconnected");
+    ASSERT_FALSE(unconnected.pixels.empty());
+    EXPECT_TRUE(std::all_of(unconnected.pixels.begin(), unconnected.pixels.end(), [](float v) { return v == 0; }));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "CommandLineSupport.h"
 #include "HostTestSupport.h"
 #include "host/Instance.h"
 #include "host/Overlay.h"
@@ -73,6 +76,19 @@ TEST(ParamWriteTest, WritesInInstanceChangedAndPenActionsStillWork) {
     // Drawing answers no user action: it writes nothing.
     instance.overlay().draw(view);
     EXPECT_EQ(statusesIn(host, kOfxInteractActionDraw), std::vector<std::string>{refused});
+}
+
+// movara-render says it at once, and once, however many frames refuse the same write.
+TEST(ParamWriteTest, MovaraRenderPrintsEachRefusalOnce) {
+    const test::TempFolder temp("writes");
+    const test::Outcome r = test::run({writer(), "--size", "8x8", "--frames", "0-2", "--exr", "--out", temp / "o"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string line = "movara-render: warning: paramSetValue of 'written' refused in " +
+                             std::string(kOfxImageEffectActionRender) +
+                             ": a plug-in writes parameter values only in instance changed and interact actions";
+    const auto lines = test::lines(r.err);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << r.err;
+    EXPECT_NE(r.err.find("refused in " + std::string(kOfxActionCreateInstance)), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -285,7 +285,6 @@ TEST_F(ParameterTest, MisuseIsRefusedWithTheSuitesStatus) {
     EXPECT_EQ(suite.paramDefine(instanceSet, kOfxParamTypeDouble, "late", &props), kOfxStatErrUnsupported);
     EXPECT_EQ(suite.paramDefine(descriptorSet, kOfxParamTypeDouble, "dbl", &props), kOfxStatErrExists);
     EXPECT_EQ(suite.paramDefine(descriptorSet, "OfxParamTypeNoSuch", "x", &props), kOfxStatErrUnknown);
-    EXPECT_EQ(suite.paramDefine(descriptorSet, kOfxParamTypeBytes, "y", &props), kOfxStatErrUnsupported);
     EXPECT_EQ(suite.paramEditEnd(instanceSet), kOfxStatFailed);
     EXPECT_EQ(suite.paramEditBegin(descriptorSet, "x"), kOfxStatErrBadHandle);
     // The host API refuses what no user could do.
@@ -338,7 +337,9 @@ TEST(AnimationDefaults, EachTypeAnimatesAsTheStandardSays) {
         Param* p = nullptr;
         ASSERT_EQ(set.define(c.type, (std::string("t_") + c.type).c_str(), &p), kOfxStatOK) << c.type;
         EXPECT_EQ(p->props().has(kOfxParamPropAnimates), c.animates >= 0) << c.type;
-        if (c.animates >= 0) EXPECT_EQ(p->props().getInt(kOfxParamPropAnimates), c.animates) << c.type;
+        if (c.animates >= 0) {
+            EXPECT_EQ(p->props().getInt(kOfxParamPropAnimates), c.animates) << c.type;
+        }
         EXPECT_EQ(p->animates(), c.animates == 1) << c.type;
     }
     // The host supports animating those that may animate: a plug-in that asks gets it.
@@ -356,6 +357,54 @@ TEST_F(ParameterTest, KeysOnAParameterThatDoesNotAnimateAreRefused) {
     EXPECT_EQ(suite.paramSetValueAtTime(handle("hidden"), 4.0, 1), kOfxStatErrUnsupported);
     EXPECT_EQ(instance.numKeys("hidden"), 0);
     EXPECT_TRUE(host.diagnostics().contains("paramSetValueAtTime of 'hidden' refused: the parameter does not animate"));
+}
+
+}  // namespace
+}  // namespace kinova::host
+
+namespace kinova::host {
+namespace {
+
+// Bytes parameters (1.5): the plug-in hands over a buffer, the host keeps a copy and gives it
+// back as an OfxBytes; they hold one value, with no keys.
+TEST(BytesParameter, HoldsACopyOfTheBuffersHandedOver) {
+    static const unsigned char initial[] = {0, 1, 2, 255};
+    static const OfxBytes initialBytes{initial, sizeof initial};
+    Host host(test::quietOptions());
+    Plugin& plugin = host.load(test::paramsPath());
+    ParamSet& set = plugin.contextDescriptor(kOfxImageEffectContextFilter)->params();
+    Param* described = nullptr;
+    ASSERT_EQ(set.define(kOfxParamTypeBytes, "blob", &described), kOfxStatOK);
+    const auto& prop = *suites::property();
+    ASSERT_EQ(prop.propSetPointer(described->props().handle(), kOfxParamPropDefault, 0,
+                                  const_cast<OfxBytes*>(&initialBytes)),
+              kOfxStatOK);
+    EXPECT_FALSE(described->animates());
+    Instance& instance = plugin.createInstance();
+    const auto& param = *suites::parameter();
+    OfxParamHandle blob = instance.param("blob").handle();
+    OfxBytes got{nullptr, 0};
+    ASSERT_EQ(param.paramGetValue(blob, &got), kOfxStatOK);
+    ASSERT_EQ(got.length, 4u);
+    EXPECT_NE(got.data, initial);  // the host's copy
+    EXPECT_EQ(std::vector<unsigned char>(got.data, got.data + got.length), std::vector<unsigned char>({0, 1, 2, 255}));
+    unsigned char mine[] = {'z', 0, 'y'};
+    const OfxBytes set3{mine, sizeof mine};
+    ASSERT_EQ(param.paramSetValue(blob, &set3), kOfxStatOK);
+    mine[0] = 'q';  // the plug-in's buffer is its own again
+    ASSERT_EQ(param.paramGetValueAtTime(blob, 5.0, &got), kOfxStatOK);
+    EXPECT_EQ(std::vector<unsigned char>(got.data, got.data + got.length), std::vector<unsigned char>({'z', 0, 'y'}));
+    EXPECT_EQ(param.paramSetValueAtTime(blob, 5.0, &set3), kOfxStatErrUnsupported);
+    EXPECT_EQ(param.paramSetValue(blob, static_cast<const OfxBytes*>(nullptr)), kOfxStatErrValue);
+}
+
+TEST(StandardProperties, TheDescriptorTakesTheObsoleteAndSpatialAwarenessFlags) {
+    Host host(test::quietOptions());
+    Plugin& plugin = host.load(test::paramsPath());
+    const auto& prop = *suites::property();
+    OfxPropertySetHandle d = plugin.descriptor().props().handle();
+    EXPECT_EQ(prop.propSetInt(d, kOfxImageEffectPluginPropObsolete, 0, 1), kOfxStatOK);
+    EXPECT_EQ(prop.propSetString(d, kOfxImageEffectPropNoSpatialAwareness, 0, "true"), kOfxStatOK);
 }
 
 }  // namespace

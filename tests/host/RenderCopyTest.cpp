@@ -42,7 +42,10 @@ TEST(RenderCopyTest, ACopyIsMadeRenderedAndDestroyedOnTheRenderThreadWithTheInst
         ++onRenderThread;
     }
     EXPECT_EQ(onRenderThread, 3);
-    EXPECT_EQ(test::messagesStarting(host, "render sees"),
+    // The host renders with spatial awareness, and says so.
+    EXPECT_EQ(test::messagesStarting(host, "render without spatial awareness"),
+              std::vector<std::string>{"render without spatial awareness: false"});
+    EXPECT_EQ(test::messagesStarting(host, "render sees frame rate"),
               std::vector<std::string>{"render sees frame rate 0, Source at 24 fps over 5-40"});
 }
 

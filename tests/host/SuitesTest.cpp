@@ -282,7 +282,9 @@ TEST_F(InstanceSuites, ProjectSettingsReachTheInstance) {
     EXPECT_EQ(instance.clipNamed("Source").frameRange().min, 100);
     EXPECT_EQ(instance.clipNamed("Output").frameRange().max, 9);
     EXPECT_EQ(instance.clipNamed("Source").props().getDouble(kOfxImageEffectPropFrameRate), 30);
-    EXPECT_EQ(instance.projectBounds().x1, 8);
+    // The canonical offset and size in stored pixels, half as many across at aspect 2.
+    EXPECT_EQ(instance.projectBounds().x1, 4);
+    EXPECT_EQ(instance.projectBounds().x2, 4 + 640);
     // The plug-in reads them, and may not write them.
     double size[2] = {0, 0};
     const auto& ps = *suites::property();

@@ -1,0 +1,247 @@
+#include "host/Instance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/ActionScope.h"
+#include "host/Diagnostics.h"
+#include "host/EmulatedGpu.h"
+#include "host/Host.h"
+#include "host/HostError.h"
+#include "host/Image.h"
+#include "host/PixelRects.h"
+#include "host/Pixels.h"
+#include "host/Plugin.h"
+#include "host/RenderCopy.h"
+#include "host/Status.h"
+#include "ofxGPURender.h"
+
+namespace kinova::host {
+
+OfxRectD Instance::sourceRegion(double time) const {
+    OfxRectD r{0, 0, 0, 0};
+    bool any = false;
+    for (const auto& c : clips()) {
+        if (c->isOutput() || c->isOptional() || !c->connected()) continue;
+        std::shared_ptr<const ImageBuffer> picture;
+        try {
+            picture = c->picture(time);
+        } catch (...) {
+        }
+        if (!picture) continue;
+        const OfxRectD b = canonicalOf(picture->bounds);
+        if (!any)
+            r = b;
+        else
+            r = {std::min(r.x1, b.x1), std::min(r.y1, b.y1), std::max(r.x2, b.x2), std::max(r.y2, b.y2)};
+        any = true;
+        if (context() == kOfxImageEffectContextFilter) break;  // the Source alone
+    }
+    if (!any) r = canonicalOf(projectBounds());
+    return r;
+}
+
+// ---- render actions ------------------------------------------------------------------------
+
+void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window, const RenderRequest& request,
+                                  bool* metalEnabled) {
+    in.addDouble(kOfxPropTime, 1, {time});
+    in.addString(kOfxImageEffectPropFieldToRender, 1, {kOfxImageFieldNone});
+    in.addInt(kOfxImageEffectPropRenderWindow, 4, {window.x1, window.y1, window.x2, window.y2});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {renderScale(), renderScale()});
+    in.addInt(kOfxImageEffectPropSequentialRenderStatus, 1, {request.sequential ? 1 : 0});
+    in.addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {request.interactive ? 1 : 0});
+    in.addInt(kOfxImageEffectPropRenderQualityDraft, 1, {request.draft ? 1 : 0});
+    const bool metal = host().options().metal && plugin().supportsMetal();
+    if (metalEnabled) *metalEnabled = metal;
+    in.addInt(kOfxImageEffectPropOpenGLEnabled, 1, {0});
+    in.addInt(kOfxImageEffectPropCudaEnabled, 1, {0});
+    in.addPointer(kOfxImageEffectPropCudaStream, 1, {nullptr});
+    in.addInt(kOfxImageEffectPropMetalEnabled, 1, {metal ? 1 : 0});
+    in.addPointer(kOfxImageEffectPropMetalCommandQueue, 1, {metal ? &emulatedGpu().queue : nullptr});
+    in.addInt(kOfxImageEffectPropOpenCLEnabled, 1, {0});
+    in.addPointer(kOfxImageEffectPropOpenCLCommandQueue, 1, {nullptr});
+    in.addString(kOfxImageEffectPropNoSpatialAwareness, 1, {"false"});
+    in.setPluginReadOnly(true);
+}
+
+RenderOutcome Instance::render(double time, const RenderRequest& request) {
+    if (host().options().renderOnCopies && !renderingOnCopy()) return renderOnCopy(*this, time, request);
+    std::lock_guard renderLock(renderMutex_);  // one render at a time per instance
+    Clip* out = clip(kOfxImageEffectOutputClipName);
+    if (!out) throw HostError("plug-in '" + plugin().identifier() + "' has no Output clip");
+    RenderOutcome outcome;
+    const OfxRectI bounds = request.outputBounds.value_or(projectBounds());
+    outcome.window = request.window.value_or(bounds);
+    std::shared_ptr<PixelData> pixels = std::move(spareOutput_);
+    const int rowBytes = (bounds.x2 - bounds.x1) * componentCount(out->components()) * componentBytes(out->depth());
+    if (pixels && pixels.use_count() == 1 && pixels->bounds.x1 == bounds.x1 && pixels->bounds.y1 == bounds.y1 &&
+        pixels->bounds.x2 == bounds.x2 && pixels->bounds.y2 == bounds.y2 && pixels->depth == out->depth() &&
+        pixels->components == out->components() && pixels->rowBytes == rowBytes + out->rowPadding) {
+        fillPixels(*pixels, request.fill);
+    } else {
+        pixels.reset();
+        pixels = std::make_shared<PixelData>(
+            blankPixels(bounds, out->depth(), out->components(), out->rowPadding, request.fill));
+    }
+    PropertySet in("render arguments", &diagnostics());
+    addRenderArguments(in, time, outcome.window, request, &outcome.metalEnabled);
+    {
+        ActionScope scope(&renderDepth_, actionHasTime_, actionTime_, time);
+        output_ = pixels;
+        outputTime_ = time;
+        request_ = &request;
+        outcome.status = call(kOfxImageEffectActionRender, &in, nullptr);
+        request_ = nullptr;
+        output_.reset();
+    }
+    outcome.leakedImages = images::releaseAllOf(this);
+    if (outcome.leakedImages)
+        diagnostics().note("render at " + ParamValue(time).toString() + " left " +
+                           std::to_string(outcome.leakedImages) + " image(s) unreleased");
+    outcome.image = toImageBuffer(*pixels);
+    spareOutput_ = std::move(pixels);
+    return outcome;
+}
+
+// ---- frames as an editing host makes them ---------------------------------------------------
+
+bool Instance::outputIsStill() const {
+    Clip* output = clip(kOfxImageEffectOutputClipName);
+    if (!output || output->props().getInt(kOfxImageEffectFrameVarying)) return false;
+    for (const auto& c : clips())
+        if (!c->isOutput() && c->connected() && !c->isStill()) return false;
+    return !params().anyAnimated();
+}
+
+RenderOutcome Instance::identityFrame(const IdentityAnswer& identity, const OfxRectI& bounds,
+                                      const RenderRequest& request) {
+    RenderOutcome r;
+    r.origin = FrameOrigin::Identity;
+    r.identityClip = identity.clip;
+    r.identityTime = identity.time;
+    r.window = request.window.value_or(bounds);
+    const std::string what = "is identity at clip '" + identity.clip + "', time " + ParamValue(identity.time).toString();
+    Clip* c = clip(identity.clip);
+    if (!c || c->isOutput()) {
+        diagnostics().note(what + ": " + (!c ? "no such clip" : "the output"));
+        r.status = kOfxStatFailed;
+        return r;
+    }
+    Clip* out = clip(kOfxImageEffectOutputClipName);
+    if (!c->connected()) {
+        // An unconnected clip's images are transparent black, as hosts give them.
+        ImageBuffer frame(bounds, request.fill[0], request.fill[1], request.fill[2], request.fill[3]);
+        const OfxRectI& w = r.window;
+        for (int y = std::max(w.y1, bounds.y1); y < std::min(w.y2, bounds.y2); ++y)
+            for (int x = std::max(w.x1, bounds.x1); x < std::min(w.x2, bounds.x2); ++x)
+                std::fill(frame.at(x, y), frame.at(x, y) + 4, 0.0f);
+        r.image = toImageBuffer(toPixels(frame, out->depth(), out->components(), 0));
+        r.status = kOfxStatOK;
+        return r;
+    }
+    std::shared_ptr<const ImageBuffer> picture;
+    try {
+        picture = c->picture(identity.time);
+    } catch (const std::exception& e) {
+        diagnostics().note(what + ": " + e.what());
+    }
+    if (!picture || picture->empty()) {
+        diagnostics().note(what + ": the host has no picture for it");
+        r.status = kOfxStatFailed;
+        return r;
+    }
+    // The clip's picture as the plug-in would have read it, copied over the render window and
+    // delivered in the output's format; outside its bounds the copy is transparent.
+    const ImageBuffer seen = toImageBuffer(toPixels(*picture, c->depth(), c->components(), 0));
+    ImageBuffer frame(bounds, request.fill[0], request.fill[1], request.fill[2], request.fill[3]);
+    const OfxRectI& w = r.window;
+    for (int y = std::max(w.y1, bounds.y1); y < std::min(w.y2, bounds.y2); ++y)
+        for (int x = std::max(w.x1, bounds.x1); x < std::min(w.x2, bounds.x2); ++x) {
+            float* px = frame.at(x, y);
+            const float* from = seen.contains(x, y) ? seen.at(x, y) : nullptr;
+            for (int k = 0; k < 4; ++k) px[k] = from ? from[k] : 0.0f;
+        }
+    r.image = toImageBuffer(toPixels(frame, out->depth(), out->components(), 0));
+    r.status = kOfxStatOK;
+    return r;
+}
+
+RenderOutcome Instance::renderFrame(double time, const RenderRequest& request) {
+    if (!clip(kOfxImageEffectOutputClipName))
+        throw HostError("plug-in '" + plugin().identifier() + "' has no Output clip");
+    std::lock_guard frameLock(frameMutex_);
+    const OfxRectI bounds = request.outputBounds.value_or(projectBounds());
+    OfxRectI window = request.window.value_or(bounds);
+    auto failed = [&](OfxStatus status) {
+        RenderOutcome r;
+        r.status = status;
+        r.window = window;
+        return r;
+    };
+    if (preferencesDirty_) {
+        const ClipPreferencesAnswer a = clipPreferences();
+        if (!a.refusal.empty()) return failed(kOfxStatErrImageFormat);
+    }
+    // The output is defined over its region of definition only: the window is clipped to it,
+    // and a window outside it has nothing to render.
+    const RegionAnswer definition = regionOfDefinition(time);
+    if (!succeeded(definition.status)) return failed(definition.status);
+    window = intersection(window, pixelsOf(definition.region));
+    if (isEmpty(window)) {
+        RenderOutcome r;
+        r.status = kOfxStatOK;
+        r.origin = FrameOrigin::Empty;
+        r.window = {window.x1, window.y1, window.x1, window.y1};
+        Clip* out = clip(kOfxImageEffectOutputClipName);
+        r.image = toImageBuffer(blankPixels(bounds, out->depth(), out->components(), 0, request.fill));
+        return r;
+    }
+    const IdentityAnswer identity = isIdentity(time, window);
+    RenderRequest planned = request;
+    planned.window = window;
+    if (identity.identity) return identityFrame(identity, bounds, planned);
+    if (!succeeded(identity.status)) return failed(identity.status);
+    // A host may render a frame once and repeat it while nothing it depends on varies.
+    const bool still = outputIsStill();
+    const unsigned long paramGeneration = params().generation(), clipGeneration = clipGeneration_.load();
+    auto sameRect = [](const OfxRectI& a, const OfxRectI& b) {
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+    };
+    if (still && kept_.valid && kept_.paramGeneration == paramGeneration && kept_.clipGeneration == clipGeneration &&
+        sameRect(kept_.bounds, bounds) && sameRect(kept_.window, window) &&
+        std::equal(std::begin(kept_.fill), std::end(kept_.fill), std::begin(request.fill))) {
+        RenderOutcome r = kept_.outcome;
+        r.origin = FrameOrigin::Repeated;
+        r.leakedImages = 0;
+        return r;
+    }
+    // What the render will read: the regions of interest (kept to for effects that take tiles;
+    // the others get whole pictures, as the standard asks) and the frames needed.
+    const RegionsOfInterestAnswer interest = regionsOfInterest(time, canonicalOf(window));
+    if (!succeeded(interest.status)) return failed(interest.status);
+    const FramesNeededAnswer needed = framesNeeded(time);
+    if (!succeeded(needed.status)) return failed(needed.status);
+    const bool tiles = props().getInt(kOfxImageEffectPropSupportsTiles) != 0;
+    for (const auto& [name, region] : interest.regions) {
+        const Clip* c = clip(name);
+        if (tiles && c && c->props().getInt(kOfxImageEffectPropSupportsTiles))
+            planned.inputRegions[name] = pixelsOf(region);
+    }
+    planned.inputFrames = needed.ranges;
+    RenderOutcome r = render(time, planned);
+    kept_.valid = still && r.status == kOfxStatOK;
+    if (kept_.valid) {
+        kept_.paramGeneration = paramGeneration;
+        kept_.clipGeneration = clipGeneration;
+        kept_.bounds = bounds;
+        kept_.window = window;
+        std::copy(std::begin(request.fill), std::end(request.fill), std::begin(kept_.fill));
+        kept_.outcome = r;
+    } else {
+        kept_.outcome = RenderOutcome{};
+    }
+    return r;
+}
+
+}  // namespace kinova::host
