@@ -73,8 +73,7 @@ RenderSettings composeRenderSettings(double t, bool stopped, const FrameControls
     if (plan.usage == kUsageExit || plan.manual) shock.shockEnabled = false;
     // The impact is timed at the arrival, counted from the start of the range.
     const double impact = setup.range.min / setup.fps + plan.delay + plan.arrival;
-    // The rings are round on the display: widths in shown pixels.
-    const int pw = wholePixels(setup.projectWidth * setup.pixelAspect);
+    const int pw = wholePixels(setup.projectWidth);
     const int ph = wholePixels(setup.projectHeight);
 
     // The jobs: one per tap, then one per recovery sample of the physical strength.

@@ -65,8 +65,9 @@ public:
     OfxPointD projectSize(double time);
     double pixelAspectRatio();
     double effectDuration();
-    // Width over height of a `width` x `height` pixel frame as it is shown: the motion turns and
-    // measures distances in display units, which differ from stored pixels in anamorphic projects.
+    // Width over height of an image of `width` x `height` pixels as it is shown: the motion turns and
+    // measures distances in display units, which differ from pixels in anamorphic projects (the
+    // project size, in canonical coordinates, is in display units already).
     double displayAspect(double width, double height);
 
     // The span of frames the animation is laid out on (the clip's placement on the time line).

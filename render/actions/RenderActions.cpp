@@ -107,8 +107,9 @@ bool KinovaPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& 
     const double fps = frameRate();
     const OfxRangeD range = effectFrameRange(args.time);
     const OfxPointD project = projectSize(args.time);
-    const RenderSettings settings =
-        renderSettingsAt(args.time, range, kinova::engineFrameRate(fps), displayAspect(project.x, project.y));
+    // The project size is in canonical coordinates, which are already the display's.
+    const double aspect = project.y > 0.0 ? project.x / project.y : 1.0;
+    const RenderSettings settings = renderSettingsAt(args.time, range, kinova::engineFrameRate(fps), aspect);
 
     const int n = clampedSamples(settings.samples);
     for (int i = 0; i < n; ++i) {

@@ -48,6 +48,8 @@ ImageBuffer turnedFrame(int width, double pixelAspect)
 {
     auto host = test::bundleHost(width, kHeight);
     host::Project project = host->project();
+    // The project's size is canonical: the display's.
+    project.width = project.extentX = kDisplayWidth;
     project.pixelAspectRatio = pixelAspect;
     host->setProject(project);
     Instance& instance = host->load(KINOVA_BUNDLE).createInstance();
