@@ -26,10 +26,10 @@ TEST(EdgeSampler, PixelCentresReadTheirPixelExactlyInEveryMode) {
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 const Rgba p = bilinearAt(view, centre(x, W), centre(y, H), mode);
-                ASSERT_EQ(p.r, x);
-                ASSERT_EQ(p.g, y);
-                ASSERT_EQ(p.b, x + 1000 * y);
-                ASSERT_EQ(p.a, 1.0f);
+                ASSERT_EQ(p.r, 1 + x + 1000 * y);
+                ASSERT_EQ(p.g, 1 + x);
+                ASSERT_EQ(p.b, 1 + y);
+                ASSERT_EQ(p.a, testing::kRampAlpha);
             }
 }
 
@@ -39,7 +39,7 @@ struct FoldCase {
     double qx, qy;
     bool zero;         // expect (0, 0, 0, 0)
     float px, py;      // otherwise the pixel coordinates the ramp reports
-    float alpha;
+    float alpha;       // the share of the ramp in the read
 };
 
 // Pixel coordinate of q: q * size - 0.5.
@@ -70,10 +70,10 @@ TEST(EdgeSampler, FoldsCoordinatesByEdgeMode) {
             EXPECT_EQ(p.a, 0.0f);
             continue;
         }
-        EXPECT_NEAR(p.a, c.alpha, 1e-6);
-        // The ramp is premultiplied by nothing: divide the mix by its alpha to get the coordinate.
-        EXPECT_NEAR(p.r / p.a, c.px, 1e-5);
-        EXPECT_NEAR(p.g / p.a, c.py, 1e-5);
+        EXPECT_NEAR(p.a, c.alpha * testing::kRampAlpha, 1e-6);
+        // Divide the mix by the ramp's share to get the column and row (g = 1 + x, b = 1 + y).
+        EXPECT_NEAR(p.g / (p.a / testing::kRampAlpha) - 1.0f, c.px, 1e-5);
+        EXPECT_NEAR(p.b / (p.a / testing::kRampAlpha) - 1.0f, c.py, 1e-5);
     }
 }
 
@@ -82,9 +82,9 @@ TEST(EdgeSampler, MixesTheFourNeighboursByTheFractions) {
     const ImageView view = contiguousView(img.data(), W, H);
     // Pixel coordinate (2.25, 3.75): a quarter of the way to column 3, three quarters to row 4.
     const Rgba p = bilinearAt(view, (2.25 + 0.5) / W, (3.75 + 0.5) / H, edgeTransparent);
-    EXPECT_FLOAT_EQ(p.r, 2.25f);
-    EXPECT_FLOAT_EQ(p.g, 3.75f);
-    EXPECT_FLOAT_EQ(p.b, 2.25f + 3750.0f);
+    EXPECT_FLOAT_EQ(p.r, 1.0f + 2.25f + 3750.0f);
+    EXPECT_FLOAT_EQ(p.g, 1.0f + 2.25f);
+    EXPECT_FLOAT_EQ(p.b, 1.0f + 3.75f);
 }
 
 TEST(EdgeSampler, ReadsHostImagesWithBoundsAndNegativeStride) {
@@ -103,9 +103,9 @@ TEST(EdgeSampler, ReadsHostImagesWithBoundsAndNegativeStride) {
             for (double r : {-0.2, 0.01, 0.61, 1.0, 1.7}) {
                 const Rgba a = bilinearAt(host, q, r, mode), b = bilinearAt(flat, q, r, mode);
                 // The bounds offset only reaches the last bits of the double pixel coordinate.
-                ASSERT_NEAR(a.r, b.r, 1e-4);
+                ASSERT_NEAR(a.r, b.r, 2e-3);
                 ASSERT_NEAR(a.g, b.g, 1e-4);
-                ASSERT_NEAR(a.b, b.b, 2e-3);
+                ASSERT_NEAR(a.b, b.b, 1e-4);
                 ASSERT_NEAR(a.a, b.a, 1e-6);
             }
 }
@@ -136,9 +136,9 @@ TEST(EdgeSampler, NonFiniteCoordinatesAndEmptySourcesNeverReadOutside) {
     EXPECT_EQ(bilinearAt(view, nan, 0.5, edgeTransparent).a, 0.0f);
     EXPECT_EQ(bilinearAt(view, 0.5, inf, edgeTransparent).a, 0.0f);
     // Extend and mirror send a NaN to the first pixel rather than to an undefined index.
-    EXPECT_EQ(bilinearAt(view, nan, centre(2, H), edgeExtend).r, 0.0f);
-    EXPECT_EQ(bilinearAt(view, centre(4, W), -inf, edgeMirror).g, 0.0f);
-    EXPECT_EQ(bilinearAt(view, inf, centre(1, H), edgeExtend).r, W - 1.0f);
+    EXPECT_EQ(bilinearAt(view, nan, centre(2, H), edgeExtend).g, 1.0f);   // column 0
+    EXPECT_EQ(bilinearAt(view, centre(4, W), -inf, edgeMirror).b, 1.0f);  // row 0
+    EXPECT_EQ(bilinearAt(view, inf, centre(1, H), edgeExtend).g, static_cast<float>(W));  // the last column
     const ImageView empty = contiguousView(img.data(), 0, H);
     EXPECT_EQ(bilinearAt(empty, 0.5, 0.5, edgeExtend).a, 0.0f);
 }

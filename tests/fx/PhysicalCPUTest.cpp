@@ -61,7 +61,7 @@ TEST(PhysicalCPU, UniformsFollowTheRecord) {
     EXPECT_EQ(physicalUniforms(8, 8, Physical{0.5f, 0.5f, 0.0f, 0.05f}, 0).samples, 1);
 }
 
-// On the ramp (r = pixel x, g = pixel y, b = x + 1000 y) a read names the point it was taken at.
+// On the ramp (r = 1 + x + 1000 y, g = 1 + x, b = 1 + y) a read names the point it was taken at.
 TEST(PhysicalCPU, ChromaticReadsRedNearerAndBlueFartherFromTheCentre) {
     const Physical p = centred(0.0f, 0.1f);
     const std::vector<float> original = rampImage(W, H);
@@ -75,10 +75,10 @@ TEST(PhysicalCPU, ChromaticReadsRedNearerAndBlueFartherFromTheCentre) {
         SCOPED_TRACE(px * 100 + py);
         const float* out = pixelAt(img, W, px, py);
         const double dx = px - 20.0, dy = py - 15.0;  // offsets from the centre, in pixels
-        EXPECT_NEAR(out[0], 20.0 + 0.9 * dx, 1e-4);                     // red: 10 % nearer
-        EXPECT_NEAR(out[1], py, 1e-4);                                  // green: the pixel itself
-        EXPECT_NEAR(out[2], (20.0 + 1.1 * dx) + 1000.0 * (15.0 + 1.1 * dy), 0.02);  // blue: 10 % farther
-        EXPECT_EQ(out[3], 1.0f);
+        EXPECT_NEAR(out[0], 1.0 + (20.0 + 0.9 * dx) + 1000.0 * (15.0 + 0.9 * dy), 0.02);  // red: 10 % nearer
+        EXPECT_NEAR(out[1], 1.0 + px, 1e-4);                                            // green: the pixel itself
+        EXPECT_NEAR(out[2], 1.0 + (15.0 + 1.1 * dy), 1e-4);                             // blue: 10 % farther
+        EXPECT_EQ(out[3], testing::kRampAlpha);
     }
 }
 
@@ -91,9 +91,9 @@ TEST(PhysicalCPU, RadialBlurAveragesSixteenWeightedSamplesTowardTheCentre) {
     const double meanScale = 1.0 - 0.45 * (8.0 - 0.75 * 1240.0 / 225.0) / 10.0;
     for (const auto& q : {std::pair<int, int>{40, 15}, {0, 0}, {33, 29}, {7, 4}}) {
         const float* out = pixelAt(img, W, q.first, q.second);
-        EXPECT_NEAR(out[0], 20.0 + meanScale * (q.first - 20.0), 2e-4);
-        EXPECT_NEAR(out[1], 15.0 + meanScale * (q.second - 15.0), 2e-4);
-        EXPECT_NEAR(out[3], 1.0f, 1e-6);
+        EXPECT_NEAR(out[1], 1.0 + 20.0 + meanScale * (q.first - 20.0), 2e-4);
+        EXPECT_NEAR(out[2], 1.0 + 15.0 + meanScale * (q.second - 15.0), 2e-4);
+        EXPECT_NEAR(out[3], testing::kRampAlpha, 1e-6);
     }
 }
 

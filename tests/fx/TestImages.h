@@ -4,21 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "RampImage.h"
+
 namespace kinova::fx::testing {
 
-// r = x, g = y, b = x + 1000 y, a = 1: every pixel names itself, and bilinear reads of it are exact.
-inline std::vector<float> rampImage(int width, int height) {
-    std::vector<float> img(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float* p = &img[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = static_cast<float>(x);
-            p[1] = static_cast<float>(y);
-            p[2] = static_cast<float>(x + 1000 * y);
-            p[3] = 1.0f;
-        }
-    return img;
-}
+// The self-identifying ramp shared by every test (RampImage.h).
+using kinova::testing::kRampAlpha;
+inline std::vector<float> rampImage(int width, int height) { return kinova::testing::rampPixels(width, height); }
+
 
 // Deterministic pseudo-random premultiplied pixels in [0, 1].
 inline std::vector<float> noiseImage(int width, int height, uint32_t seed = 12345u) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "RampImage.h"
 #include "fx/ImageView.h"
 #include "render/OutputImage.h"
 
@@ -24,20 +25,12 @@ struct Image {
     OutputImage output() { return {pixels.data(), x1, y1, x1 + width, y1 + height, std::ptrdiff_t(width) * 4}; }
 };
 
-// r = 1 + x + 1000 y names the pixel; g = 1 + x, b = 1 + y; alpha 0.75 so that alpha handling shows.
-// No channel is zero: a read that lands on a pixel centre up to coordinate rounding then gives the
-// pixel's value exactly.
+// The self-identifying ramp (RampImage.h) with bounds starting at (ox, oy); it names each pixel by
+// its place in the image, counted from the first pixel.
 inline Image rampImage(int w, int h, int ox = 0, int oy = 0)
 {
     Image img(w, h, ox, oy);
-    for (int y = oy; y < oy + h; ++y)
-        for (int x = ox; x < ox + w; ++x) {
-            float* p = img.at(x, y);
-            p[0] = static_cast<float>(1 + (x - ox) + 1000 * (y - oy));
-            p[1] = static_cast<float>(1 + x - ox);
-            p[2] = static_cast<float>(1 + y - oy);
-            p[3] = 0.75f;
-        }
+    img.pixels = kinova::testing::rampPixels(w, h);
     return img;
 }
 
