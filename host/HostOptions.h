@@ -37,6 +37,11 @@ struct HostOptions {
     // The parameter suite's key queries (number of keys, key time, key index) answer
     // kOfxStatErrUnknown, as a host may for a parameter it does not animate.
     bool failKeyQueries = false;
+    // A host without GPU rendering: neither its description nor the effect descriptors know the GPU
+    // render properties (ofxGPURender.h), so a plug-in setting one gets kOfxStatErrUnknown.
+    bool gpuRenderProperties = true;
+    // kOfxImageEffectPropSupportsOverlays of the host description.
+    bool overlays = true;
 };
 
 // The project the effect instances live in; the time line of the host.

@@ -64,7 +64,7 @@ void Plugin::loadAndDescribe() {
     loaded_ = true;
 
     descriptor_ = std::make_unique<Effect>(*this, EffectRole::Descriptor, "");
-    declareEffectDescriptor(descriptor_->props(), bundlePath());
+    declareEffectDescriptor(descriptor_->props(), bundlePath(), host_.options().gpuRenderProperties);
     descriptor_->props().setPointer(kOfxImageEffectPropPluginHandle, ofx_);
     status = call(kOfxActionDescribe, descriptor_->handle(), nullptr, nullptr, "descriptor");
     if (!succeeded(status))
@@ -126,7 +126,8 @@ Panel Plugin::panel(const std::string& context) const {
 }
 
 bool Plugin::supportsMetal() const {
-    if (!descriptor_) return false;
+    // A host without GPU render properties gave the descriptor none to set.
+    if (!descriptor_ || !descriptor_->props().has(kOfxImageEffectPropMetalRenderSupported)) return false;
     const std::string v = descriptor_->props().getString(kOfxImageEffectPropMetalRenderSupported);
     return v == "true" || v == "needed";
 }

@@ -27,7 +27,7 @@ void declareHostDescription(PropertySet& s, const HostOptions& o) {
     s.addString(kOfxPropVersionLabel, 1, {"1.0.0"}, ro);
     s.addPointer(kOfxPropHostOSHandle, 1, {nullptr}, ro);
     s.addInt(kOfxImageEffectHostPropIsBackground, 1, {0}, ro);
-    s.addInt(kOfxImageEffectPropSupportsOverlays, 1, {1}, ro);
+    s.addInt(kOfxImageEffectPropSupportsOverlays, 1, {o.overlays ? 1 : 0}, ro);
     s.addInt(kOfxImageEffectPropSupportsMultiResolution, 1, {1}, ro);
     s.addInt(kOfxImageEffectPropSupportsTiles, 1, {1}, ro);
     s.addInt(kOfxImageEffectPropTemporalClipAccess, 1, {o.temporalClipAccess ? 1 : 0}, ro);
@@ -55,16 +55,18 @@ void declareHostDescription(PropertySet& s, const HostOptions& o) {
                 ro);
     s.addString(kOfxImageEffectPropSupportedPixelDepths, 0, {kOfxBitDepthByte, kOfxBitDepthShort, kOfxBitDepthFloat},
                 ro);
-    s.addString(kOfxImageEffectPropOpenGLRenderSupported, 1, {"false"}, ro);
-    s.addString(kOfxImageEffectPropCudaRenderSupported, 1, {"false"}, ro);
-    s.addString(kOfxImageEffectPropCudaStreamSupported, 1, {"false"}, ro);
-    s.addString(kOfxImageEffectPropMetalRenderSupported, 1, {o.metal ? "true" : "false"}, ro);
-    s.addString(kOfxImageEffectPropOpenCLRenderSupported, 1, {"false"}, ro);
-    s.addString(kOfxImageEffectPropOpenCLSupported, 1, {"false"}, ro);
+    if (o.gpuRenderProperties) {
+        s.addString(kOfxImageEffectPropOpenGLRenderSupported, 1, {"false"}, ro);
+        s.addString(kOfxImageEffectPropCudaRenderSupported, 1, {"false"}, ro);
+        s.addString(kOfxImageEffectPropCudaStreamSupported, 1, {"false"}, ro);
+        s.addString(kOfxImageEffectPropMetalRenderSupported, 1, {o.metal ? "true" : "false"}, ro);
+        s.addString(kOfxImageEffectPropOpenCLRenderSupported, 1, {"false"}, ro);
+        s.addString(kOfxImageEffectPropOpenCLSupported, 1, {"false"}, ro);
+    }
     s.setPluginReadOnly(true);
 }
 
-void declareEffectDescriptor(PropertySet& s, const std::string& filePath) {
+void declareEffectDescriptor(PropertySet& s, const std::string& filePath, bool gpuRenderProperties) {
     s.addString(kOfxPropType, 1, {kOfxTypeImageEffect}, ro);
     s.addString(kOfxPropLabel, 1, {""});
     s.addString(kOfxPropShortLabel, 1, {""});
@@ -91,14 +93,16 @@ void declareEffectDescriptor(PropertySet& s, const std::string& filePath) {
     s.addInt(kOfxImageEffectInstancePropSequentialRender, 1, {0});
     s.addPointer(kOfxImageEffectPluginPropOverlayInteractV1, 1, {nullptr});
     s.addPointer(kOfxImageEffectPluginPropOverlayInteractV2, 1, {nullptr});
-    s.addString(kOfxImageEffectPropCPURenderSupported, 1, {"true"});
-    s.addString(kOfxImageEffectPropOpenGLRenderSupported, 1, {"false"});
-    s.addString(kOfxOpenGLPropPixelDepth, 0, {});
-    s.addString(kOfxImageEffectPropCudaRenderSupported, 1, {"false"});
-    s.addString(kOfxImageEffectPropCudaStreamSupported, 1, {"false"});
-    s.addString(kOfxImageEffectPropMetalRenderSupported, 1, {"false"});
-    s.addString(kOfxImageEffectPropOpenCLRenderSupported, 1, {"false"});
-    s.addString(kOfxImageEffectPropOpenCLSupported, 1, {"false"});
+    if (gpuRenderProperties) {
+        s.addString(kOfxImageEffectPropCPURenderSupported, 1, {"true"});
+        s.addString(kOfxImageEffectPropOpenGLRenderSupported, 1, {"false"});
+        s.addString(kOfxOpenGLPropPixelDepth, 0, {});
+        s.addString(kOfxImageEffectPropCudaRenderSupported, 1, {"false"});
+        s.addString(kOfxImageEffectPropCudaStreamSupported, 1, {"false"});
+        s.addString(kOfxImageEffectPropMetalRenderSupported, 1, {"false"});
+        s.addString(kOfxImageEffectPropOpenCLRenderSupported, 1, {"false"});
+        s.addString(kOfxImageEffectPropOpenCLSupported, 1, {"false"});
+    }
     // 1.5: hidden from a host's browser in favour of another version of the same identifier.
     s.addInt(kOfxImageEffectPluginPropObsolete, 1, {0});
     // 1.5.1: "true" when the effect can render without its spatial effects, on the host's ask.

@@ -10,7 +10,8 @@ class PropertySet;
 struct HostOptions;
 
 void declareHostDescription(PropertySet& set, const HostOptions& options);
-void declareEffectDescriptor(PropertySet& set, const std::string& filePath);
+// Without GPU render properties for a host that has no GPU rendering (HostOptions::gpuRenderProperties).
+void declareEffectDescriptor(PropertySet& set, const std::string& filePath, bool gpuRenderProperties = true);
 // Adds what an effect instance carries beyond its context descriptor's properties.
 void declareEffectInstance(PropertySet& set, const std::string& context);
 void declareClipDescriptor(PropertySet& set, const std::string& name);

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowCase{"host inadequate", [] { throw OFX::Exception::HostInadequate("x"); }, kOfxStatErrMissingHostFeature},
         ThrowCase{"not an exception class", [] { throw 42; }, kOfxStatFailed},
         ThrowCase{"nothing", [] {}, kOfxStatOK}),
-    [](const ::testing::TestParamInfo<ThrowCase>& info) { return fakehost::testName(info.param.what); });
+    [](const ::testing::TestParamInfo<ThrowCase>& info) { return kinova::testing::testName(info.param.what); });
 
 TEST_F(PluginFixture, RenderArgumentsCarryTimeWindowAndGpuFlags)
 {

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Suites, SuiteAtLoad,
                                            SuiteCase{kOfxTimeLineSuite, 1, kOfxStatOK},
                                            SuiteCase{kOfxDrawSuite, 1, kOfxStatOK}),
                          [](const ::testing::TestParamInfo<SuiteCase>& info) {
-                             return fakehost::testName(std::string(info.param.name) + "V" +
+                             return kinova::testing::testName(std::string(info.param.name) + "V" +
                                                        std::to_string(info.param.version));
                          });
 
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       kOfxParamHostPropMaxPages, kOfxParamHostPropPageRowColumnCount,
                       kOfxImageEffectPropSupportedComponents, kOfxImageEffectPropSupportedContexts,
                       kOfxImageEffectPropSupportedPixelDepths),
-    [](const ::testing::TestParamInfo<const char*>& info) { return fakehost::testName(info.param); });
+    [](const ::testing::TestParamInfo<const char*>& info) { return kinova::testing::testName(info.param); });
 
 TEST_F(PluginFixture, HostDescriptionIsReadAtLoad)
 {

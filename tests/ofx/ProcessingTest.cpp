@@ -17,7 +17,7 @@ namespace {
 
 std::string windowName(const OfxRectI& w)
 {
-    return fakehost::testName(std::to_string(w.x1) + "_" + std::to_string(w.y1) + "_" + std::to_string(w.x2) + "_" +
+    return kinova::testing::testName(std::to_string(w.x1) + "_" + std::to_string(w.y1) + "_" + std::to_string(w.x2) + "_" +
                               std::to_string(w.y2));
 }
 

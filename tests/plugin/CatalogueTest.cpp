@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Duplicate OFX parameter: usage"},
         BadRow{"the page name", {"MovaraVadeV2Engine", "x", "", ParameterKind::Double, 0, 0, 1, "", {}},
                "Duplicate OFX parameter: MovaraVadeV2Engine"}),
-    [](const ::testing::TestParamInfo<BadRow>& info) { return fakehost::testName(info.param.what); });
+    [](const ::testing::TestParamInfo<BadRow>& info) { return kinova::testing::testName(info.param.what); });
 
 TEST(PanelTables, PresetMenuIsAPermutationOfThePresets)
 {

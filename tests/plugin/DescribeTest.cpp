@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "DescribedPanel.h"
+#include "host/Clip.h"
+#include "host/Param.h"
+#include "host/ParamSet.h"
 #include "ofxGPURender.h"
 #include "plugin/catalogue/PanelTables.h"
 #include "plugin/catalogue/ParameterCatalogue.h"
@@ -19,34 +24,40 @@ namespace {
 
 TEST_F(DescribedPanel, IdentityOfTheOnePlugin)
 {
-    ASSERT_EQ(bundle().count(), 1);
-    const OfxPlugin* p = bundle().plugin(0);
-    EXPECT_STREQ(p->pluginApi, kOfxImageEffectPluginApi);
-    EXPECT_EQ(p->apiVersion, 1);
-    EXPECT_STREQ(p->pluginIdentifier, "com.ardentis.MovaraVadeV2.Engine");
-    EXPECT_EQ(p->pluginVersionMajor, 2u);
-    EXPECT_EQ(p->pluginVersionMinor, 0u);
-    EXPECT_NE(bundle().setHost(), nullptr);
-    // Only the entry points are visible from outside.
-    EXPECT_EQ(bundle().symbol("_ZN4OFX26throwSuiteStatusExceptionEi"), nullptr);
+    ASSERT_EQ(host().plugins().size(), 1u);
+    EXPECT_EQ(plugin().identifier(), "com.ardentis.MovaraVadeV2.Engine");
+    EXPECT_EQ(plugin().versionMajor(), 2u);
+    EXPECT_EQ(plugin().versionMinor(), 0u);
+    // The binary as a host opens it: one image effect plug-in, OfxSetHost, and only the entry points
+    // visible from outside.
+    void* binary = dlopen(KINOVA_BUNDLE_BINARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(binary, nullptr);
+    const auto count = reinterpret_cast<OfxGetNumberOfPluginsFn>(dlsym(binary, "OfxGetNumberOfPlugins"));
+    const auto get = reinterpret_cast<OfxGetPluginFn>(dlsym(binary, "OfxGetPlugin"));
+    ASSERT_TRUE(count && get);
+    ASSERT_EQ(count(), 1);
+    EXPECT_STREQ(get(0)->pluginApi, kOfxImageEffectPluginApi);
+    EXPECT_EQ(get(0)->apiVersion, 1);
+    EXPECT_NE(dlsym(binary, "OfxSetHost"), nullptr);
+    EXPECT_EQ(dlsym(binary, "_ZN4OFX26throwSuiteStatusExceptionEi"), nullptr);
 }
 
 TEST_F(DescribedPanel, LabelsGroupingContextsAndDepth)
 {
-    const fakehost::PropertySet& d = host().descriptor().props;
+    const kinova::host::PropertySet& d = plugin().descriptor().props();
     for (const char* label : {kOfxPropLabel, kOfxPropShortLabel, kOfxPropLongLabel})
         EXPECT_EQ(d.getString(label), "Movara Zedi V2 Engine") << label;
     EXPECT_EQ(d.getString(kOfxImageEffectPluginPropGrouping), "Ardentis/Internal");
     EXPECT_EQ(d.getString(kOfxPropPluginDescription),
               "Animations natives avec matieres, trajectoires courbes, anticipation et freinage Cartoon Car.");
-    EXPECT_EQ(d.strings(kOfxImageEffectPropSupportedContexts),
+    EXPECT_EQ(d.getStrings(kOfxImageEffectPropSupportedContexts),
               (Names{"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"}));
-    EXPECT_EQ(d.strings(kOfxImageEffectPropSupportedPixelDepths), (Names{"OfxBitDepthFloat"}));
+    EXPECT_EQ(d.getStrings(kOfxImageEffectPropSupportedPixelDepths), (Names{"OfxBitDepthFloat"}));
 }
 
 TEST_F(DescribedPanel, CapabilityFlags)
 {
-    const fakehost::PropertySet& d = host().descriptor().props;
+    const kinova::host::PropertySet& d = plugin().descriptor().props();
     const std::map<std::string, int> flags = {
         {"OfxImageEffectPluginPropSingleInstance", 0},     {"OfxImageEffectPluginPropHostFrameThreading", 0},
         {"OfxImageEffectPropSupportsMultiResolution", 0},  {"OfxImageEffectPropSupportsTiles", 0},
@@ -63,13 +74,13 @@ TEST_F(DescribedPanel, CapabilityFlags)
 
 TEST_F(DescribedPanel, SourceAndOutputClips)
 {
-    EXPECT_EQ(filter().clipOrder, (Names{"Source", "Output"}));
-    const fakehost::PropertySet& source = filter().clips.at("Source")->props;
-    EXPECT_EQ(source.strings(kOfxImageEffectPropSupportedComponents), (Names{"OfxImageComponentRGBA"}));
+    EXPECT_EQ(clipOrder(filter()), (Names{"Source", "Output"}));
+    const kinova::host::PropertySet& source = filter().clip("Source")->props();
+    EXPECT_EQ(source.getStrings(kOfxImageEffectPropSupportedComponents), (Names{"OfxImageComponentRGBA"}));
     EXPECT_EQ(source.getInt(kOfxImageEffectPropTemporalClipAccess), 1);
     EXPECT_EQ(source.getInt(kOfxImageEffectPropSupportsTiles), 0);
-    const fakehost::PropertySet& output = filter().clips.at("Output")->props;
-    EXPECT_EQ(output.strings(kOfxImageEffectPropSupportedComponents), (Names{"OfxImageComponentRGBA"}));
+    const kinova::host::PropertySet& output = filter().clip("Output")->props();
+    EXPECT_EQ(output.getStrings(kOfxImageEffectPropSupportedComponents), (Names{"OfxImageComponentRGBA"}));
     EXPECT_EQ(output.getInt(kOfxImageEffectPropSupportsTiles), 0);
 }
 
@@ -126,45 +137,54 @@ TEST_F(DescribedPanel, FourteenClosedGroupsOffThePageWithTheFxSubgroupsInsideFx)
 {
     const Names page = pageChildren();
     int groups = 0;
-    for (const auto& p : filter().params.params) {
-        if (p->type != kOfxParamTypeGroup) continue;
+    for (const auto& p : filter().params().all()) {
+        if (p->type() != kOfxParamTypeGroup) continue;
         ++groups;
-        EXPECT_EQ(std::count(page.begin(), page.end(), p->name), 0) << p->name;
-        EXPECT_EQ(p->props.getInt(kOfxParamPropGroupOpen), 0) << p->name;
-        const bool inFx = p->name.rfind("uiGroup_fx", 0) == 0 && p->name != "uiGroup_fx";
-        EXPECT_EQ(p->props.getString(kOfxParamPropParent), inFx ? "uiGroup_fx" : "") << p->name;
+        EXPECT_EQ(std::count(page.begin(), page.end(), p->name()), 0) << p->name();
+        EXPECT_EQ(p->props().getInt(kOfxParamPropGroupOpen), 0) << p->name();
+        const bool inFx = p->name().rfind("uiGroup_fx", 0) == 0 && p->name() != "uiGroup_fx";
+        EXPECT_EQ(p->props().getString(kOfxParamPropParent), inFx ? "uiGroup_fx" : "") << p->name();
     }
     EXPECT_EQ(groups, 14);
     for (const kinova::creative::ParameterGroup& g : kinova::creative::parameterGroups)
         EXPECT_EQ(param(groupParam(g.id)).getString(kOfxPropLabel), g.label);
     // The page, the 14 groups and the 97 parameters, nothing else.
-    EXPECT_EQ(filter().params.params.size(), 112u);
+    EXPECT_EQ(filter().params().all().size(), 112u);
 }
 
 TEST_F(DescribedPanel, FilterAndGeneralDeclareTheSameSet)
 {
-    const fakehost::Effect& general = context(kOfxImageEffectContextGeneral);
-    ASSERT_EQ(filter().params.params.size(), general.params.params.size());
-    for (std::size_t i = 0; i < filter().params.params.size(); ++i) {
-        const fakehost::Param& a = *filter().params.params[i];
-        const fakehost::Param& b = *general.params.params[i];
-        EXPECT_EQ(a.name, b.name);
-        EXPECT_EQ(a.type, b.type);
-        ASSERT_EQ(a.props.props.size(), b.props.props.size()) << a.name;
-        for (const auto& prop : a.props.props) {
-            const fakehost::Property& other = b.props.props.at(prop.first);
-            EXPECT_TRUE(prop.second.ints == other.ints && prop.second.doubles == other.doubles &&
-                        prop.second.strings == other.strings)
-                << a.name << " " << prop.first;
+    const kinova::host::Effect& general = context(kOfxImageEffectContextGeneral);
+    const auto& inFilter = filter().params().all();
+    const auto& inGeneral = general.params().all();
+    ASSERT_EQ(inFilter.size(), inGeneral.size());
+    for (std::size_t i = 0; i < inFilter.size(); ++i) {
+        const kinova::host::Param& a = *inFilter[i];
+        const kinova::host::Param& b = *inGeneral[i];
+        EXPECT_EQ(a.name(), b.name());
+        EXPECT_EQ(a.type(), b.type());
+        ASSERT_EQ(a.props().names(), b.props().names()) << a.name();
+        for (const std::string& prop : a.props().names()) {
+            const kinova::host::PropertySet& x = a.props();
+            const kinova::host::PropertySet& y = b.props();
+            ASSERT_EQ(x.type(prop), y.type(prop));
+            bool same = true;
+            switch (x.type(prop)) {
+            case kinova::host::PropType::Int: same = x.getInts(prop) == y.getInts(prop); break;
+            case kinova::host::PropType::Double: same = x.getDoubles(prop) == y.getDoubles(prop); break;
+            case kinova::host::PropType::String: same = x.getStrings(prop) == y.getStrings(prop); break;
+            default: same = x.dimension(prop) == y.dimension(prop); break;  // pointers differ by object
+            }
+            EXPECT_TRUE(same) << a.name() << " " << prop;
         }
     }
-    EXPECT_EQ(filter().clipOrder, general.clipOrder);
+    EXPECT_EQ(clipOrder(filter()), clipOrder(general));
 }
 
 TEST_F(DescribedPanel, PresetMenuListsTheHiddenPresetsInMenuOrder)
 {
-    const Names menu = param("presetMenu").strings(kOfxParamPropChoiceOption);
-    const Names hidden = param("preset").strings(kOfxParamPropChoiceOption);
+    const Names menu = param("presetMenu").getStrings(kOfxParamPropChoiceOption);
+    const Names hidden = param("preset").getStrings(kOfxParamPropChoiceOption);
     ASSERT_EQ(menu.size(), 18u);
     ASSERT_EQ(hidden.size(), 18u);
     for (std::size_t m = 0; m < menu.size(); ++m)
@@ -179,7 +199,7 @@ TEST_F(DescribedPanel, PresetMenuListsTheHiddenPresetsInMenuOrder)
 
 TEST_F(DescribedPanel, CompanionsAreInterfaceOnly)
 {
-    const fakehost::PropertySet& speed = param("animationSpeed");
+    const kinova::host::PropertySet& speed = param("animationSpeed");
     EXPECT_EQ(speed.getDouble(kOfxParamPropDefault), 0.7692307692307692);
     EXPECT_EQ(speed.getDouble(kOfxParamPropDefault), 0.5 / 0.65);
     EXPECT_EQ(speed.getDouble(kOfxParamPropMin), 0.05);
@@ -208,7 +228,7 @@ TEST_F(DescribedPanel, Increments)
 TEST_F(DescribedPanel, EveryCatalogueRowAsItsKindDeclaresIt)
 {
     for (const kinova::creative::Parameter& row : kinova::creative::parameters()) {
-        const fakehost::PropertySet& p = param(row.id);
+        const kinova::host::PropertySet& p = param(row.id);
         EXPECT_EQ(p.getString(kOfxPropLabel), row.label) << row.id;
         EXPECT_EQ(p.getString(kOfxPropLongLabel), row.label) << row.id;
         EXPECT_EQ(p.getString(kOfxParamPropHint), row.hint) << row.id;
@@ -228,7 +248,7 @@ TEST_F(DescribedPanel, EveryCatalogueRowAsItsKindDeclaresIt)
         case kinova::creative::ParameterKind::Choice:
             EXPECT_EQ(p.getString(kOfxParamPropType), kOfxParamTypeChoice) << row.id;
             EXPECT_EQ(p.getInt(kOfxParamPropDefault), int(row.defaultValue)) << row.id;
-            EXPECT_EQ(p.strings(kOfxParamPropChoiceOption), row.options) << row.id;
+            EXPECT_EQ(p.getStrings(kOfxParamPropChoiceOption), row.options) << row.id;
             break;
         default:
             EXPECT_EQ(p.getString(kOfxParamPropType), kOfxParamTypeBoolean) << row.id;
@@ -243,14 +263,14 @@ TEST_F(DescribedPanel, EveryCatalogueRowAsItsKindDeclaresIt)
 TEST_F(DescribedPanel, OnlyPresetAndArrivalAreSecret)
 {
     std::set<std::string> secret;
-    for (const auto& p : filter().params.params)
-        if (p->props.getInt(kOfxParamPropSecret) != 0) secret.insert(p->name);
+    for (const auto& p : filter().params().all())
+        if (p->props().getInt(kOfxParamPropSecret) != 0) secret.insert(p->name());
     EXPECT_EQ(secret, (std::set<std::string>{"preset", "arrival"}));
 }
 
 TEST_F(DescribedPanel, OwnParametersAsDeclared)
 {
-    EXPECT_EQ(param("savedPresetList").strings(kOfxParamPropChoiceOption), (Names{"Aucun", "Rotative Elastic"}));
+    EXPECT_EQ(param("savedPresetList").getStrings(kOfxParamPropChoiceOption), (Names{"Aucun", "Rotative Elastic"}));
     EXPECT_EQ(param("savedPresetList").getInt(kOfxParamPropAnimates), 0);
     EXPECT_EQ(param("savedPresetList").getInt(kOfxParamPropEvaluateOnChange), 0);
     EXPECT_EQ(param("savedPresetName").getString(kOfxParamPropDefault), "Mon preset");
@@ -275,7 +295,7 @@ TEST_F(DescribedPanel, OwnParametersAsDeclared)
                             Offset{"endPosition", 0, 0, "Arrivee - offset (px)"},
                             Offset{"pathControl1", 0, 120, "Courbe 1 (px)"},
                             Offset{"pathControl2", 0, 120, "Courbe 2 (px)"}}) {
-        const fakehost::PropertySet& p = param(o.name);
+        const kinova::host::PropertySet& p = param(o.name);
         EXPECT_EQ(p.getString(kOfxParamPropType), kOfxParamTypeDouble2D) << o.name;
         EXPECT_EQ(p.getString(kOfxPropLabel), o.label);
         EXPECT_EQ(p.getDouble(kOfxParamPropDefault, 0), o.x) << o.name;
@@ -293,20 +313,16 @@ TEST_F(DescribedPanel, OwnParametersAsDeclared)
 // A host without GPU rendering or overlays still gets the whole effect.
 TEST(PlainHost, DescribesWithoutGpuPropertiesOrOverlays)
 {
-    fakehost::Host plain;
-    plain.forgetGpuProperties();
-    plain.description().setInt(kOfxImageEffectPropSupportsOverlays, 0);
-    plain.description().remove(kOfxImageEffectPropMetalRenderSupported);
-    fakehost::Bundle bundle(KINOVA_BUNDLE_BINARY);
-    plain.setPlugin(bundle.plugin(0));
-    ASSERT_EQ(plain.load(), kOfxStatOK);
-    ASSERT_EQ(plain.describe(), kOfxStatOK);
-    ASSERT_EQ(plain.describeInContext(kOfxImageEffectContextGeneral), kOfxStatOK);
-    EXPECT_FALSE(plain.descriptor().props.has(kOfxImageEffectPropMetalRenderSupported));
-    EXPECT_EQ(plain.contextDescriptor(kOfxImageEffectContextGeneral)->params.params.size(), 112u);
-    OfxStatus status = kOfxStatFailed;
-    EXPECT_NE(plain.createInstance(kOfxImageEffectContextGeneral, &status), nullptr);
-    EXPECT_EQ(status, kOfxStatOK);
+    kinova::host::HostOptions options;
+    options.gpuRenderProperties = false;
+    options.overlays = false;
+    options.echoMessages = false;
+    kinova::host::Host plain(options);
+    kinova::host::Plugin& plugin = plain.load(KINOVA_BUNDLE_BINARY);
+    EXPECT_FALSE(plugin.descriptor().props().has(kOfxImageEffectPropMetalRenderSupported));
+    ASSERT_NE(plugin.contextDescriptor(kOfxImageEffectContextGeneral), nullptr);
+    EXPECT_EQ(plugin.contextDescriptor(kOfxImageEffectContextGeneral)->params().all().size(), 112u);
+    EXPECT_NO_THROW(plugin.createInstance(kOfxImageEffectContextGeneral));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-namespace fakehost {
+namespace kinova::testing {
 
 inline std::string testName(const std::string& text)
 {
@@ -13,4 +13,4 @@ inline std::string testName(const std::string& text)
     return name;
 }
 
-}  // namespace fakehost
+}  // namespace kinova::testing
