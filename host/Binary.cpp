@@ -82,6 +82,12 @@ Binary::Binary(const BundleLocation& location) : location_(location) {
     }
 }
 
+Binary::Binary(const std::string& name, OfxGetNumberOfPluginsFn getNumber, OfxGetPluginFn getPlugin,
+               OfxSetHostFn setHost)
+    : location_{name, name}, getNumber_(getNumber), getPlugin_(getPlugin), setHost_(setHost) {
+    if (!getNumber_ || !getPlugin_) throw HostError(name + " lacks the OFX entry points");
+}
+
 Binary::~Binary() { close(); }
 
 void Binary::close() {

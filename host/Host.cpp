@@ -81,6 +81,14 @@ Binary& Host::openBinary(const std::string& path) {
     return *binaries_.back();
 }
 
+Plugin& Host::loadLinked(const std::string& name, OfxGetNumberOfPluginsFn getNumber, OfxGetPluginFn getPlugin,
+                         OfxSetHostFn setHost, int index) {
+    auto binary = std::make_unique<Binary>(name, getNumber, getPlugin, setHost);
+    binary->start(&ofxHost_);
+    binaries_.push_back(std::move(binary));
+    return adopt(*binaries_.back(), index);
+}
+
 Plugin& Host::adopt(Binary& binary, int index) {
     for (const auto& p : plugins_)
         if (p->binaryPath() == binary.location().binary && p->index() == index) return *p;

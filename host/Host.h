@@ -40,6 +40,9 @@ public:
     // Every image effect plug-in of the binary, loaded and described. With failures given, a
     // plug-in that fails to load is skipped and its error added there; otherwise it throws.
     std::vector<Plugin*> loadAll(const std::string& path, std::vector<std::string>* failures = nullptr);
+    // Plug-in `index` of code linked into this program, loaded and described like one of a binary.
+    Plugin& loadLinked(const std::string& name, OfxGetNumberOfPluginsFn getNumber, OfxGetPluginFn getPlugin,
+                       OfxSetHostFn setHost = nullptr, int index = 0);
     const std::vector<std::unique_ptr<Plugin>>& plugins() const { return plugins_; }
 
     // The project and time line the instances see.

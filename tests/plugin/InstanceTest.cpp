@@ -1,5 +1,5 @@
-// The effect instance, built in this test program from the plug-in's own code and created
-// through its entry point: members, creativeAt and setAt.
+// The effect instance, built in this test program from the plug-in's own code and created by the
+// project's test host through its entry points: members, creativeAt and setAt.
 
 #include <memory>
 #include <string>
@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "CreativeFields.h"
-#include "FakeHost.h"
+#include "host/Host.h"
+#include "host/Instance.h"
+#include "host/ParamValue.h"
+#include "host/Plugin.h"
 #include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/ParameterCatalogue.h"
 
@@ -19,21 +22,26 @@ class Instance : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host = std::make_unique<fakehost::Host>();
-        host->setPlugin(OfxGetPlugin(0));
-        ASSERT_EQ(host->load(), kOfxStatOK);
-        ASSERT_EQ(host->describe(), kOfxStatOK);
-        ASSERT_EQ(host->describeInContext(kOfxImageEffectContextFilter), kOfxStatOK);
-        host->time = 0.0;
-        e = host->createInstance(kOfxImageEffectContextFilter);
-        ASSERT_NE(e, nullptr);
-        plugin = dynamic_cast<KinovaPlugin*>(static_cast<OFX::ImageEffect*>(e->props.getPointer(kOfxPropInstanceData)));
+        kinova::host::HostOptions options;
+        options.echoMessages = false;
+        host = std::make_unique<kinova::host::Host>(options);
+        kinova::host::Plugin& linked =
+            host->loadLinked("plugin_instance_tests", OfxGetNumberOfPlugins, OfxGetPlugin, OfxSetHost);
+        host->setTime(0.0);
+        e = &linked.createInstance(kOfxImageEffectContextFilter);
+        plugin = dynamic_cast<KinovaPlugin*>(static_cast<OFX::ImageEffect*>(e->props().getPointer(kOfxPropInstanceData)));
         ASSERT_NE(plugin, nullptr);
     }
     void TearDown() override { host.reset(); }
 
-    std::unique_ptr<fakehost::Host> host;
-    fakehost::Effect* e = nullptr;
+    // A key set as a user sets it in the host, which tells the instance.
+    OfxStatus userSetKey(const std::string& name, double time, const kinova::host::ParamValue& value)
+    {
+        return e->setKey(name, time, value);
+    }
+
+    std::unique_ptr<kinova::host::Host> host;
+    kinova::host::Instance* e = nullptr;
     KinovaPlugin* plugin = nullptr;
 };
 
@@ -115,8 +123,8 @@ TEST_F(Instance, EveryFieldIsReadFromItsParameter)
 
 TEST_F(Instance, KeyframedProgressComesBackAsTheHostInterpolatesIt)
 {
-    ASSERT_EQ(host->userSetKey(*e, "progress", 0.0, {-50.0}), kOfxStatOK);
-    ASSERT_EQ(host->userSetKey(*e, "progress", 10.0, {150.0}), kOfxStatOK);
+    ASSERT_EQ(userSetKey("progress", 0.0, {-50.0}), kOfxStatOK);
+    ASSERT_EQ(userSetKey("progress", 10.0, {150.0}), kOfxStatOK);
     struct Case {
         double time, progress;
     };
@@ -146,8 +154,8 @@ TEST_F(Instance, SetAtKeepsAnUnanimatedParameterConstant)
 
 TEST_F(Instance, SetAtAddsAKeyBetweenExistingKeys)
 {
-    ASSERT_EQ(host->userSetKey(*e, "amplitude", 10.0, {100.0}), kOfxStatOK);
-    ASSERT_EQ(host->userSetKey(*e, "amplitude", 20.0, {200.0}), kOfxStatOK);
+    ASSERT_EQ(userSetKey("amplitude", 10.0, {100.0}), kOfxStatOK);
+    ASSERT_EQ(userSetKey("amplitude", 20.0, {200.0}), kOfxStatOK);
     OFX::DoubleParam* amplitude = plugin->handles().doubleParams.at("amplitude");
     KinovaPlugin::setAt(amplitude, 15.0, 400.0);
     ASSERT_EQ(amplitude->getNumKeys(), 3u);
@@ -156,8 +164,8 @@ TEST_F(Instance, SetAtAddsAKeyBetweenExistingKeys)
     EXPECT_EQ(amplitude->getValueAtTime(15.0), 400.0);
     EXPECT_EQ(amplitude->getValueAtTime(20.0), 200.0);
 
-    ASSERT_EQ(host->userSetKey(*e, "startPosition", 10.0, {0.0, 0.0}), kOfxStatOK);
-    ASSERT_EQ(host->userSetKey(*e, "startPosition", 20.0, {10.0, 10.0}), kOfxStatOK);
+    ASSERT_EQ(userSetKey("startPosition", 10.0, {0.0, 0.0}), kOfxStatOK);
+    ASSERT_EQ(userSetKey("startPosition", 20.0, {10.0, 10.0}), kOfxStatOK);
     KinovaPlugin::setAt(plugin->handles().startPosition, 15.0, -1.0, 1.0);
     EXPECT_EQ(plugin->handles().startPosition->getNumKeys(), 3u);
     EXPECT_EQ(plugin->creativeAt(15.0).startPosition.x, -1.0);
