@@ -68,6 +68,18 @@ enum ApproachKind : int32_t {
 // Kinds up to this one ease without a spring (0 and the unused 1 and 2); above it, a spring.
 constexpr int32_t kLastPlainApproach = 2;
 
+// What stop motion holds ("Appliquer le stop motion").
+enum StopScope : int32_t {
+    kStopAnimationOnly = 0,      // "Animation seulement": the motion steps, the image plays on
+    kStopImageAndAnimation = 1,  // "Image + animation"
+};
+
+// What the shockwave acts on ("Appliquer sur").
+enum ShockTarget : int32_t {
+    kShockWholeImage = 0,  // "Image complete": centred on END, on the whole frame
+    kShockOnObject = 1,    // "Texte / objet transparent": on the object, in its own space
+};
+
 // What the radial blur and chromatic aberration follow ("Reagir a").
 enum PhysicalReaction : int32_t {
     kReactionSquash = 0,  // "Ecrasement"

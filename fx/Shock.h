@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/Enumerations.h"
+
 namespace kinova::fx {
 
 struct Shock {
     bool shockEnabled = false;
-    int32_t shockTarget = 0;  // 0 whole image, 1 transparent text or object
+    int32_t shockTarget = kShockWholeImage;
     double shockDuration = 2.2;
     double shockForce = 100.0;
     double shockWave = 100.0;

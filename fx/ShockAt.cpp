@@ -63,7 +63,7 @@ ShockTap shockAt(double time, double impactTime, double endX, double endY, int p
     // Geometry.
     const double w = std::max(projectWidth, 1), h = std::max(projectHeight, 1);
     const double aspect = w / h;
-    const bool onBlock = shock.shockTarget == 1;
+    const bool onBlock = shock.shockTarget == kShockOnObject;
     const double cx = (onBlock ? 0.5 : endX) + shock.shockX / w;
     const double cy = (onBlock ? 0.5 : endY) + shock.shockY / h;
     // Reach: distance to the farthest corner, at least half a height.

@@ -1,6 +1,7 @@
 #pragma once
 // Which Source frame is fetched for an output frame when stop motion may hold the image.
 
+#include "engine/Enumerations.h"
 #include "render/FrameRangeRule.h"
 
 namespace kinova::render {
@@ -8,7 +9,7 @@ namespace kinova::render {
 // What the decision reads at the output frame.
 struct SourceTimeFacts {
     bool stopMotion = false;
-    int stopScope = 0;             // 0 steps the animation only, 1 the image too
+    int stopScope = kStopAnimationOnly;
     bool temporalAccess = false;   // the host lets the effect fetch other source frames
     double stopFps = 12.0;
     double frameRate = 0.0;        // host frame rate

@@ -39,7 +39,7 @@ double KinovaPlugin::sourceTime(double time)
     facts.temporalAccess = OFX::getImageEffectHostDescription()->temporalClipAccess;
     facts.stopFps = handles_.doubleParams.at(ids::stopFps)->getValueAtTime(time);
     facts.frameRate = frameRate();
-    if (facts.stopScope != 1 || !facts.temporalAccess || facts.stopFps >= facts.frameRate) return time;
+    if (facts.stopScope != kStopImageAndAnimation || !facts.temporalAccess || facts.stopFps >= facts.frameRate) return time;
     const OfxRangeD range = effectFrameRange(time);
     facts.range = {range.min, range.max};
     const OfxRangeD source = handles_.srcClip->getFrameRange();
