@@ -9,7 +9,7 @@ using namespace kinova::creative;
 
 void KinovaPlugin::refreshPresets()
 {
-    savedPresets = kinova::presets::list(kinova::presets::directory());
+    savedPresets = kinova::presets::list(kinova::presets::readDirectories());
     savedPresetList->resetOptions();
     savedPresetList->appendOption(kNoSavedPreset);
     for (const kinova::presets::Snapshot& s : savedPresets) {

@@ -26,7 +26,8 @@ namespace {
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
-const char* const kBelowHome = "/Library/Application Support/Ardentis/MovaraVadeV2Engine/Presets";
+// The Linux folder below home when XDG_DATA_HOME is unset.
+const char* const kBelowHome = "/.local/share/Ardentis/MovaraVadeV2Engine/Presets";
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -80,22 +81,28 @@ bool isUuidFileName(const std::string& name)
     return true;
 }
 
-// Points HOME somewhere for one test and puts it back afterwards.
+// Lets a test point HOME somewhere, with XDG_DATA_HOME unset, and puts both back afterwards.
 class HomeGuard {
 public:
     HomeGuard()
     {
         const char* home = std::getenv("HOME");
         if (home != nullptr) saved_ = home;
+        const char* data = std::getenv("XDG_DATA_HOME");
+        if (data != nullptr) savedData_ = data;
+        ::unsetenv("XDG_DATA_HOME");
     }
     ~HomeGuard()
     {
         if (saved_) ::setenv("HOME", saved_->c_str(), 1);
         else ::unsetenv("HOME");
+        if (savedData_) ::setenv("XDG_DATA_HOME", savedData_->c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
     }
 
 private:
     std::optional<std::string> saved_;
+    std::optional<std::string> savedData_;
 };
 
 TEST(PresetStore, FolderIsBelowHomeOrTheAccountsHome)
@@ -111,6 +118,13 @@ TEST(PresetStore, FolderIsBelowHomeOrTheAccountsHome)
     EXPECT_EQ(directory(), std::string(account->pw_dir) + kBelowHome);
     ::setenv("HOME", "", 1);
     EXPECT_EQ(directory(), std::string(account->pw_dir) + kBelowHome);
+
+    // An absolute XDG_DATA_HOME takes the place of ~/.local/share; a relative one is ignored.
+    ::setenv("HOME", home.path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home.path() + "/data").c_str(), 1);
+    EXPECT_EQ(directory(), home.path() + "/data/Ardentis/MovaraVadeV2Engine/Presets");
+    ::setenv("XDG_DATA_HOME", "data", 1);
+    EXPECT_EQ(directory(), home.path() + kBelowHome);
 }
 
 TEST(PresetStore, FirstSaveCreatesTheFolderAndOneUuidNamedFile)
@@ -119,7 +133,7 @@ TEST(PresetStore, FirstSaveCreatesTheFolderAndOneUuidNamedFile)
     TempFolder home;
     ::setenv("HOME", home.path().c_str(), 1);
     const std::string folder = directory();
-    ASSERT_FALSE(fs::exists(home / "Library"));
+    ASSERT_FALSE(fs::exists(home / ".local"));
 
     Snapshot s = defaults();
     s.name = "Mon preset";
