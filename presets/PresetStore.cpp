@@ -44,6 +44,8 @@ std::vector<std::string> readDirectories()
 
 Snapshot save(Snapshot s, const std::string& directory)
 {
+    // An invalid snapshot fails with its validation message before a name is drawn.
+    s = validate(std::move(s));
     return saveAs(std::move(s), directory, newFileName());
 }
 
