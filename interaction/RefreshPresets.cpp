@@ -17,7 +17,7 @@ void KinovaPlugin::refreshPresets()
 
 void KinovaPlugin::readPresetList()
 {
-    savedPresets = kinova::presets::list(kinova::presets::directory());
+    savedPresets = kinova::presets::list(kinova::presets::readDirectories());
     savedPresetList->resetOptions();
     savedPresetList->appendOption(kNoSavedPreset);
     for (const kinova::presets::Snapshot& s : savedPresets) {

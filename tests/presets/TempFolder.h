@@ -2,7 +2,11 @@
 // A fresh folder under the system's temporary directory, removed with everything in it.
 
 #include <stdlib.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -14,10 +18,25 @@ class TempFolder {
 public:
     TempFolder()
     {
+#if defined(_WIN32)
+        // No mkdtemp: a name of this process and a counter, tried until one is free.
+        static std::atomic<unsigned> counter{0};
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const std::filesystem::path candidate =
+                base / ("kinova-presets-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++));
+            if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+                path_ = candidate.string();
+                return;
+            }
+        }
+        throw std::runtime_error("no temporary folder");
+#else
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/kinova-presets-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
+#endif
     }
     ~TempFolder()
     {

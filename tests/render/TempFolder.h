@@ -1,6 +1,11 @@
 #pragma once
 // A fresh temporary folder for one test, removed with everything in it afterwards.
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,8 +16,18 @@ class TempFolder {
 public:
     TempFolder()
     {
+#if defined(_WIN32)
+        // No mkdtemp: a name of this process and a counter, tried until one is free.
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 1000 && path_.empty(); ++attempt) {
+            const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
+                ("kinova-render-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++));
+            if (CreateDirectoryW(candidate.c_str(), nullptr)) path_ = candidate;
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "kinova-render-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+#endif
     }
     ~TempFolder()
     {
