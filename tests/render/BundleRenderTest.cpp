@@ -656,7 +656,7 @@ TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
 TEST_F(BundleRender, WithoutEffectPropertiesTheOutputClipStandsIn)
 {
     if (!logIsOurs())
-        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+        GTEST_SKIP() << diagnosticLogPath() << " belongs to someone else: the plug-in rightly drops its lines";
     const std::streamoff before = logSize();
     // This process's own width, so other test processes' lines do not count; nothing was read
     // from the host before, so the clips stand in.
