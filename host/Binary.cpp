@@ -1,6 +1,10 @@
 #include "host/Binary.h"
 
+#if defined(_WIN32)
+#include "host/WindowsModule.h"
+#else
 #include <dlfcn.h>
+#endif
 
 #include <filesystem>
 #include <mutex>
@@ -22,7 +26,11 @@ std::set<void*>& openHandles() {
     return *s;
 }
 
+#if defined(_WIN32)
+const char* const architectureFolder = "Win64";
+#else
 const char* const architectureFolder = "Linux-x86-64";
+#endif
 
 }  // namespace
 

@@ -109,12 +109,14 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to)
 #endif
 }
 
-FileDescriptor openFolder(const std::string& path)
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+OpenFolder openFolder(const std::string& path)
 {
     return FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-std::vector<std::string> entryNames(const FileDescriptor& folder)
+std::vector<std::string> entryNames(const OpenFolder& folder)
 {
     std::vector<std::string> names;
     if (!folder.valid()) return names;
@@ -135,7 +137,7 @@ std::vector<std::string> entryNames(const FileDescriptor& folder)
     return names;
 }
 
-std::optional<std::string> readRegularFile(const FileDescriptor& folder, const std::string& name, size_t limit)
+std::optional<std::string> readRegularFile(const OpenFolder& folder, const std::string& name, size_t limit)
 {
     if (!folder.valid()) return std::nullopt;
     const FileDescriptor file(

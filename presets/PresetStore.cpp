@@ -1,47 +1,28 @@
 #include "presets/PresetStore.h"
 
-#include <pwd.h>
-#include <unistd.h>
-#include <uuid/uuid.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "presets/FileOperations.h"
+#include "presets/PresetFolder.h"
 #include "presets/PresetFormat.h"
+#include "presets/RandomUuid.h"
 #include "presets/Validation.h"
 
 namespace kinova::presets {
 
 namespace {
 
-constexpr const char* kFolderBelowHome = "/Library/Application Support/Ardentis/MovaraVadeV2Engine/Presets";
 // The "My Presets" menu shows this many entries at most.
 constexpr size_t kMaximumListed = 257;
 
-std::string homeDirectory()
-{
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return home;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr)
-        return found->pw_dir;
-    return {};
-}
-
 std::string newFileName()
 {
-    uuid_t uuid;
-    ::uuid_generate_random(uuid);
-    char text[37];
-    ::uuid_unparse_upper(uuid, text);
-    return std::string(text) + "." + kPresetExtension;
+    const std::optional<std::string> uuid = randomUuid();
+    if (!uuid) throw std::runtime_error("Impossible de memoriser le preset.");
+    return *uuid + "." + kPresetExtension;
 }
 
 bool hasPresetExtension(const std::string& name)
@@ -51,15 +32,20 @@ bool hasPresetExtension(const std::string& name)
 
 }  // namespace
 
-std::string directory()
+std::string directory() { return presetFolder(currentSystem(), currentUserPlaces()); }
+
+std::vector<std::string> readDirectories()
 {
-    const std::string home = homeDirectory();
-    if (home.empty()) return {};
-    return home + kFolderBelowHome;
+    const UserPlaces places = currentUserPlaces();
+    std::vector<std::string> folders{presetFolder(currentSystem(), places)};
+    for (std::string& earlier : earlierPresetFolders(currentSystem(), places)) folders.push_back(std::move(earlier));
+    return folders;
 }
 
 Snapshot save(Snapshot s, const std::string& directory)
 {
+    // An invalid snapshot fails with its validation message before a name is drawn.
+    s = validate(std::move(s));
     return saveAs(std::move(s), directory, newFileName());
 }
 
@@ -71,27 +57,40 @@ Snapshot saveAs(Snapshot s, const std::string& directory, const std::string& fil
     const std::optional<std::string> bytes = encodePreset(s);
     // Written under a hidden name that the list never shows, then published in one rename, so
     // no reader ever sees a half-written preset.
-    const std::string pending = directory + "/." + fileName + ".pending";
+    const std::string pending = directory + kPathSeparator + "." + fileName + ".pending";
     if (!bytes || !writeNewFile(pending, *bytes)) throw std::runtime_error("Impossible de memoriser le preset.");
-    if (!renameWithoutReplacing(pending, directory + "/" + fileName)) {
-        ::unlink(pending.c_str());
+    if (!renameWithoutReplacing(pending, directory + kPathSeparator + fileName)) {
+        removeFile(pending);
         throw std::runtime_error("Impossible de publier le preset.");
     }
     s.id = fileName;
     return s;
 }
 
-std::vector<Snapshot> list(const std::string& directory)
+std::vector<Snapshot> list(const std::string& directory) { return list(std::vector<std::string>{directory}); }
+
+std::vector<Snapshot> list(const std::vector<std::string>& directories)
 {
-    std::vector<Snapshot> presets;
-    const FileDescriptor folder = openFolder(directory);
-    if (!folder.valid()) return presets;
-    std::vector<std::string> names = entryNames(folder);
+    std::vector<OpenFolder> folders;
+    // Each entry name with the folder it was found in; a name found in several folders is read
+    // from the first of them.
+    std::vector<std::pair<std::string, size_t>> names;
+    for (const std::string& directory : directories) {
+        OpenFolder folder = openFolder(directory);
+        if (!folder.valid()) continue;
+        for (std::string& name : entryNames(folder)) names.emplace_back(std::move(name), folders.size());
+        folders.push_back(std::move(folder));
+    }
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                names.end());
+
+    std::vector<Snapshot> presets;
+    for (const auto& [name, index] : names) {
         if (presets.size() >= kMaximumListed) break;
         if (!hasPresetExtension(name)) continue;
-        const std::optional<std::string> bytes = readRegularFile(folder, name, kMaximumPresetBytes);
+        const std::optional<std::string> bytes = readRegularFile(folders[index], name, kMaximumPresetBytes);
         if (!bytes) continue;
         std::optional<Snapshot> snapshot = decodePreset(*bytes, name);
         if (snapshot) presets.push_back(std::move(*snapshot));

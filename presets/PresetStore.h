@@ -8,9 +8,13 @@
 
 namespace kinova::presets {
 
-// $HOME (or the account's home when HOME is unset or empty) followed by the product's preset
-// folder; empty when no home directory can be found.
+// The folder presets are saved to: the system's per-user application data folder for the
+// product's presets (see presetFolder); empty when no home folder can be found.
 std::string directory();
+
+// The folders the "My Presets" list is read from: directory(), then the folders earlier releases
+// saved to on this system.
+std::vector<std::string> readDirectories();
 
 // Validates s and stores it as a new file named by a fresh UUID with the extension "kvpreset";
 // returns the stored snapshot with that file name as id. Creates the folder and its parents on
@@ -25,5 +29,9 @@ Snapshot saveAs(Snapshot s, const std::string& directory, const std::string& fil
 // pending, too large, not regular files, links, or not valid presets are left out. Never throws
 // for a missing folder or bad files.
 std::vector<Snapshot> list(const std::string& directory);
+
+// list() over several folders, their entries taken together in ascending file name order; a file
+// name found in more than one folder is read from the first.
+std::vector<Snapshot> list(const std::vector<std::string>& directories);
 
 }  // namespace kinova::presets

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "render/ThreadObject.h"
+
 namespace kinova::render {
 
 // Keys are compared bit for bit, so a time is only ever answered with what was computed for that very
@@ -76,8 +78,7 @@ private:
     // Storage given back by the caches of this thread, ready for the next one.
     static std::vector<std::unique_ptr<Storage>>& spare()
     {
-        thread_local std::vector<std::unique_ptr<Storage>> kept;
-        return kept;
+        return threadObject<std::vector<std::unique_ptr<Storage>>>();
     }
 
     static std::unique_ptr<Storage> acquire()

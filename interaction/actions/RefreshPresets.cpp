@@ -19,7 +19,7 @@ void KinovaPlugin::refreshPresets()
 
 void KinovaPlugin::readPresetList()
 {
-    savedPresets = kinova::presets::list(kinova::presets::directory());
+    savedPresets = kinova::presets::list(kinova::presets::readDirectories());
     handles_.savedPresetList->resetOptions();
     handles_.savedPresetList->appendOption(kNoSavedPreset);
     for (const kinova::presets::Snapshot& s : savedPresets) {

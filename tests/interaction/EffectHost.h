@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@
 
 namespace kinova::interaction::testing {
 
-// The folder the effect keeps user presets in, under the home folder.
-inline constexpr const char* kPresetFolder = "/Library/Application Support/Ardentis/MovaraVadeV2Engine/Presets";
+// The folder the effect keeps user presets in on Linux, under the home folder when XDG_DATA_HOME
+// is unset; and the folder earlier releases saved to there, which is still read.
+inline constexpr const char* kPresetFolder = "/.local/share/Ardentis/MovaraVadeV2Engine/Presets";
+inline constexpr const char* kEarlierPresetFolder = "/Library/Application Support/Ardentis/MovaraVadeV2Engine/Presets";
 
 class EffectHost : public ::testing::Test {
 protected:
@@ -33,6 +36,8 @@ protected:
         const char* previous = std::getenv("HOME");
         if (previous) previousHome = previous;
         ::setenv("HOME", home.c_str(), 1);
+        if (const char* data = std::getenv("XDG_DATA_HOME")) previousDataHome = data;
+        ::unsetenv("XDG_DATA_HOME");
     }
     void TearDown() override
     {
@@ -41,6 +46,8 @@ protected:
             ::unsetenv("HOME");
         else
             ::setenv("HOME", previousHome.c_str(), 1);
+        if (previousDataHome) ::setenv("XDG_DATA_HOME", previousDataHome->c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
         homeFolder.reset();
     }
 
@@ -113,6 +120,7 @@ protected:
     std::unique_ptr<kinova::testing::TempFolder> homeFolder;
     std::string home;
     std::string previousHome;
+    std::optional<std::string> previousDataHome;
     std::unique_ptr<host::Host> host;
     host::Instance* instance = nullptr;
 };

@@ -209,11 +209,45 @@ TEST_F(PresetCommands, AnUnreadableFolderIsAnEmptyList)
 TEST_F(PresetCommands, AFolderThatCannotBeCreatedIsReported)
 {
     // A file where the folder's parent should be.
-    fs::create_directories(home + "/Library/Application Support/Ardentis");
-    std::ofstream(home + "/Library/Application Support/Ardentis/MovaraVadeV2Engine") << "not a folder";
+    fs::create_directories(home + "/.local/share/Ardentis");
+    std::ofstream(home + "/.local/share/Ardentis/MovaraVadeV2Engine") << "not a folder";
     save("Bloque");
     EXPECT_EQ(text("presetStatus"), "Preset : Impossible de creer le dossier de presets.");
     EXPECT_EQ(options("savedPresetList"), (std::vector<std::string>{"Aucun"}));
+}
+
+TEST_F(PresetCommands, ASaveLandsInTheDataHomeTheEnvironmentNames)
+{
+    const std::string dataHome = home + "/data";
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    save("Ailleurs");
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dataHome + "/Ardentis/MovaraVadeV2Engine/Presets", ec))
+        names.push_back(entry.path().extension().string());
+    EXPECT_EQ(names, (std::vector<std::string>{".kvpreset"}));
+    EXPECT_FALSE(fs::exists(home + "/.local"));
+    EXPECT_EQ(options("savedPresetList"), (std::vector<std::string>{"Aucun", "Ailleurs"}));
+}
+
+TEST_F(PresetCommands, PresetsOfTheEarlierFolderStayListedBesideNewOnes)
+{
+    fs::create_directories(home + kEarlierPresetFolder);
+    std::ofstream(home + kEarlierPresetFolder + "/+A.kvpreset")
+        << R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "Avant", "values": {"endSize": 60}})";
+    // The same file name in both folders is listed once, from the current folder.
+    std::ofstream(home + kEarlierPresetFolder + "/+B.kvpreset")
+        << R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "Doublon", "values": {}})";
+    writeFile("+B.kvpreset", R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "Actuel", "values": {}})");
+    save("Nouveau");
+    EXPECT_EQ(presetFiles().size(), 2u);
+    const std::vector<std::string> listed = options("savedPresetList");
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 3),
+              (std::vector<std::string>{"Aucun", "Avant", "Actuel"}));
+    EXPECT_EQ(listed[3], "Nouveau");
+    edit("savedPresetList", 1);
+    EXPECT_EQ(number("endSize"), 60);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #if defined(__linux__)
 #include <sys/inotify.h>
 #endif
@@ -19,6 +23,7 @@
 #include "presets/PresetStore.h"
 #include "presets/Validation.h"
 #include "TempFolder.h"
+#include "Environment.h"
 
 namespace kinova::presets {
 namespace {
@@ -106,6 +111,117 @@ private:
 };
 #endif
 
+#if defined(_WIN32)
+constexpr const char* kSaverVariable = "KINOVA_PRESET_SAVER";
+constexpr const char* kFolderVariable = "KINOVA_PRESET_SAVER_FOLDER";
+constexpr const char* kStartVariable = "KINOVA_PRESET_SAVER_START";
+
+// Saving processes: this test program started again on the test below, each waiting on a named
+// event for the start.
+class SavingProcesses {
+public:
+    SavingProcesses(const std::string& folder, int firstSaver, int count)
+    {
+        const std::string startName = "Local\\kinova-preset-savers-" + std::to_string(GetCurrentProcessId());
+        start_ = CreateEventA(nullptr, TRUE, FALSE, startName.c_str());
+        wchar_t program[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+        if (start_ == nullptr || length == 0 || length >= MAX_PATH) return;
+        testing::VariablesGuard guard({kSaverVariable, kFolderVariable, kStartVariable});
+        testing::setVariable(kFolderVariable, folder);
+        testing::setVariable(kStartVariable, startName);
+        for (int p = 0; p < count; ++p) {
+            testing::setVariable(kSaverVariable, std::to_string(firstSaver + p));
+            std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_filter=PresetConcurrency.SavingProcess";
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION process{};
+            if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                &process))
+                continue;
+            CloseHandle(process.hThread);
+            children_.push_back(process.hProcess);
+        }
+        started_ = static_cast<int>(children_.size()) == count;
+    }
+    ~SavingProcesses()
+    {
+        for (HANDLE child : children_) CloseHandle(child);
+        if (start_ != nullptr) CloseHandle(start_);
+    }
+    bool started() const { return started_; }
+    void go() { SetEvent(start_); }
+    // Waits for every process; true when each one saved all its presets.
+    bool succeeded()
+    {
+        bool ok = started_;
+        for (HANDLE child : children_) {
+            DWORD code = 1;
+            ok = WaitForSingleObject(child, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(child, &code) &&
+                 code == 0 && ok;
+        }
+        return ok;
+    }
+
+private:
+    HANDLE start_ = nullptr;
+    std::vector<HANDLE> children_;
+    bool started_ = false;
+};
+
+TEST(PresetConcurrency, SavingProcess)
+{
+    const std::optional<std::string> saver = testing::variable(kSaverVariable);
+    const std::optional<std::string> folder = testing::variable(kFolderVariable);
+    const std::optional<std::string> start = testing::variable(kStartVariable);
+    if (!saver || !folder || !start) GTEST_SKIP() << "one of the processes of SimultaneousSaversLoseNothingAndLeaveNoPendingFile";
+    const HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, start->c_str());
+    ASSERT_NE(event, nullptr);
+    ASSERT_EQ(WaitForSingleObject(event, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(event);
+    EXPECT_TRUE(saveAll(std::stoi(*saver), *folder));
+}
+#else
+// Saving processes, forked before any thread exists, each waiting on a pipe for the start.
+class SavingProcesses {
+public:
+    SavingProcesses(const std::string& folder, int firstSaver, int count)
+    {
+        if (::pipe(start_) != 0) return;
+        for (int p = 0; p < count; ++p) {
+            const pid_t pid = ::fork();
+            if (pid < 0) break;
+            if (pid == 0) {
+                ::close(start_[1]);
+                char byte;
+                while (::read(start_[0], &byte, 1) < 0) {
+                }
+                ::_exit(saveAll(firstSaver + p, folder) ? 0 : 1);
+            }
+            children_.push_back(pid);
+        }
+        ::close(start_[0]);
+        started_ = static_cast<int>(children_.size()) == count;
+    }
+    bool started() const { return started_; }
+    void go() { ::close(start_[1]); }
+    bool succeeded()
+    {
+        bool ok = started_;
+        for (pid_t pid : children_) {
+            int status = 0;
+            ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+        }
+        return ok;
+    }
+
+private:
+    int start_[2] = {-1, -1};
+    std::vector<pid_t> children_;
+    bool started_ = false;
+};
+#endif
+
 TEST(PresetConcurrency, SimultaneousSaversLoseNothingAndLeaveNoPendingFile)
 {
     TempFolder root;
@@ -116,23 +232,8 @@ TEST(PresetConcurrency, SimultaneousSaversLoseNothingAndLeaveNoPendingFile)
     ASSERT_TRUE(watch.active());
 #endif
 
-    // Processes are forked before any thread exists, then wait on a pipe for the start.
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(start[1]);
-            char byte;
-            while (::read(start[0], &byte, 1) < 0) {
-            }
-            ::_exit(saveAll(kThreads + p, folder) ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    ::close(start[0]);
+    SavingProcesses processes(folder, kThreads, kProcesses);
+    ASSERT_TRUE(processes.started());
 
     std::atomic<bool> go{false};
     std::atomic<int> running{kThreads};
@@ -158,14 +259,10 @@ TEST(PresetConcurrency, SimultaneousSaversLoseNothingAndLeaveNoPendingFile)
     });
 
     go = true;
-    ::close(start[1]);
+    processes.go();
     for (std::thread& t : threads) t.join();
     reader.join();
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a saving process failed";
-    }
+    EXPECT_TRUE(processes.succeeded()) << "a saving process failed";
     EXPECT_EQ(failedSavers.load(), 0);
     EXPECT_EQ(tornReads.load(), 0);
 #if defined(__linux__)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -15,10 +17,12 @@
 #include <nlohmann/json.hpp>
 
 #include "presets/Defaults.h"
+#include "presets/FileOperations.h"
 #include "presets/PresetFormat.h"
 #include "presets/PresetStore.h"
 #include "presets/Validation.h"
 #include "TempFolder.h"
+#include "Environment.h"
 
 namespace kinova::presets {
 namespace {
@@ -26,7 +30,8 @@ namespace {
 using kinova::testing::TempFolder;
 namespace fs = std::filesystem;
 
-const char* const kBelowHome = "/Library/Application Support/Ardentis/MovaraVadeV2Engine/Presets";
+// The Linux folder below home when XDG_DATA_HOME is unset.
+const char* const kBelowHome = "/.local/share/Ardentis/MovaraVadeV2Engine/Presets";
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -80,27 +85,31 @@ bool isUuidFileName(const std::string& name)
     return true;
 }
 
-// Points HOME somewhere for one test and puts it back afterwards.
-class HomeGuard {
-public:
-    HomeGuard()
-    {
-        const char* home = std::getenv("HOME");
-        if (home != nullptr) saved_ = home;
-    }
-    ~HomeGuard()
-    {
-        if (saved_) ::setenv("HOME", saved_->c_str(), 1);
-        else ::unsetenv("HOME");
-    }
+using testing::setVariable;
+using testing::VariablesGuard;
 
-private:
-    std::optional<std::string> saved_;
-};
+// The variables the preset folder is derived from, cleared for one test and put back afterwards.
+VariablesGuard placesGuard() { return VariablesGuard({"HOME", "XDG_DATA_HOME", "APPDATA", "USERPROFILE"}); }
 
+#if defined(_WIN32)
+TEST(PresetStore, FolderIsBelowTheRoamingApplicationData)
+{
+    const VariablesGuard guard = placesGuard();
+    TempFolder appData;
+    setVariable("APPDATA", appData.path());
+    setVariable("USERPROFILE", "C:\\Users\\nobody");
+    const std::string folder = directory();
+    EXPECT_EQ(folder, appData.path() + "\\Ardentis\\MovaraVadeV2Engine\\Presets");
+
+    // A save lands there, creating the folders on the way.
+    const Snapshot stored = save(Snapshot{"", "Windows", {}}, folder);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(appData.path()) / "Ardentis" / "MovaraVadeV2Engine" / "Presets" / stored.id));
+    EXPECT_EQ(readDirectories(), std::vector<std::string>{folder});
+}
+#else
 TEST(PresetStore, FolderIsBelowHomeOrTheAccountsHome)
 {
-    HomeGuard guard;
+    const VariablesGuard guard = placesGuard();
     TempFolder home;
     ::setenv("HOME", home.path().c_str(), 1);
     EXPECT_EQ(directory(), home.path() + kBelowHome);
@@ -111,15 +120,24 @@ TEST(PresetStore, FolderIsBelowHomeOrTheAccountsHome)
     EXPECT_EQ(directory(), std::string(account->pw_dir) + kBelowHome);
     ::setenv("HOME", "", 1);
     EXPECT_EQ(directory(), std::string(account->pw_dir) + kBelowHome);
+
+    // An absolute XDG_DATA_HOME takes the place of ~/.local/share; a relative one is ignored.
+    ::setenv("HOME", home.path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home.path() + "/data").c_str(), 1);
+    EXPECT_EQ(directory(), home.path() + "/data/Ardentis/MovaraVadeV2Engine/Presets");
+    ::setenv("XDG_DATA_HOME", "data", 1);
+    EXPECT_EQ(directory(), home.path() + kBelowHome);
 }
+#endif
 
 TEST(PresetStore, FirstSaveCreatesTheFolderAndOneUuidNamedFile)
 {
-    HomeGuard guard;
+    const VariablesGuard guard = placesGuard();
     TempFolder home;
-    ::setenv("HOME", home.path().c_str(), 1);
+    setVariable("HOME", home.path());
+    setVariable("APPDATA", home.path());
     const std::string folder = directory();
-    ASSERT_FALSE(fs::exists(home / "Library"));
+    ASSERT_TRUE(fs::is_empty(home.path()));
 
     Snapshot s = defaults();
     s.name = "Mon preset";
@@ -131,7 +149,7 @@ TEST(PresetStore, FirstSaveCreatesTheFolderAndOneUuidNamedFile)
     EXPECT_EQ(stored.name, "Mon preset");
     EXPECT_EQ(stored.values, validate(s).values);
 
-    const nlohmann::json file = nlohmann::json::parse(readText(folder + "/" + stored.id));
+    const nlohmann::json file = nlohmann::json::parse(readText(folder + kPathSeparator + stored.id));
     EXPECT_EQ(file.size(), 4u);
     EXPECT_EQ(file.at("format"), "MovaraVadeV2EnginePreset");
     EXPECT_EQ(file.at("version"), 1);
@@ -247,10 +265,12 @@ TEST(PresetStore, ListsOnlyRegularPresetFilesWithinTheSizeLimit)
     writeText(outside, valid);
 
     writeText(folder / "B.kvpreset", valid);
+#if !defined(_WIN32)
     ASSERT_EQ(::symlink((folder / "B.kvpreset").c_str(), (folder / "A.kvpreset").c_str()), 0);
     ASSERT_EQ(::symlink(outside.c_str(), (folder / "A2.kvpreset").c_str()), 0);
-    ASSERT_EQ(::mkdir((folder / "C.kvpreset").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((folder / "D.kvpreset").c_str(), 0644), 0);  // must not block the reader
+#endif
+    ASSERT_TRUE(fs::create_directory(folder / "C.kvpreset"));
     writeText(folder / ".E.kvpreset.pending", valid);
     writeText(folder / "F.json", valid);
     writeText(folder / "G.kvpreset", tooBig);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <functional>
@@ -412,21 +413,28 @@ TEST_F(BundleRender, TheMetalPathRefusesPaddedRows)
 // Whether the plug-in's log is absent or a plain file of ours: the plug-in drops its lines into any other.
 bool logIsOurs()
 {
+#if defined(_WIN32)
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(diagnosticLogPath(), ec).type();
+    return type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
+#else
     struct stat st;
     return ::lstat(kDiagnosticLogPath, &st) != 0 || (S_ISREG(st.st_mode) && st.st_uid == ::geteuid());
+#endif
 }
 
 // The log's size now: where the lines written from here on start.
 std::streamoff logSize()
 {
-    struct stat st;
-    return ::lstat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(diagnosticLogPath(), ec);
+    return ec ? 0 : static_cast<std::streamoff>(size);
 }
 
 // Lines of the plug-in's log written after `offset` that contain `text`.
 int logLinesSince(std::streamoff offset, const std::string& text)
 {
-    std::ifstream in(kDiagnosticLogPath);
+    std::ifstream in(diagnosticLogPath());
     in.seekg(offset);
     int n = 0;
     for (std::string line; std::getline(in, line);)
@@ -437,7 +445,7 @@ int logLinesSince(std::streamoff offset, const std::string& text)
 TEST_F(BundleRender, EachInstanceLogsItsFirstRender)
 {
     if (!logIsOurs())
-        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+        GTEST_SKIP() << diagnosticLogPath() << " belongs to someone else: the plug-in rightly drops its lines";
     const std::streamoff before = logSize();
 
     // A frame width of this process's own, so lines from other test processes (this test run in
@@ -456,7 +464,7 @@ TEST_F(BundleRender, EachInstanceLogsItsFirstRender)
 TEST_F(BundleRender, AFailedStageIsLoggedWithItsMessage)
 {
     if (!logIsOurs())
-        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+        GTEST_SKIP() << diagnosticLogPath() << " belongs to someone else: the plug-in rightly drops its lines";
     HostOptions options;
     options.metal = true;
     start(options, 41, 29);
@@ -467,7 +475,7 @@ TEST_F(BundleRender, AFailedStageIsLoggedWithItsMessage)
     const std::streamoff before = logSize();
     EXPECT_EQ(instance->render(10).status, kOfxStatFailed);
     // The three lines in order; other test processes may write theirs in between.
-    std::ifstream in(kDiagnosticLogPath);
+    std::ifstream in(diagnosticLogPath());
     in.seekg(before);
     const char* expected[] = {"V3 3.2.5 render: Metal=1 size=41x29", "processor", "Movara Metal compilation failed"};
     std::size_t found = 0;
@@ -611,7 +619,7 @@ TEST_F(BundleRenderVariants, FailingKeyQueriesRenderAsParametersWithoutKeys)
 TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
 {
     if (!logIsOurs())
-        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+        GTEST_SKIP() << diagnosticLogPath() << " belongs to someone else: the plug-in rightly drops its lines";
     const std::streamoff before = logSize();
 
     // A width and frame rate of this process's own, so lines from other test processes (this test
@@ -648,7 +656,7 @@ TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
 TEST_F(BundleRender, WithoutEffectPropertiesTheOutputClipStandsIn)
 {
     if (!logIsOurs())
-        GTEST_SKIP() << kDiagnosticLogPath << " belongs to someone else: the plug-in rightly drops its lines";
+        GTEST_SKIP() << diagnosticLogPath() << " belongs to someone else: the plug-in rightly drops its lines";
     const std::streamoff before = logSize();
     // This process's own width, so other test processes' lines do not count; nothing was read
     // from the host before, so the clips stand in.

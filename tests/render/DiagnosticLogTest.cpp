@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -35,9 +39,11 @@ TEST(DiagnosticLog, AppendsOneLinePerCallToAnOwnerOnlyFile)
     appendLogLine(log.c_str(), "settings");
     appendLogLine(log.c_str(), "map::at:  key not found");
     EXPECT_EQ(contents(log), "settings\nmap::at:  key not found\n");
+#if !defined(_WIN32)
     struct stat st;
     ASSERT_EQ(::stat(log.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
 
     writeFile(dir / "kept.log", "earlier\n");  // an existing log of ours is appended to
     appendLogLine((dir / "kept.log").c_str(), "later");
@@ -52,22 +58,36 @@ TEST(DiagnosticLog, DropsTheLineWhenThePathIsNotOurRegularFile)
     const std::string target = dir / "victim";
     writeFile(target, "precious\n");
     const std::string link = dir / "link.log";
-    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    appendLogLine(link.c_str(), "line");
-    EXPECT_EQ(contents(target), "precious\n");
+#if defined(_WIN32)
+    // Symbolic links need a privilege or developer mode on Windows; without one this case is moot.
+    const std::filesystem::path wideTarget(target), wideLink(link);
+    const bool symlinked = CreateSymbolicLinkW(wideLink.c_str(), wideTarget.c_str(), 0x2 /* unprivileged */) != 0;
+#else
+    const bool symlinked = ::symlink(target.c_str(), link.c_str()) == 0;
+    ASSERT_TRUE(symlinked);
+#endif
+    if (symlinked) {
+        appendLogLine(link.c_str(), "line");
+        EXPECT_EQ(contents(target), "precious\n");
+    }
+
+    std::error_code ec;
 
     // A hard link to our own file: appending through it would write into the other name's file.
     const std::string linked = dir / "linked-victim";
     writeFile(linked, "precious\n");
     const std::string hardLink = dir / "hard.log";
-    ASSERT_EQ(::link(linked.c_str(), hardLink.c_str()), 0);
+    std::filesystem::create_hard_link(linked, hardLink, ec);
+    ASSERT_FALSE(ec) << ec.message();
     appendLogLine(hardLink.c_str(), "line");
     EXPECT_EQ(contents(linked), "precious\n");
 
+#if !defined(_WIN32)
     // A FIFO without a reader must neither block the render nor receive the line.
     const std::string fifo = dir / "fifo.log";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     appendLogLine(fifo.c_str(), "line");
+#endif
 
     // A folder, or a path whose folder does not exist.
     appendLogLine((dir / "").c_str(), "line");
@@ -75,6 +95,7 @@ TEST(DiagnosticLog, DropsTheLineWhenThePathIsNotOurRegularFile)
     appendLogLine(nullptr, "line");
     appendLogLine((dir / "null.log").c_str(), nullptr);
 
+#if !defined(_WIN32)
     if (::geteuid() == 0) {
         // Someone else's file: only a superuser can plant one here.
         const std::string foreign = dir / "foreign.log";
@@ -83,6 +104,17 @@ TEST(DiagnosticLog, DropsTheLineWhenThePathIsNotOurRegularFile)
         appendLogLine(foreign.c_str(), "line");
         EXPECT_EQ(contents(foreign), "theirs\n");
     }
+#endif
+}
+
+TEST(DiagnosticLog, LivesInTheSystemsTemporaryFolder)
+{
+#if defined(_WIN32)
+    ASSERT_NE(diagnosticLogPath(), nullptr);
+    EXPECT_EQ(std::filesystem::path(diagnosticLogPath()), std::filesystem::temp_directory_path() / "MovaraVadeV2Engine.log");
+#else
+    EXPECT_STREQ(diagnosticLogPath(), "/tmp/MovaraVadeV2Engine.log");
+#endif
 }
 
 TEST(FirstRenderLog, FormatsTheRenderLine)

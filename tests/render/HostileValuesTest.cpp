@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -71,13 +72,14 @@ const char* const kStageLabels[] = {"depth", "fetch output", "fetch source", "fr
 
 std::streamoff logSize()
 {
-    struct stat st;
-    return ::stat(kDiagnosticLogPath, &st) == 0 ? st.st_size : 0;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(diagnosticLogPath(), ec);
+    return ec ? 0 : static_cast<std::streamoff>(size);
 }
 
 bool stageLoggedSince(std::streamoff offset)
 {
-    std::ifstream in(kDiagnosticLogPath);
+    std::ifstream in(diagnosticLogPath());
     in.seekg(offset);
     for (std::string line; std::getline(in, line);)
         for (const char* label : kStageLabels)
@@ -88,9 +90,16 @@ bool stageLoggedSince(std::streamoff offset)
 // The plug-in rightly drops its lines into a log that is not its own plain file.
 bool logWritable()
 {
+#if defined(_WIN32)
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(diagnosticLogPath(), ec).type();
+    if (type == std::filesystem::file_type::not_found) return true;
+    return type == std::filesystem::file_type::regular && std::filesystem::hard_link_count(diagnosticLogPath(), ec) == 1;
+#else
     struct stat st;
     if (::lstat(kDiagnosticLogPath, &st) != 0) return true;
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+#endif
 }
 
 bool allFinite(const ImageBuffer& image)

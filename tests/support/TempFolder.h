@@ -3,7 +3,11 @@
 // it afterwards. A folder that cannot be made throws, which fails the test that asked for it.
 
 #include <stdlib.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -15,9 +19,25 @@ public:
     // The folder is named kinova-<purpose>-XXXXXX, so a folder left by a crashed run says whose it is.
     explicit TempFolder(const std::string& purpose = "test")
     {
+#if defined(_WIN32)
+        // No mkdtemp: a name of this process and a counter, tried until one is free.
+        static std::atomic<unsigned> counter{0};
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const std::filesystem::path candidate = base / ("kinova-" + purpose + "-" +
+                                                            std::to_string(GetCurrentProcessId()) + "-" +
+                                                            std::to_string(counter++));
+            if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+                path_ = candidate.string();
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a temporary folder under " + base.string());
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / ("kinova-" + purpose + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder " + pattern);
         path_ = pattern;
+#endif
     }
     ~TempFolder()
     {
