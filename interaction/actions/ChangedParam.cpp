@@ -6,7 +6,9 @@
 
 #include "engine/Enumerations.h"
 #include "engine/State.h"
+#include "engine/creative/Controls.h"
 #include "engine/creative/CreativeEvaluate.h"
+#include "engine/creative/Plan.h"
 #include "interaction/PresetMenu.h"
 #include "interaction/actions/UpdatingScope.h"
 #include "plugin/catalogue/AnimationSpeed.h"

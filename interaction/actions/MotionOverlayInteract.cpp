@@ -1,6 +1,7 @@
 #include "interaction/actions/MotionOverlayInteract.h"
 
 #include "engine/MotionPath.h"
+#include "engine/creative/Plan.h"
 #include "engine/creative/PresetStyle.h"
 #include "interaction/InteractionTexts.h"
 #include "interaction/OverlayGeometry.h"

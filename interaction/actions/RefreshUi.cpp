@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/creative/Plan.h"
 #include "engine/creative/PresetStyle.h"
 #include "interaction/PanelRules.h"
 #include "interaction/PresetMenu.h"

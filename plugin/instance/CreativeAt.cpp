@@ -2,6 +2,7 @@
 
 #include "plugin/instance/KinovaPlugin.h"
 
+#include "engine/creative/Controls.h"
 #include "plugin/catalogue/ParameterIds.h"
 
 using namespace kinova::creative;

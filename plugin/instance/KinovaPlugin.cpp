@@ -2,6 +2,7 @@
 
 #include "plugin/instance/KinovaPlugin.h"
 
+#include "engine/creative/Controls.h"
 #include "plugin/catalogue/PanelTexts.h"
 #include "plugin/catalogue/ParameterCatalogue.h"
 #include "plugin/catalogue/ParameterIds.h"

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Controls.h"
-#include "engine/creative/Controls.h"
-#include "engine/creative/Plan.h"
 #include "ofxsImageEffect.h"
 #include "plugin/instance/EffectHandles.h"
 #include "presets/Snapshot.h"
@@ -17,9 +14,16 @@
 
 namespace kinova {
 
+// Declared only: the action handlers that use them include them, so a change to the engine's records
+// rebuilds only those.
+struct Controls;
+namespace creative {
+struct Controls;
+struct Plan;
+}  // namespace creative
 namespace render {
 struct RenderSettings;
-}
+}  // namespace render
 
 class KinovaPlugin : public OFX::ImageEffect {
 public:
