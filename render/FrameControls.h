@@ -13,7 +13,7 @@ namespace kinova::render {
 struct FrameControls {
     bool motionBlur = true;
     double shutterAngle = 180.0;  // degrees
-    int32_t blurSamples = 1;      // 0: 4 taps, 1: 8, otherwise 12
+    int32_t blurSamples = 1;      // the quality option; its tap count is creative::blurTapCounts[option]
     int32_t edgeMode = 0;
     fx::Glow glow;
     fx::Shock shock;
