@@ -78,7 +78,9 @@ TEST(PostEffects, EveryLayoutGivesTheReferenceBitForBit)
             std::vector<float> reference = original;
             fx::physicalCPU(reference.data(), W, H, settings.physical, settings.edgeMode, serial);
             fx::glowCPU(reference.data(), W, H, settings.glow, serial);
-            if (physical || glow) ASSERT_NE(std::memcmp(reference.data(), original.data(), original.size() * 4), 0);
+            if (physical || glow) {
+                ASSERT_NE(std::memcmp(reference.data(), original.data(), original.size() * 4), 0);
+            }
 
             PostFrame kept;
             for (std::ptrdiff_t stride : {std::ptrdiff_t{W * 4}, std::ptrdiff_t{W * 4 + 12}, -std::ptrdiff_t{W * 4},
