@@ -111,7 +111,7 @@ __attribute__((always_inline)) inline void putMixes(float* mix, int c, Float8 m)
     if constexpr (Channel < 0) {
         std::memcpy(mix + c * 4, &m, sizeof m);
     } else {
-        const Float4 kept = __builtin_shufflevector(m, m, Channel, 3, 4 + Channel, 7);
+        const Float4 kept = detail::shuffleLanes<Channel, 3, 4 + Channel, 7>(m, m);
         std::memcpy(mix + c * 2, &kept, sizeof kept);
     }
 }
@@ -128,13 +128,13 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
             const Float8 u0 = load8(row + cols[c].a), u1 = load8(row + cols[c + 1].a);
             const Float8 u2 = load8(row + cols[c + 2].a), u3 = load8(row + cols[c + 3].a);
             const Float8 x01 =
-                __builtin_shufflevector(u0, u1, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
+                detail::shuffleLanes<Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15>(u0, u1);
             const Float8 x23 =
-                __builtin_shufflevector(u2, u3, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
-            const Float8 p = __builtin_shufflevector(x01, x23, 0, 1, 2, 3, 8, 9, 10, 11);
-            const Float8 q = __builtin_shufflevector(x01, x23, 4, 5, 6, 7, 12, 13, 14, 15);
+                detail::shuffleLanes<Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15>(u2, u3);
+            const Float8 p = detail::shuffleLanes<0, 1, 2, 3, 8, 9, 10, 11>(x01, x23);
+            const Float8 q = detail::shuffleLanes<4, 5, 6, 7, 12, 13, 14, 15>(x01, x23);
             const Float4 t4 = detail::load4(tx + c);
-            const Float8 t = __builtin_shufflevector(t4, t4, 0, 0, 1, 1, 2, 2, 3, 3);
+            const Float8 t = detail::shuffleLanes<0, 0, 1, 1, 2, 2, 3, 3>(t4, t4);
             const Float8 m = p + (q - p) * t;
             std::memcpy(mix + c * 2, &m, sizeof m);
         }
@@ -143,11 +143,11 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
         // Two columns per step in eight lanes; each column's two neighbours in one load.
         for (; c + 2 <= in.hi; c += 2) {
             const Float8 u = load8(row + cols[c].a), v = load8(row + cols[c + 1].a);
-            const Float8 p = __builtin_shufflevector(u, v, 0, 1, 2, 3, 8, 9, 10, 11);
-            const Float8 q = __builtin_shufflevector(u, v, 4, 5, 6, 7, 12, 13, 14, 15);
+            const Float8 p = detail::shuffleLanes<0, 1, 2, 3, 8, 9, 10, 11>(u, v);
+            const Float8 q = detail::shuffleLanes<4, 5, 6, 7, 12, 13, 14, 15>(u, v);
             // Both columns' fractions from one load of their two records.
             const Float8 records = load8(cols + c);
-            const Float8 t = __builtin_shufflevector(records, records, 2, 2, 2, 2, 6, 6, 6, 6);
+            const Float8 t = detail::shuffleLanes<2, 2, 2, 2, 6, 6, 6, 6>(records, records);
             putMixes<Channel>(mix, c, p + (q - p) * t);
         }
     }
@@ -338,15 +338,15 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                         const Float8 rr = mix8(top[g][1] + c * 2, bottom[g][1] + c * 2, ty[g][1]);
                         const Float8 b = mix8(top[g][2] + c * 2, bottom[g][2] + c * 2, ty[g][2]);
                         // In the odd lanes: std::max(std::max(red alpha, green alpha), blue alpha).
-                        const Float8 m1 = rr < gr ? gr : rr;
-                        const Float8 most = m1 < b ? b : m1;
+                        const Float8 m1 = detail::select(rr < gr, gr, rr);
+                        const Float8 most = detail::select(m1 < b, b, m1);
                         // (r, g, b, most alpha) of pixels 0 and 2, and of pixels 1 and 3.
-                        const Float8 rgEven = __builtin_shufflevector(rr, gr, 0, 8, 1, 9, 4, 12, 5, 13);
-                        const Float8 baEven = __builtin_shufflevector(b, most, 0, 8, 1, 9, 4, 12, 5, 13);
-                        const Float8 rgOdd = __builtin_shufflevector(rr, gr, 2, 10, 3, 11, 6, 14, 7, 15);
-                        const Float8 baOdd = __builtin_shufflevector(b, most, 2, 10, 3, 11, 6, 14, 7, 15);
-                        const Float8 p02 = __builtin_shufflevector(rgEven, baEven, 0, 1, 8, 11, 4, 5, 12, 15);
-                        const Float8 p13 = __builtin_shufflevector(rgOdd, baOdd, 0, 1, 8, 11, 4, 5, 12, 15);
+                        const Float8 rgEven = detail::shuffleLanes<0, 8, 1, 9, 4, 12, 5, 13>(rr, gr);
+                        const Float8 baEven = detail::shuffleLanes<0, 8, 1, 9, 4, 12, 5, 13>(b, most);
+                        const Float8 rgOdd = detail::shuffleLanes<2, 10, 3, 11, 6, 14, 7, 15>(rr, gr);
+                        const Float8 baOdd = detail::shuffleLanes<2, 10, 3, 11, 6, 14, 7, 15>(b, most);
+                        const Float8 p02 = detail::shuffleLanes<0, 1, 8, 11, 4, 5, 12, 15>(rgEven, baEven);
+                        const Float8 p13 = detail::shuffleLanes<0, 1, 8, 11, 4, 5, 12, 15>(rgOdd, baOdd);
                         sum02 += s.weight[scales[g]] * p02;
                         sum13 += s.weight[scales[g]] * p13;
                     }
@@ -473,7 +473,7 @@ void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
 // The same IEEE operations built for wide registers, two pixels per step where the loops allow: the
 // same bits as the plain band (the library builds with -ffp-contract=off, so no fused multiply-adds).
 __attribute__((target("avx2"))) void bandWide(int edgeMode, const ImageView& src, float* out, const Physical& p,
@@ -536,7 +536,7 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
         for (int b = begin; b < end; ++b) {
             const int y1 = order[static_cast<size_t>(b / across)].second * kTileH, y2 = std::min(height, y1 + kTileH);
             const int x1 = (b % across) * kBlockW, x2 = std::min(width, x1 + kBlockW);
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
             if (wideRegisters())
                 bandWide(edgeMode, source, out, physical, s, columns, cells, *k, y1, y2, x1, x2);
             else

@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 #include "fx/GlowPower.h"
 #include "fx/Lanes.h"
@@ -23,6 +20,7 @@ using detail::Float8;
 using detail::Int4;
 using detail::Int8;
 using detail::sameBits;
+using detail::shiftedLeft;
 
 // pi in two parts: the first has 8 significant bits, so its product with the half-turn count of any
 // argument the lanes take (|k| <= 20) is exact, and so is the argument minus it.
@@ -47,13 +45,6 @@ __attribute__((always_inline)) inline F horner(F, float c) {
 template <typename F, typename... C>
 __attribute__((always_inline)) inline F horner(F x, float c0, C... rest) {
     return mulAdd(horner(x, rest...), x, F{} + c0);
-}
-
-// The integer lanes of v shifted left by n, bits shifted out of the top dropped.
-template <typename I>
-__attribute__((always_inline)) inline I shiftedLeft(I v, int n) {
-    typedef uint32_t U __attribute__((vector_size(sizeof(I))));
-    return reinterpret_cast<I>(reinterpret_cast<U>(v) << n);
 }
 
 template <typename F, typename I>
@@ -89,16 +80,24 @@ __attribute__((always_inline)) inline F expLanes(F x) {
 }
 
 // Correctly rounded square roots, as std::sqrt's, and whether any lane of a comparison's result is true.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((always_inline)) inline Float4 sqrtLanes(Float4 v) { return sameBits<Float4>(_mm_sqrt_ps(sameBits<__m128>(v))); }
-__attribute__((target("avx2,fma"))) inline Float8 sqrtLanes(Float8 v) {
-    return sameBits<Float8>(_mm256_sqrt_ps(sameBits<__m256>(v)));
-}
+#if KINOVA_WIDE_REGISTERS
+__attribute__((always_inline)) inline Float4 sqrtLanes(Float4 v) { return (Float4)_mm_sqrt_ps((__m128)v); }
+__attribute__((always_inline)) inline bool anyLane(Int4 v) { return _mm_movemask_ps((__m128)v) != 0; }
 
-__attribute__((always_inline)) inline bool anyLane(Int4 v) { return _mm_movemask_ps(sameBits<__m128>(v)) != 0; }
-__attribute__((target("avx2,fma"))) inline bool anyLane(Int8 v) {
-    return _mm256_movemask_ps(sameBits<__m256>(v)) != 0;
+// Built for wide registers, so only inlined into code built for them; the lanes go through references,
+// as clang allows no call passing a wide register between code built for different registers.
+__attribute__((target("avx2,fma"))) inline void wideSqrt(Float8& out, const Float8& v) {
+    out = (Float8)_mm256_sqrt_ps((__m256)v);
 }
+__attribute__((target("avx2,fma"))) inline bool wideAnyLane(const Int8& v) {
+    return _mm256_movemask_ps((__m256)v) != 0;
+}
+__attribute__((always_inline)) inline Float8 sqrtLanes(Float8 v) {
+    Float8 out;
+    wideSqrt(out, v);
+    return out;
+}
+__attribute__((always_inline)) inline bool anyLane(Int8 v) { return wideAnyLane(v); }
 #else
 // Other processors (Apple silicon among them) take the four-lane loop with lane-by-lane forms.
 inline Float4 sqrtLanes(Float4 v) {
@@ -137,7 +136,7 @@ __attribute__((always_inline)) inline CameraLanes<F, I> cameraLanes(const Prepar
 // the lane functions do not take.
 template <typename F, typename I>
 __attribute__((always_inline)) inline void addPacket(const PreparedShock& p, int j, F band, I near, F& displacement) {
-    const F kept = near ? band : F{};
+    const F kept = detail::select(near, band, F{});
     displacement = mulAdd(p.wave[j] * sinLanes<F, I>(kept * p.sineRate[j]),
                           expLanes<F, I>((kept * kept) * -p.inverseWidth2[j]), displacement);
 }
@@ -149,8 +148,8 @@ __attribute__((always_inline)) inline void moveLanes(const PreparedShock& p, con
     const ShockTap& s = p.tap;
     const F relative = displacement / (c.radius + 0.65f * s.width);
     // std::min(0.75, std::max(-0.75, relative)), NaN included.
-    const F low = relative > -0.75f ? relative : F{} - 0.75f;
-    const F factor = 1.0f - (low < 0.75f ? low : F{} + 0.75f);
+    const F low = detail::select(relative > -0.75f, relative, F{} - 0.75f);
+    const F factor = 1.0f - detail::select(low < 0.75f, low, F{} + 0.75f);
     ox = s.centerX + c.a * factor * p.inverseAspect;
     oy = s.centerY + c.b * factor;
 }
@@ -225,7 +224,7 @@ void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float*
     warpBatch<Float4, Int4>(p, xs, ys, outX, outY, n);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
 // The same lane operations built for wide registers with fused multiply-adds, two vectors of eight points
 // per step. The fused roundings make its last bits differ from the four-lane loop's; both keep the stated
 // bound. Flattened: the eight-lane helpers built for these registers can only be inlined here, not into the
