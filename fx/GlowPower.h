@@ -20,15 +20,17 @@ enum class GlowPower : int { fast = 0, exact = 1 };
 namespace detail {
 
 // The eight-lane form is only ever inlined into code built for wide registers: no call passes one.
+#if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 // True when the fast path may be used for the exponent y: positive and at most 1000.
 inline bool fastPowerExponent(float y) { return y > 0.0f && y <= 1000.0f; }
 
 // Nearest integer (ties to even) for |v| < 2^22: the sum rounds away the fraction.
 template <typename F>
-__attribute__((always_inline)) inline F nearest(F v) {
+KINOVA_ALWAYS_INLINE F nearest(F v) {
     const float magic = 12582912.0f;  // 1.5 * 2^23
     return (v + magic) - magic;
 }
@@ -46,7 +48,7 @@ inline float highHalf(float y) {
 // the two polynomials with fused multiply-adds in pairs of terms (code built for them only): fewer and
 // shorter steps, different last bits, the same bound.
 template <typename F, typename I, bool Fused>
-__attribute__((always_inline)) inline F powOfNormal(I bits, I e, float y) {
+KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y) {
     const F one = F{} + 1.0f;
     // Mantissa in [1, 2), folded to [sqrt(1/2), sqrt(2)) so that log(m) stays small.
     F m = sameBits<F>((bits & 0x007fffff) | 0x3f800000);
@@ -113,7 +115,7 @@ __attribute__((always_inline)) inline F powOfNormal(I bits, I e, float y) {
 // flush to zero. F is a vector of floats, I the vector of 32-bit integers with as many lanes; `Fused`
 // as for powOfNormal.
 template <typename F, typename I, bool Fused = false>
-__attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
+KINOVA_ALWAYS_INLINE F fastPowLanes(F x, float y) {
     const F zero = F{};
     // Subnormals: scale into the normal range first, the exponent takes the scale back.
     const I tiny = x < 1.17549435e-38f;
@@ -129,12 +131,14 @@ __attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
 // fastPowLanes for lanes that all hold normal finite numbers, where its steps for zero, subnormals,
 // infinity and NaN change nothing: the same bits without them.
 template <typename F, typename I, bool Fused = false>
-__attribute__((always_inline)) inline F fastPowNormalLanes(F x, float y) {
+KINOVA_ALWAYS_INLINE F fastPowNormalLanes(F x, float y) {
     const I bits = sameBits<I>(x);
     return powOfNormal<F, I, Fused>(bits, ((bits >> 23) & 0xff) - 127, y);
 }
 
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
 
 inline Float4 fastPow4(Float4 x, float y) { return fastPowLanes<Float4, Int4>(x, y); }
 

@@ -23,17 +23,19 @@ using detail::Float4;
 using detail::Float8;
 
 // The eight-lane values never cross a call: they live inside functions built for wide registers.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 // Two pixels side by side, from a source row or a row of mixes.
-__attribute__((always_inline)) inline Float8 load8(const void* p) {
+KINOVA_ALWAYS_INLINE Float8 load8(const void* p) {
     Float8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 // edgeMix over eight lanes of two rows of mixes.
-__attribute__((always_inline)) inline Float8 mix8(const float* top, const float* bottom, float ty) {
+KINOVA_ALWAYS_INLINE Float8 mix8(const float* top, const float* bottom, float ty) {
     const Float8 t = load8(top), b = load8(bottom);
     return t + (b - t) * ty;
 }
@@ -71,7 +73,7 @@ struct Interior {
     int lo = 0, hi = 0;
 };
 
-__attribute__((always_inline)) inline bool adjacentInside(const EdgeColumn& c) {
+KINOVA_ALWAYS_INLINE bool adjacentInside(const EdgeColumn& c) {
     return c.inA && c.inB && c.b == c.a + 4;
 }
 
@@ -86,7 +88,7 @@ Interior interiorOf(const EdgeColumn* cols, int count) {
 
 // One column's mix at the edges: the modes that repeat the border always find both neighbours.
 template <int Mode>
-__attribute__((always_inline)) inline Float4 edgeColumnMix(const float* row, const EdgeColumn& col) {
+KINOVA_ALWAYS_INLINE Float4 edgeColumnMix(const float* row, const EdgeColumn& col) {
     if (Mode == edgeExtend || Mode == edgeMirror) {
         const Float4 p = detail::load4(row + col.a), q = detail::load4(row + col.b);
         return p + (q - p) * col.tx;
@@ -96,7 +98,7 @@ __attribute__((always_inline)) inline Float4 edgeColumnMix(const float* row, con
 
 // Channel < 0 keeps the four channels of a column's mix, else only that channel and alpha.
 template <int Channel>
-__attribute__((always_inline)) inline void putMix(float* mix, int c, Float4 m) {
+KINOVA_ALWAYS_INLINE void putMix(float* mix, int c, Float4 m) {
     if constexpr (Channel < 0) {
         std::memcpy(mix + c * 4, &m, sizeof m);
     } else {
@@ -107,7 +109,7 @@ __attribute__((always_inline)) inline void putMix(float* mix, int c, Float4 m) {
 
 // The mixes of columns c and c + 1, side by side in eight lanes.
 template <int Channel>
-__attribute__((always_inline)) inline void putMixes(float* mix, int c, Float8 m) {
+KINOVA_ALWAYS_INLINE void putMixes(float* mix, int c, Float8 m) {
     if constexpr (Channel < 0) {
         std::memcpy(mix + c * 4, &m, sizeof m);
     } else {
@@ -117,7 +119,7 @@ __attribute__((always_inline)) inline void putMixes(float* mix, int c, Float8 m)
 }
 
 template <int Mode, bool Wide, int Channel>
-__attribute__((always_inline)) inline void mixRow(float* mix, const float* row, const EdgeColumn* cols,
+KINOVA_ALWAYS_INLINE void mixRow(float* mix, const float* row, const EdgeColumn* cols,
                                                   const float* tx, int count, Interior in) {
     int c = 0;
     for (; c < in.lo; ++c) putMix<Channel>(mix, c, edgeColumnMix<Mode>(row, cols[c]));
@@ -160,7 +162,7 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
 
 // The mixes of one source row over the tile's columns, from the cache when the row is there.
 template <int Mode, bool Wide>
-__attribute__((always_inline)) inline const float* rowMixes(RowMixCache& cache, const float* row,
+KINOVA_ALWAYS_INLINE const float* rowMixes(RowMixCache& cache, const float* row,
                                                             const EdgeColumn* cols, const float* tx, int count,
                                                             Interior in, int channel, int keep) {
     for (int s = 0; s < 2; ++s)
@@ -296,7 +298,7 @@ class ScratchPool {
 // Adds the samples of scales i .. i + G - 1 to the tile's sums, one tile row at a time: each sum is
 // loaded and stored once per group, and still takes its samples one scale after the other.
 template <int Mode, int G, bool Wide>
-__attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const Samples& s, const Columns& columns,
+KINOVA_ALWAYS_INLINE void accumulateGroup(TileScratch& k, const Samples& s, const Columns& columns,
                                                            int x0, int cols, int rows, const int* scales,
                                                            bool first) {
     const int kinds = s.kinds;
@@ -411,7 +413,7 @@ int scalesReading(const Occupancy& cells, int edgeMode, const Physical& p, const
 }
 
 template <int Mode, bool Wide>
-__attribute__((always_inline)) inline void physicalRows(const ImageView& src, float* out, const Physical& p,
+KINOVA_ALWAYS_INLINE void physicalRows(const ImageView& src, float* out, const Physical& p,
                                                         const Samples& s, const Columns& columns,
                                                         const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd) {
     const int width = src.x2 - src.x1, height = src.y2 - src.y1;
