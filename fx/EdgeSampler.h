@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fx/ImageView.h"
+#include "fx/Lanes.h"
 #include "fx/Rgba.h"
 
 namespace kinova::fx {
@@ -33,15 +34,6 @@ inline int floorToInt(double v) {
 }
 
 inline int clampIndex(int i, int lo, int hi) { return i < lo ? lo : (i > hi ? hi : i); }
-
-// Four floats handled as one value: the same IEEE operations per channel, a quarter of the instructions.
-typedef float Float4 __attribute__((vector_size(16)));
-
-inline Float4 load4(const float* p) {
-    Float4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // lerp(lerp(p00, p10, tx), lerp(p01, p11, tx), ty) per channel, lerp(a, b, t) = a + (b - a) t.
 inline void mix(const float* p00, const float* p10, const float* p01, const float* p11, float tx, float ty,

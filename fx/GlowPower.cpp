@@ -6,7 +6,9 @@
 #include "fx/WideRegisters.h"
 
 // The eight-lane form is only ever inlined into code built for wide registers: no call passes one.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace kinova::fx {
 namespace {
@@ -17,17 +19,17 @@ using detail::Float8;
 using detail::Int8;
 
 // True when all eight lanes hold normal finite numbers (a NaN fails both comparisons).
-__attribute__((always_inline)) inline bool allNormal(Float8 v) {
+KINOVA_ALWAYS_INLINE bool allNormal(Float8 v) {
     const Int8 normal = (v >= 1.17549435e-38f) & (v <= 3.40282347e38f);
-    const Int8 all = normal & __builtin_shufflevector(normal, normal, 4, 5, 6, 7, 0, 1, 2, 3);
-    const Int8 pairs = all & __builtin_shufflevector(all, all, 2, 3, 0, 1, 6, 7, 4, 5);
+    const Int8 all = normal & detail::shuffleLanes<4, 5, 6, 7, 0, 1, 2, 3>(normal, normal);
+    const Int8 pairs = all & detail::shuffleLanes<2, 3, 0, 1, 6, 7, 4, 5>(all, all);
     return (pairs[0] & pairs[1]) != 0;
 }
 
 // Eight lanes per step: one wide register, or two of four whose chains then overlap. The wide fused form
 // takes the last values in one padded step too, so that every value gets the same bits wherever it lies.
 template <bool Wide, bool Fused = false>
-inline __attribute__((always_inline)) void fastPowers(float* values, long long n, float y) {
+KINOVA_ALWAYS_INLINE void fastPowers(float* values, long long n, float y) {
     long long i = 0;
     for (; i + 8 <= n; i += 8) {
         if (Wide) {
@@ -62,7 +64,7 @@ inline __attribute__((always_inline)) void fastPowers(float* values, long long n
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
 // The same IEEE operations per lane compiled for wider registers: the same bits as the generic loop
 // (no fused multiply-adds: the library builds with -ffp-contract=off).
 __attribute__((target("avx2"))) void fastPowersWide(float* values, long long n, float y) {
@@ -83,7 +85,7 @@ void glowPowers(float* values, long long n, float y, GlowPower power) {
         for (long long i = 0; i < n; ++i) values[i] = std::pow(values[i], y);
         return;
     }
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
     if (wideWithFusedMultiplyAdd()) {
         fastPowersFused(values, n, y);
         return;

@@ -20,15 +20,17 @@ enum class GlowPower : int { fast = 0, exact = 1 };
 namespace detail {
 
 // The eight-lane form is only ever inlined into code built for wide registers: no call passes one.
+#if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 // True when the fast path may be used for the exponent y: positive and at most 1000.
 inline bool fastPowerExponent(float y) { return y > 0.0f && y <= 1000.0f; }
 
 // Nearest integer (ties to even) for |v| < 2^22: the sum rounds away the fraction.
 template <typename F>
-__attribute__((always_inline)) inline F nearest(F v) {
+KINOVA_ALWAYS_INLINE F nearest(F v) {
     const float magic = 12582912.0f;  // 1.5 * 2^23
     return (v + magic) - magic;
 }
@@ -46,12 +48,12 @@ inline float highHalf(float y) {
 // the two polynomials with fused multiply-adds in pairs of terms (code built for them only): fewer and
 // shorter steps, different last bits, the same bound.
 template <typename F, typename I, bool Fused>
-__attribute__((always_inline)) inline F powOfNormal(I bits, I e, float y) {
+KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y) {
     const F one = F{} + 1.0f;
     // Mantissa in [1, 2), folded to [sqrt(1/2), sqrt(2)) so that log(m) stays small.
     F m = sameBits<F>((bits & 0x007fffff) | 0x3f800000);
     const I big = m > 1.41421356f;
-    m = big ? m * 0.5f : m;
+    m = select(big, m * 0.5f, m);
     e -= big;  // true lanes are -1
     const F f = m - one;
     const F z = f * f;
@@ -74,7 +76,7 @@ __attribute__((always_inline)) inline F powOfNormal(I bits, I e, float y) {
         p = p * f + 3.3333331174e-1f;
     }
     const F lnM = f + (f * z * p - 0.5f * z);
-    const F ef = __builtin_convertvector(e, F);
+    const F ef = convertLanes<F>(e);
     // t = y log2(x) = y e + y log2(m), kept as an integer plus a small remainder so that the fraction
     // fed to exp2 keeps its precision however large t is: y splits into a high half of 12 significant
     // bits, whose product with the exponent (at most 9 bits) is exact, and the rest.
@@ -84,11 +86,11 @@ __attribute__((always_inline)) inline F powOfNormal(I bits, I e, float y) {
     const F rest = (a - aInt) + (yLow * ef + y * (lnM * 1.44269504089f));
     const F restInt = nearest(rest);
     const F r = rest - restInt;    // exact, about [-0.5, 0.5]
-    I n = __builtin_convertvector(aInt, I) + __builtin_convertvector(restInt, I);
+    I n = convertLanes<I>(aInt) + convertLanes<I>(restInt);
     // Below 2^-160 the result is zero, above 2^130 infinity.
     const I low = I{} - 160, high = I{} + 130;
-    n = n < low ? low : n;
-    n = n > high ? high : n;
+    n = select(n < low, low, n);
+    n = select(n > high, high, n);
     F q;
     if constexpr (Fused) {
         const F r2 = r * r;
@@ -113,28 +115,30 @@ __attribute__((always_inline)) inline F powOfNormal(I bits, I e, float y) {
 // flush to zero. F is a vector of floats, I the vector of 32-bit integers with as many lanes; `Fused`
 // as for powOfNormal.
 template <typename F, typename I, bool Fused = false>
-__attribute__((always_inline)) inline F fastPowLanes(F x, float y) {
+KINOVA_ALWAYS_INLINE F fastPowLanes(F x, float y) {
     const F zero = F{};
     // Subnormals: scale into the normal range first, the exponent takes the scale back.
     const I tiny = x < 1.17549435e-38f;
-    const F xs = tiny ? x * 8388608.0f : x;
+    const F xs = select(tiny, x * 8388608.0f, x);
     const I bits = sameBits<I>(xs);
     F out = powOfNormal<F, I, Fused>(bits, ((bits >> 23) & 0xff) - 127 - (tiny & 23), y);
-    out = x == zero ? zero : out;
-    out = x > 3.40282347e38f ? x : out;  // infinity
-    out = x != x ? x : out;              // NaN
+    out = select(x == zero, zero, out);
+    out = select(x > 3.40282347e38f, x, out);  // infinity
+    out = select(x != x, x, out);              // NaN
     return out;
 }
 
 // fastPowLanes for lanes that all hold normal finite numbers, where its steps for zero, subnormals,
 // infinity and NaN change nothing: the same bits without them.
 template <typename F, typename I, bool Fused = false>
-__attribute__((always_inline)) inline F fastPowNormalLanes(F x, float y) {
+KINOVA_ALWAYS_INLINE F fastPowNormalLanes(F x, float y) {
     const I bits = sameBits<I>(x);
     return powOfNormal<F, I, Fused>(bits, ((bits >> 23) & 0xff) - 127, y);
 }
 
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
 
 inline Float4 fastPow4(Float4 x, float y) { return fastPowLanes<Float4, Int4>(x, y); }
 

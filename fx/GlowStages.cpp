@@ -11,7 +11,9 @@
 #include "fx/WideRegisters.h"
 
 // The eight-lane forms are only ever inlined into code built for wide registers: no call passes one.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace kinova::fx {
 namespace {
@@ -30,30 +32,30 @@ using Float4 = detail::Float4;
 // Lane-wise forms of the scalar helpers, with the same comparisons (and so the same NaN handling). V is a
 // vector of floats: the four channels of one pixel, or one channel of several pixels side by side.
 template <typename V>
-__attribute__((always_inline)) inline V maxLanes(V a, V b) {  // std::max(a, b)
-    return a < b ? b : a;
+KINOVA_ALWAYS_INLINE V maxLanes(V a, V b) {  // std::max(a, b)
+    return detail::select(a < b, b, a);
 }
 template <typename V>
-__attribute__((always_inline)) inline V clamp01Lanes(V v) {
+KINOVA_ALWAYS_INLINE V clamp01Lanes(V v) {
     const V zero = V{}, one = zero + 1.0f;
-    const V low = v < zero ? zero : v;  // std::max(v, 0)
-    return one < low ? one : low;       // std::min(., 1)
+    const V low = detail::select(v < zero, zero, v);  // std::max(v, 0)
+    return detail::select(one < low, one, low);       // std::min(., 1)
 }
 template <typename V>
-__attribute__((always_inline)) inline V blendLanes(V a, V b, int mode) {
+KINOVA_ALWAYS_INLINE V blendLanes(V a, V b, int mode) {
     if (mode == glowAdd) return a + b;
     if (mode == glowMaximum) return maxLanes(a, b);
     return a + b - clamp01Lanes(a) * clamp01Lanes(b);
 }
 
 template <typename V>
-__attribute__((always_inline)) inline V loadLanes(const float* p) {
+KINOVA_ALWAYS_INLINE V loadLanes(const float* p) {
     V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 template <typename V>
-__attribute__((always_inline)) inline void storeLanes(float* p, V v) {
+KINOVA_ALWAYS_INLINE void storeLanes(float* p, V v) {
     std::memcpy(p, &v, sizeof v);
 }
 
@@ -69,18 +71,18 @@ inline bool zeroBits(const float* p, std::ptrdiff_t floats) {
 }
 
 // Four RGBA pixels as four channel vectors, or back: the 4 x 4 transpose.
-__attribute__((always_inline)) inline void transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
-    const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5), t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
-    const Float4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5), t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
-    r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    r1 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    r2 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+KINOVA_ALWAYS_INLINE void transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
+    const Float4 t0 = detail::shuffleLanes<0, 4, 1, 5>(r0, r1), t1 = detail::shuffleLanes<2, 6, 3, 7>(r0, r1);
+    const Float4 t2 = detail::shuffleLanes<0, 4, 1, 5>(r2, r3), t3 = detail::shuffleLanes<2, 6, 3, 7>(r2, r3);
+    r0 = detail::shuffleLanes<0, 1, 4, 5>(t0, t2);
+    r1 = detail::shuffleLanes<2, 3, 6, 7>(t0, t2);
+    r2 = detail::shuffleLanes<0, 1, 4, 5>(t1, t3);
+    r3 = detail::shuffleLanes<2, 3, 6, 7>(t1, t3);
 }
 
 // Pixels [0, n) of the RGBA row `p` into channels[c][i].
 template <int Size>
-__attribute__((always_inline)) inline void toChannels(const float* p, int n, float (*channels)[Size]) {
+KINOVA_ALWAYS_INLINE void toChannels(const float* p, int n, float (*channels)[Size]) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         Float4 r[4] = {detail::load4(p + i * 4), detail::load4(p + i * 4 + 4), detail::load4(p + i * 4 + 8),
@@ -94,7 +96,7 @@ __attribute__((always_inline)) inline void toChannels(const float* p, int n, flo
 
 // channels[c][i] of pixels [0, n) into the RGBA row `p`.
 template <int Size>
-__attribute__((always_inline)) inline void fromChannels(const float (*channels)[Size], int n, float* p) {
+KINOVA_ALWAYS_INLINE void fromChannels(const float (*channels)[Size], int n, float* p) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         Float4 r[4] = {detail::load4(channels[0] + i), detail::load4(channels[1] + i), detail::load4(channels[2] + i),
@@ -126,7 +128,7 @@ struct ExtractBatch {
 // selection. A pixel outside the selection adds an exact zero: its colour is not raised (left at zero).
 // True when some pixel has a colour to raise.
 template <typename V, typename I>
-__attribute__((always_inline)) inline bool selectLanes(ExtractBatch& b, int lanes, const GlowUniforms& u, float range) {
+KINOVA_ALWAYS_INLINE bool selectLanes(ExtractBatch& b, int lanes, const GlowUniforms& u, float range) {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{}, opaque = zero + 1e-6f, tame = zero + kTameColour;
     I any = I{};
@@ -134,7 +136,7 @@ __attribute__((always_inline)) inline bool selectLanes(ExtractBatch& b, int lane
         const V alpha = clamp01Lanes(loadLanes<V>(b.rgba[3] + j));
         const I keep = alpha > opaque;
         V rgb[3];
-        for (int c = 0; c < 3; ++c) rgb[c] = keep ? loadLanes<V>(b.rgba[c] + j) / alpha : zero;
+        for (int c = 0; c < 3; ++c) rgb[c] = detail::select(keep, loadLanes<V>(b.rgba[c] + j) / alpha, zero);
         V level;
         switch (u.channel) {
             case 1: level = rgb[0]; break;
@@ -146,13 +148,13 @@ __attribute__((always_inline)) inline bool selectLanes(ExtractBatch& b, int lane
         const V t = clamp01Lanes((level - u.low) / range);
         const V m = t * t * (3.0f - 2.0f * t);
         // |v| <= 1000 as std::fabs(v) <= 1000: a NaN fails it.
-        const auto tameLane = [&](V v) -> I { return (v < zero ? -v : v) <= tame; };
+        const auto tameLane = [&](V v) -> I { return detail::select(v < zero, -v, v) <= tame; };
         const I skip = (alpha * m == zero) & tameLane(rgb[0]) & tameLane(rgb[1]) & tameLane(rgb[2]);
         any |= ~skip;
         storeLanes(b.alpha + j, alpha);
         storeLanes(b.weight + j, m);
         std::memcpy(b.skip + j, &skip, sizeof skip);
-        for (int c = 0; c < 3; ++c) storeLanes(b.colour + c * lanes + j, skip ? zero : maxLanes(rgb[c], zero));
+        for (int c = 0; c < 3; ++c) storeLanes(b.colour + c * lanes + j, detail::select(skip, zero, maxLanes(rgb[c], zero)));
     }
     bool anyRaised = false;
     for (int k = 0; k < N; ++k) anyRaised |= any[k] != 0;
@@ -162,7 +164,7 @@ __attribute__((always_inline)) inline bool selectLanes(ExtractBatch& b, int lane
 // What each pixel adds to its block: the raised colour times alpha times selection (nothing when
 // skipped), and alpha times selection.
 template <typename V, typename I>
-__attribute__((always_inline)) inline void addedLanes(ExtractBatch& b, int lanes) {
+KINOVA_ALWAYS_INLINE void addedLanes(ExtractBatch& b, int lanes) {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{};
     for (int j = 0; j < lanes; j += N) {
@@ -170,7 +172,7 @@ __attribute__((always_inline)) inline void addedLanes(ExtractBatch& b, int lanes
         I skip;
         std::memcpy(&skip, b.skip + j, sizeof skip);
         for (int c = 0; c < 3; ++c)
-            storeLanes(b.added[c] + j, skip ? zero : loadLanes<V>(b.colour + c * lanes + j) * alpha * m);
+            storeLanes(b.added[c] + j, detail::select(skip, zero, loadLanes<V>(b.colour + c * lanes + j) * alpha * m));
         storeLanes(b.added[3] + j, alpha * m);
     }
 }
@@ -180,7 +182,7 @@ __attribute__((always_inline)) inline void addedLanes(ExtractBatch& b, int lanes
 // in the order of a plain loop over each block's pixels. Adding a skipped pixel's exact zero colour
 // would change no sum (a sum starts at +0 and stays above -0), so it is not added.
 template <typename V, typename I>
-__attribute__((always_inline)) inline void extractBody(const float* frame, float* seed, const GlowUniforms& u,
+KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const GlowUniforms& u,
                                                        GlowPower power, int begin, int end) {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     constexpr int B = kExtractBatch;
@@ -261,7 +263,7 @@ constexpr int kBlurVectors = 8;
 // reduced image left out, then divide by the weight total. `len` floats from `f` of row y; with
 // `Full`, kBlurVectors vectors of V whose taps all lie inside the row (or the column) in one go.
 template <typename V, bool Full>
-__attribute__((always_inline)) inline void blurChunk(const float* in, float* out, int sw, int sh, const Kernel& k,
+KINOVA_ALWAYS_INLINE void blurChunk(const float* in, float* out, int sw, int sh, const Kernel& k,
                                                      bool vertical, int y, std::ptrdiff_t f, int len) {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const int r = k.radius;
@@ -295,7 +297,7 @@ __attribute__((always_inline)) inline void blurChunk(const float* in, float* out
 }
 
 template <typename V>
-__attribute__((always_inline)) inline void blurBody(const float* in, float* out, const GlowUniforms& u,
+KINOVA_ALWAYS_INLINE void blurBody(const float* in, float* out, const GlowUniforms& u,
                                                     const Kernel& k, bool vertical, int begin, int end) {
     constexpr int chunk = kBlurVectors * static_cast<int>(sizeof(V) / sizeof(float));  // whole pixels
     static_assert(chunk % 4 == 0 && chunk <= kBlurVectors * 8, "chunks of whole pixels");
@@ -318,7 +320,7 @@ void blurRows(const float* in, float* out, const GlowUniforms& u, const Kernel& 
     blurBody<Float4>(in, out, u, k, vertical, begin, end);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
 __attribute__((target("avx2"))) void blurRowsWide(const float* in, float* out, const GlowUniforms& u,
                                                   const Kernel& k, bool vertical, int begin, int end) {
     blurBody<detail::Float8>(in, out, u, k, vertical, begin, end);
@@ -359,22 +361,22 @@ inline Float4 sampleSmall(const float* img, int sw, int sh, const Footprint& f) 
 
 // The seed's four floats at k, then the blur's.
 template <typename V>
-__attribute__((always_inline)) inline V bothAt(const float* seed, const float* blurred, std::ptrdiff_t k) {
-    return __builtin_shufflevector(detail::load4(seed + k), detail::load4(blurred + k), 0, 1, 2, 3, 4, 5, 6, 7);
+KINOVA_ALWAYS_INLINE V bothAt(const float* seed, const float* blurred, std::ptrdiff_t k) {
+    return detail::shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(detail::load4(seed + k), detail::load4(blurred + k));
 }
 
 // The seed and blur samples of one footprint. With eight lanes both are summed at once, seed in the
 // low half and blur in the high half: per lane the same operations.
 template <typename V>
-__attribute__((always_inline)) inline void samplePair(const float* seed, const float* blurred, int sw, int sh,
+KINOVA_ALWAYS_INLINE void samplePair(const float* seed, const float* blurred, int sw, int sh,
                                                       const Footprint& f, Float4& a, Float4& b) {
     if constexpr (sizeof(V) == 8 * sizeof(float)) {
         if (f.x0 >= 0 && f.y0 >= 0 && f.x0 + 1 < sw && f.y0 + 1 < sh) {
             const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(f.y0) * sw + f.x0) * 4, down = sw * 4;
             const V s = f.w00 * bothAt<V>(seed, blurred, at) + f.w10 * bothAt<V>(seed, blurred, at + 4) +
                         f.w01 * bothAt<V>(seed, blurred, at + down) + f.w11 * bothAt<V>(seed, blurred, at + down + 4);
-            a = __builtin_shufflevector(s, s, 0, 1, 2, 3);
-            b = __builtin_shufflevector(s, s, 4, 5, 6, 7);
+            a = detail::shuffleLanes<0, 1, 2, 3>(s, s);
+            b = detail::shuffleLanes<4, 5, 6, 7>(s, s);
             return;
         }
     }
@@ -420,7 +422,7 @@ CompositeControls compositeControls(const GlowUniforms& u) {
 // where the alpha does not pass 1e-6). selected[0] and selected[1]: whether some core sample, some halo
 // sample passes.
 template <typename V, typename I>
-__attribute__((always_inline)) inline void compressLanes(CompositeBatch& b, int lanes, bool selected[2]) {
+KINOVA_ALWAYS_INLINE void compressLanes(CompositeBatch& b, int lanes, bool selected[2]) {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{}, opaque = zero + 1e-6f;
     for (int s = 0; s < 2; ++s) {
@@ -432,7 +434,7 @@ __attribute__((always_inline)) inline void compressLanes(CompositeBatch& b, int 
             any |= keep;
             for (int c = 0; c < 3; ++c) {
                 const V q = loadLanes<V>(sample[c] + j) / alpha;
-                storeLanes(b.powers + (3 * s + c) * lanes + j, keep ? maxLanes(q, zero) : zero);
+                storeLanes(b.powers + (3 * s + c) * lanes + j, detail::select(keep, maxLanes(q, zero), zero));
             }
         }
         selected[s] = false;
@@ -443,7 +445,7 @@ __attribute__((always_inline)) inline void compressLanes(CompositeBatch& b, int 
 // Halo and blend of lanes [0, lanes) into `result`, each lane a pixel: per value the operations of the
 // pixel on its own.
 template <typename V, typename I>
-__attribute__((always_inline)) inline void finishLanes(CompositeBatch& b, int lanes, const GlowUniforms& u,
+KINOVA_ALWAYS_INLINE void finishLanes(CompositeBatch& b, int lanes, const GlowUniforms& u,
                                                        const CompositeControls& k) {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{}, selected = zero + 1e-6f;
@@ -454,8 +456,8 @@ __attribute__((always_inline)) inline void finishLanes(CompositeBatch& b, int la
             const V alphaA = loadLanes<V>(b.core[3] + j), alphaB = loadLanes<V>(b.diffuse[3] + j);
             const I keepA = alphaA > selected, keepB = alphaB > selected;
             for (int c = 0; c < 3; ++c) {
-                const V A = keepA ? loadLanes<V>(b.powers + c * lanes + j) * alphaA : zero;
-                const V B = keepB ? loadLanes<V>(b.powers + (3 + c) * lanes + j) * alphaB : zero;
+                const V A = detail::select(keepA, loadLanes<V>(b.powers + c * lanes + j) * alphaA, zero);
+                const V B = detail::select(keepB, loadLanes<V>(b.powers + (3 + c) * lanes + j) * alphaB, zero);
                 // A quarter of the sharp core, three quarters of the diffuse halo.
                 halo[c] = blendLanes(0.25f * A, 0.75f * B, u.glowMode) * u.exposure;
             }
@@ -464,7 +466,7 @@ __attribute__((always_inline)) inline void finishLanes(CompositeBatch& b, int la
         const V L = 0.2126f * halo[0] + 0.7152f * halo[1] + 0.0722f * halo[2];
         for (int c = 0; c < 3; ++c) {
             const V sat = L + (halo[c] - L) * u.saturation;
-            halo[c] = zero < sat ? sat : zero;  // std::max(0, .)
+            halo[c] = detail::select(zero < sat, sat, zero);  // std::max(0, .)
         }
         if (u.tint)
             for (int c = 0; c < 3; ++c) halo[c] = (u.tintMode == 1 ? L : halo[c]) * k.tint[c];
@@ -501,7 +503,7 @@ inline bool zeroNeighbours(const float* img, int sw, int sh, int y0, int x0, int
 // batch its halo is that of zero samples, with nothing to sample or raise; where the frame is zero as
 // well and a zero pixel under a zero halo stays zero (any finite controls), the batch is left as it is.
 template <typename V, typename I>
-__attribute__((always_inline)) inline void compositeBody(const float* image, float* out, const float* seed,
+KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const float* seed,
                                                          const float* blurred, const GlowUniforms& u, GlowPower power,
                                                          int begin, int end) {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
@@ -553,10 +555,10 @@ __attribute__((always_inline)) inline void compositeBody(const float* image, flo
                     V xs;
                     for (int q = 0; q < N; ++q) xs[q] = static_cast<float>(start + j + q);
                     const V posX = (xs + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
-                    const V truncated = __builtin_convertvector(__builtin_convertvector(posX, I), V);
-                    const V floorX = truncated > posX ? truncated - 1.0f : truncated;
+                    const V truncated = detail::convertLanes<V>(detail::convertLanes<I>(posX));
+                    const V floorX = detail::select(truncated > posX, truncated - 1.0f, truncated);
                     const V fx = posX - floorX;
-                    const I x0 = __builtin_convertvector(floorX, I);
+                    const I x0 = detail::convertLanes<I>(floorX);
                     std::memcpy(f.x0 + j, &x0, sizeof x0);
                     storeLanes(f.w00 + j, (1.0f - fx) * (1.0f - fy));
                     storeLanes(f.w10 + j, fx * (1.0f - fy));
@@ -608,7 +610,7 @@ void compositeRows(const float* image, float* out, const float* seed, const floa
     compositeBody<Float4, detail::Int4>(image, out, seed, blurred, u, power, begin, end);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
 __attribute__((target("avx2"))) void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u,
                                                      GlowPower power, int begin, int end) {
     extractBody<detail::Float8, detail::Int8>(frame, seed, u, power, begin, end);

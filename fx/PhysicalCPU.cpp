@@ -23,17 +23,19 @@ using detail::Float4;
 using detail::Float8;
 
 // The eight-lane values never cross a call: they live inside functions built for wide registers.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 // Two pixels side by side, from a source row or a row of mixes.
-__attribute__((always_inline)) inline Float8 load8(const void* p) {
+KINOVA_ALWAYS_INLINE Float8 load8(const void* p) {
     Float8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 // edgeMix over eight lanes of two rows of mixes.
-__attribute__((always_inline)) inline Float8 mix8(const float* top, const float* bottom, float ty) {
+KINOVA_ALWAYS_INLINE Float8 mix8(const float* top, const float* bottom, float ty) {
     const Float8 t = load8(top), b = load8(bottom);
     return t + (b - t) * ty;
 }
@@ -71,7 +73,7 @@ struct Interior {
     int lo = 0, hi = 0;
 };
 
-__attribute__((always_inline)) inline bool adjacentInside(const EdgeColumn& c) {
+KINOVA_ALWAYS_INLINE bool adjacentInside(const EdgeColumn& c) {
     return c.inA && c.inB && c.b == c.a + 4;
 }
 
@@ -86,7 +88,7 @@ Interior interiorOf(const EdgeColumn* cols, int count) {
 
 // One column's mix at the edges: the modes that repeat the border always find both neighbours.
 template <int Mode>
-__attribute__((always_inline)) inline Float4 edgeColumnMix(const float* row, const EdgeColumn& col) {
+KINOVA_ALWAYS_INLINE Float4 edgeColumnMix(const float* row, const EdgeColumn& col) {
     if (Mode == edgeExtend || Mode == edgeMirror) {
         const Float4 p = detail::load4(row + col.a), q = detail::load4(row + col.b);
         return p + (q - p) * col.tx;
@@ -96,7 +98,7 @@ __attribute__((always_inline)) inline Float4 edgeColumnMix(const float* row, con
 
 // Channel < 0 keeps the four channels of a column's mix, else only that channel and alpha.
 template <int Channel>
-__attribute__((always_inline)) inline void putMix(float* mix, int c, Float4 m) {
+KINOVA_ALWAYS_INLINE void putMix(float* mix, int c, Float4 m) {
     if constexpr (Channel < 0) {
         std::memcpy(mix + c * 4, &m, sizeof m);
     } else {
@@ -107,17 +109,17 @@ __attribute__((always_inline)) inline void putMix(float* mix, int c, Float4 m) {
 
 // The mixes of columns c and c + 1, side by side in eight lanes.
 template <int Channel>
-__attribute__((always_inline)) inline void putMixes(float* mix, int c, Float8 m) {
+KINOVA_ALWAYS_INLINE void putMixes(float* mix, int c, Float8 m) {
     if constexpr (Channel < 0) {
         std::memcpy(mix + c * 4, &m, sizeof m);
     } else {
-        const Float4 kept = __builtin_shufflevector(m, m, Channel, 3, 4 + Channel, 7);
+        const Float4 kept = detail::shuffleLanes<Channel, 3, 4 + Channel, 7>(m, m);
         std::memcpy(mix + c * 2, &kept, sizeof kept);
     }
 }
 
 template <int Mode, bool Wide, int Channel>
-__attribute__((always_inline)) inline void mixRow(float* mix, const float* row, const EdgeColumn* cols,
+KINOVA_ALWAYS_INLINE void mixRow(float* mix, const float* row, const EdgeColumn* cols,
                                                   const float* tx, int count, Interior in) {
     int c = 0;
     for (; c < in.lo; ++c) putMix<Channel>(mix, c, edgeColumnMix<Mode>(row, cols[c]));
@@ -128,13 +130,13 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
             const Float8 u0 = load8(row + cols[c].a), u1 = load8(row + cols[c + 1].a);
             const Float8 u2 = load8(row + cols[c + 2].a), u3 = load8(row + cols[c + 3].a);
             const Float8 x01 =
-                __builtin_shufflevector(u0, u1, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
+                detail::shuffleLanes<Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15>(u0, u1);
             const Float8 x23 =
-                __builtin_shufflevector(u2, u3, Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15);
-            const Float8 p = __builtin_shufflevector(x01, x23, 0, 1, 2, 3, 8, 9, 10, 11);
-            const Float8 q = __builtin_shufflevector(x01, x23, 4, 5, 6, 7, 12, 13, 14, 15);
+                detail::shuffleLanes<Channel, 3, 8 + Channel, 11, 4 + Channel, 7, 12 + Channel, 15>(u2, u3);
+            const Float8 p = detail::shuffleLanes<0, 1, 2, 3, 8, 9, 10, 11>(x01, x23);
+            const Float8 q = detail::shuffleLanes<4, 5, 6, 7, 12, 13, 14, 15>(x01, x23);
             const Float4 t4 = detail::load4(tx + c);
-            const Float8 t = __builtin_shufflevector(t4, t4, 0, 0, 1, 1, 2, 2, 3, 3);
+            const Float8 t = detail::shuffleLanes<0, 0, 1, 1, 2, 2, 3, 3>(t4, t4);
             const Float8 m = p + (q - p) * t;
             std::memcpy(mix + c * 2, &m, sizeof m);
         }
@@ -143,11 +145,11 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
         // Two columns per step in eight lanes; each column's two neighbours in one load.
         for (; c + 2 <= in.hi; c += 2) {
             const Float8 u = load8(row + cols[c].a), v = load8(row + cols[c + 1].a);
-            const Float8 p = __builtin_shufflevector(u, v, 0, 1, 2, 3, 8, 9, 10, 11);
-            const Float8 q = __builtin_shufflevector(u, v, 4, 5, 6, 7, 12, 13, 14, 15);
+            const Float8 p = detail::shuffleLanes<0, 1, 2, 3, 8, 9, 10, 11>(u, v);
+            const Float8 q = detail::shuffleLanes<4, 5, 6, 7, 12, 13, 14, 15>(u, v);
             // Both columns' fractions from one load of their two records.
             const Float8 records = load8(cols + c);
-            const Float8 t = __builtin_shufflevector(records, records, 2, 2, 2, 2, 6, 6, 6, 6);
+            const Float8 t = detail::shuffleLanes<2, 2, 2, 2, 6, 6, 6, 6>(records, records);
             putMixes<Channel>(mix, c, p + (q - p) * t);
         }
     }
@@ -160,7 +162,7 @@ __attribute__((always_inline)) inline void mixRow(float* mix, const float* row, 
 
 // The mixes of one source row over the tile's columns, from the cache when the row is there.
 template <int Mode, bool Wide>
-__attribute__((always_inline)) inline const float* rowMixes(RowMixCache& cache, const float* row,
+KINOVA_ALWAYS_INLINE const float* rowMixes(RowMixCache& cache, const float* row,
                                                             const EdgeColumn* cols, const float* tx, int count,
                                                             Interior in, int channel, int keep) {
     for (int s = 0; s < 2; ++s)
@@ -296,7 +298,7 @@ class ScratchPool {
 // Adds the samples of scales i .. i + G - 1 to the tile's sums, one tile row at a time: each sum is
 // loaded and stored once per group, and still takes its samples one scale after the other.
 template <int Mode, int G, bool Wide>
-__attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const Samples& s, const Columns& columns,
+KINOVA_ALWAYS_INLINE void accumulateGroup(TileScratch& k, const Samples& s, const Columns& columns,
                                                            int x0, int cols, int rows, const int* scales,
                                                            bool first) {
     const int kinds = s.kinds;
@@ -338,15 +340,15 @@ __attribute__((always_inline)) inline void accumulateGroup(TileScratch& k, const
                         const Float8 rr = mix8(top[g][1] + c * 2, bottom[g][1] + c * 2, ty[g][1]);
                         const Float8 b = mix8(top[g][2] + c * 2, bottom[g][2] + c * 2, ty[g][2]);
                         // In the odd lanes: std::max(std::max(red alpha, green alpha), blue alpha).
-                        const Float8 m1 = rr < gr ? gr : rr;
-                        const Float8 most = m1 < b ? b : m1;
+                        const Float8 m1 = detail::select(rr < gr, gr, rr);
+                        const Float8 most = detail::select(m1 < b, b, m1);
                         // (r, g, b, most alpha) of pixels 0 and 2, and of pixels 1 and 3.
-                        const Float8 rgEven = __builtin_shufflevector(rr, gr, 0, 8, 1, 9, 4, 12, 5, 13);
-                        const Float8 baEven = __builtin_shufflevector(b, most, 0, 8, 1, 9, 4, 12, 5, 13);
-                        const Float8 rgOdd = __builtin_shufflevector(rr, gr, 2, 10, 3, 11, 6, 14, 7, 15);
-                        const Float8 baOdd = __builtin_shufflevector(b, most, 2, 10, 3, 11, 6, 14, 7, 15);
-                        const Float8 p02 = __builtin_shufflevector(rgEven, baEven, 0, 1, 8, 11, 4, 5, 12, 15);
-                        const Float8 p13 = __builtin_shufflevector(rgOdd, baOdd, 0, 1, 8, 11, 4, 5, 12, 15);
+                        const Float8 rgEven = detail::shuffleLanes<0, 8, 1, 9, 4, 12, 5, 13>(rr, gr);
+                        const Float8 baEven = detail::shuffleLanes<0, 8, 1, 9, 4, 12, 5, 13>(b, most);
+                        const Float8 rgOdd = detail::shuffleLanes<2, 10, 3, 11, 6, 14, 7, 15>(rr, gr);
+                        const Float8 baOdd = detail::shuffleLanes<2, 10, 3, 11, 6, 14, 7, 15>(b, most);
+                        const Float8 p02 = detail::shuffleLanes<0, 1, 8, 11, 4, 5, 12, 15>(rgEven, baEven);
+                        const Float8 p13 = detail::shuffleLanes<0, 1, 8, 11, 4, 5, 12, 15>(rgOdd, baOdd);
                         sum02 += s.weight[scales[g]] * p02;
                         sum13 += s.weight[scales[g]] * p13;
                     }
@@ -411,7 +413,7 @@ int scalesReading(const Occupancy& cells, int edgeMode, const Physical& p, const
 }
 
 template <int Mode, bool Wide>
-__attribute__((always_inline)) inline void physicalRows(const ImageView& src, float* out, const Physical& p,
+KINOVA_ALWAYS_INLINE void physicalRows(const ImageView& src, float* out, const Physical& p,
                                                         const Samples& s, const Columns& columns,
                                                         const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd) {
     const int width = src.x2 - src.x1, height = src.y2 - src.y1;
@@ -473,7 +475,7 @@ void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
 // The same IEEE operations built for wide registers, two pixels per step where the loops allow: the
 // same bits as the plain band (the library builds with -ffp-contract=off, so no fused multiply-adds).
 __attribute__((target("avx2"))) void bandWide(int edgeMode, const ImageView& src, float* out, const Physical& p,
@@ -536,7 +538,7 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
         for (int b = begin; b < end; ++b) {
             const int y1 = order[static_cast<size_t>(b / across)].second * kTileH, y2 = std::min(height, y1 + kTileH);
             const int x1 = (b % across) * kBlockW, x2 = std::min(width, x1 + kBlockW);
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
             if (wideRegisters())
                 bandWide(edgeMode, source, out, physical, s, columns, cells, *k, y1, y2, x1, x2);
             else

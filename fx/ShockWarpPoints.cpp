@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 #include "fx/GlowPower.h"
 #include "fx/Lanes.h"
@@ -13,7 +10,9 @@
 #include "fx/WideRegisters.h"
 
 // The eight-lane form is only ever inlined into code built for wide registers: no call passes one.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace kinova::fx {
 namespace {
@@ -23,6 +22,7 @@ using detail::Float8;
 using detail::Int4;
 using detail::Int8;
 using detail::sameBits;
+using detail::shiftedLeft;
 
 // pi in two parts: the first has 8 significant bits, so its product with the half-turn count of any
 // argument the lanes take (|k| <= 20) is exact, and so is the argument minus it.
@@ -41,23 +41,16 @@ using detail::mulAdd;
 
 // c0 + x (c1 + x (c2 + ...)).
 template <typename F>
-__attribute__((always_inline)) inline F horner(F, float c) {
+KINOVA_ALWAYS_INLINE F horner(F, float c) {
     return F{} + c;
 }
 template <typename F, typename... C>
-__attribute__((always_inline)) inline F horner(F x, float c0, C... rest) {
+KINOVA_ALWAYS_INLINE F horner(F x, float c0, C... rest) {
     return mulAdd(horner(x, rest...), x, F{} + c0);
 }
 
-// The integer lanes of v shifted left by n, bits shifted out of the top dropped.
-template <typename I>
-__attribute__((always_inline)) inline I shiftedLeft(I v, int n) {
-    typedef uint32_t U __attribute__((vector_size(sizeof(I))));
-    return reinterpret_cast<I>(reinterpret_cast<U>(v) << n);
-}
-
 template <typename F, typename I>
-__attribute__((always_inline)) inline F absLanes(F v) {
+KINOVA_ALWAYS_INLINE F absLanes(F v) {
     return sameBits<F>(sameBits<I>(v) & 0x7fffffff);
 }
 
@@ -65,7 +58,7 @@ __attribute__((always_inline)) inline F absLanes(F v) {
 // and sin r from an odd polynomial of degree 9 fitted for the least largest error on [-pi/2, pi/2]: 5e-9
 // in exact arithmetic, 1.4e-7 with float32 rounding.
 template <typename F, typename I>
-__attribute__((always_inline)) inline F sinLanes(F x) {
+KINOVA_ALWAYS_INLINE F sinLanes(F x) {
     const F shifted = mulAdd(x, kInversePi, kRound);
     const F k = shifted - kRound;
     const F r = mulAdd(k, F{} - kPi2, mulAdd(k, F{} - kPi1, x));
@@ -79,7 +72,7 @@ __attribute__((always_inline)) inline F sinLanes(F x) {
 // float32 rounding), and k added to the exponent of e^r (in [0.7, 1.5]), which keeps it normal for
 // every k down to -124.
 template <typename F, typename I>
-__attribute__((always_inline)) inline F expLanes(F x) {
+KINOVA_ALWAYS_INLINE F expLanes(F x) {
     const F shifted = mulAdd(x, kLog2E, kRound);
     const F k = shifted - kRound;
     const F r = mulAdd(k, F{} - kLn2Low, mulAdd(k, F{} - kLn2High, x));
@@ -89,16 +82,24 @@ __attribute__((always_inline)) inline F expLanes(F x) {
 }
 
 // Correctly rounded square roots, as std::sqrt's, and whether any lane of a comparison's result is true.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((always_inline)) inline Float4 sqrtLanes(Float4 v) { return sameBits<Float4>(_mm_sqrt_ps(sameBits<__m128>(v))); }
-__attribute__((target("avx2,fma"))) inline Float8 sqrtLanes(Float8 v) {
-    return sameBits<Float8>(_mm256_sqrt_ps(sameBits<__m256>(v)));
-}
+#if KINOVA_WIDE_REGISTERS
+KINOVA_ALWAYS_INLINE Float4 sqrtLanes(Float4 v) { return (Float4)_mm_sqrt_ps((__m128)v); }
+KINOVA_ALWAYS_INLINE bool anyLane(Int4 v) { return _mm_movemask_ps((__m128)v) != 0; }
 
-__attribute__((always_inline)) inline bool anyLane(Int4 v) { return _mm_movemask_ps(sameBits<__m128>(v)) != 0; }
-__attribute__((target("avx2,fma"))) inline bool anyLane(Int8 v) {
-    return _mm256_movemask_ps(sameBits<__m256>(v)) != 0;
+// Built for wide registers, so only inlined into code built for them; the lanes go through references,
+// as clang allows no call passing a wide register between code built for different registers.
+__attribute__((target("avx2,fma"))) inline void wideSqrt(Float8& out, const Float8& v) {
+    out = (Float8)_mm256_sqrt_ps((__m256)v);
 }
+__attribute__((target("avx2,fma"))) inline bool wideAnyLane(const Int8& v) {
+    return _mm256_movemask_ps((__m256)v) != 0;
+}
+KINOVA_ALWAYS_INLINE Float8 sqrtLanes(Float8 v) {
+    Float8 out;
+    wideSqrt(out, v);
+    return out;
+}
+KINOVA_ALWAYS_INLINE bool anyLane(Int8 v) { return wideAnyLane(v); }
 #else
 // Other processors (Apple silicon among them) take the four-lane loop with lane-by-lane forms.
 inline Float4 sqrtLanes(Float4 v) {
@@ -119,7 +120,7 @@ struct CameraLanes {
 };
 
 template <typename F, typename I>
-__attribute__((always_inline)) inline CameraLanes<F, I> cameraLanes(const PreparedShock& p, F x, F y) {
+KINOVA_ALWAYS_INLINE CameraLanes<F, I> cameraLanes(const PreparedShock& p, F x, F y) {
     const ShockTap& s = p.tap;
     const F px = (x - s.centerX) * s.aspect - s.shakeX;
     const F py = y - s.centerY - s.shakeY;
@@ -136,21 +137,21 @@ __attribute__((always_inline)) inline CameraLanes<F, I> cameraLanes(const Prepar
 // whose packet is exactly 0 (a sine of exactly 0 times a finite amplitude), and no lane sees an argument
 // the lane functions do not take.
 template <typename F, typename I>
-__attribute__((always_inline)) inline void addPacket(const PreparedShock& p, int j, F band, I near, F& displacement) {
-    const F kept = near ? band : F{};
+KINOVA_ALWAYS_INLINE void addPacket(const PreparedShock& p, int j, F band, I near, F& displacement) {
+    const F kept = detail::select(near, band, F{});
     displacement = mulAdd(p.wave[j] * sinLanes<F, I>(kept * p.sineRate[j]),
                           expLanes<F, I>((kept * kept) * -p.inverseWidth2[j]), displacement);
 }
 
 // The end of shockWarp: along the radius by the summed packets.
 template <typename F, typename I>
-__attribute__((always_inline)) inline void moveLanes(const PreparedShock& p, const CameraLanes<F, I>& c,
+KINOVA_ALWAYS_INLINE void moveLanes(const PreparedShock& p, const CameraLanes<F, I>& c,
                                                      F displacement, F& ox, F& oy) {
     const ShockTap& s = p.tap;
     const F relative = displacement / (c.radius + 0.65f * s.width);
     // std::min(0.75, std::max(-0.75, relative)), NaN included.
-    const F low = relative > -0.75f ? relative : F{} - 0.75f;
-    const F factor = 1.0f - (low < 0.75f ? low : F{} + 0.75f);
+    const F low = detail::select(relative > -0.75f, relative, F{} - 0.75f);
+    const F factor = 1.0f - detail::select(low < 0.75f, low, F{} + 0.75f);
     ox = s.centerX + c.a * factor * p.inverseAspect;
     oy = s.centerY + c.b * factor;
 }
@@ -160,7 +161,7 @@ __attribute__((always_inline)) inline void moveLanes(const PreparedShock& p, con
 // operations (a fifth less time per point than one vector at a time). Lanes are independent: a packet
 // evaluated for a lane beyond its reach adds exactly 0, so the pairing changes no bit.
 template <typename F, typename I>
-__attribute__((always_inline)) inline void warpPair(const PreparedShock& p, const float* xs, const float* ys,
+KINOVA_ALWAYS_INLINE void warpPair(const PreparedShock& p, const float* xs, const float* ys,
                                                     float* outX, float* outY, int m) {
     constexpr int L = static_cast<int>(sizeof(F) / sizeof(float));
     F x0, y0, x1, y1;
@@ -205,7 +206,7 @@ __attribute__((always_inline)) inline void warpPair(const PreparedShock& p, cons
 }
 
 template <typename F, typename I>
-__attribute__((always_inline)) inline void warpBatch(const PreparedShock& p, const float* xs, const float* ys,
+KINOVA_ALWAYS_INLINE void warpBatch(const PreparedShock& p, const float* xs, const float* ys,
                                                      float* outX, float* outY, int n) {
     constexpr int P = 2 * static_cast<int>(sizeof(F) / sizeof(float));
     int i = 0;
@@ -225,7 +226,7 @@ void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float*
     warpBatch<Float4, Int4>(p, xs, ys, outX, outY, n);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
 // The same lane operations built for wide registers with fused multiply-adds, two vectors of eight points
 // per step. The fused roundings make its last bits differ from the four-lane loop's; both keep the stated
 // bound. Flattened: the eight-lane helpers built for these registers can only be inlined here, not into the

@@ -1,9 +1,11 @@
 #include "fx/WideRegisters.h"
 
+#include "fx/Lanes.h"
+
 namespace kinova::fx {
 
 bool wideRegisters() {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
     static const bool wide = __builtin_cpu_supports("avx2");
     return wide;
 #else
@@ -12,7 +14,7 @@ bool wideRegisters() {
 }
 
 bool wideWithFusedMultiplyAdd() {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KINOVA_WIDE_REGISTERS
     static const bool fused = wideRegisters() && __builtin_cpu_supports("fma");
     return fused;
 #else

@@ -126,6 +126,15 @@ public:
         return std::make_shared<EmulatedScratchBuffer>(device_, std::move(storage), length);
     }
 
+    std::size_t bufferLength(const void* handle) const override
+    {
+        EmulatedBuffer buffer;
+        std::memcpy(&buffer, handle, sizeof buffer);
+        // A buffer that records no device (a test's, a benchmark's) serves any.
+        if (buffer.tag != kEmulatedBufferTag || (buffer.device && buffer.device != &device_)) return 0;
+        return static_cast<std::size_t>(buffer.length);
+    }
+
 private:
     EmulatedDevice& device_;
 };

@@ -58,7 +58,9 @@ public:
     virtual ~CommandBuffer() = default;
     virtual void setLabel(const char* label) = 0;
     virtual std::unique_ptr<ComputeEncoder> computeEncoder() = 0;  // null when none can be made
-    virtual void commit() = 0;                                      // does not wait
+    // Does not wait. A failure of the work on the GPU is written to the standard error stream when
+    // the command buffer completes.
+    virtual void commit() = 0;
 };
 
 class GpuLibrary {
@@ -76,6 +78,8 @@ public:
     virtual std::unique_ptr<GpuLibrary> compile(const std::string& source, std::string& error) = 0;
     // A buffer in GPU-private storage, or null when it cannot be made.
     virtual std::shared_ptr<GpuBuffer> newPrivateBuffer(std::size_t length) = 0;
+    // The length in bytes of a host's buffer on this device, 0 when the handle is none of its buffers.
+    virtual std::size_t bufferLength(const void* handle) const = 0;
 };
 
 class CommandQueue {
@@ -89,5 +93,10 @@ public:
 // The back end for a host's command queue handle: the emulated device when the handle is an emulated
 // queue, else Metal where it exists. Throws std::runtime_error when no back end knows the handle.
 std::unique_ptr<CommandQueue> openCommandQueue(void* handle);
+
+// Runs one frame's work. With Metal it runs inside an autorelease pool of its own, so that the objects
+// Metal hands back autoreleased (command buffers, encoders, strings) go when the frame ends, also on a
+// host thread without a pool; exceptions pass through once the pool is drained.
+void inFramePool(const std::function<void()>& frame);
 
 }  // namespace kinova::gpu

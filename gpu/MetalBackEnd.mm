@@ -1,7 +1,13 @@
 // The Metal back end: each method of the GPU interface is one or two Metal calls on the host's
-// queue, its device, buffers and encoders. Built with ARC on Apple platforms only.
+// queue, its device, buffers and encoders. Built with ARC on Apple platforms only (and checked for
+// syntax elsewhere against tests/gpu/objc, declarations of the calls it makes).
 
+#import <Foundation/Foundation.h>
 #import <Metal/Metal.h>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
 
 #include "gpu/MetalBackEnd.h"
 
@@ -17,6 +23,25 @@ std::string describe(NSError* error)
 id<MTLBuffer> bufferOf(const void* handle)
 {
     return (__bridge id<MTLBuffer>)const_cast<void*>(handle);
+}
+
+// Relaxed math where the SDK and the system have math modes: fast arithmetic that still honours Inf
+// and NaN, which the kernels test for (Apple silicon's default without options). Elsewhere the older
+// fast-math switch, the only one there is.
+void setMathMode(MTLCompileOptions* options)
+{
+#if defined(__MAC_15_0) && __MAC_OS_X_VERSION_MAX_ALLOWED >= __MAC_15_0
+    if (@available(macOS 15.0, *)) {
+        [options setMathMode:MTLMathModeRelaxed];
+        return;
+    }
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+    [options setFastMathEnabled:YES];
+#pragma clang diagnostic pop
+#else
+    [options setFastMathEnabled:YES];
+#endif
 }
 
 class MetalPipeline final : public ComputePipeline {
@@ -102,7 +127,15 @@ public:
         if (!encoder) return nullptr;
         return std::make_unique<MetalEncoder>(encoder);
     }
-    void commit() override { [commands_ commit]; }
+    void commit() override
+    {
+        // Reported from Metal's completion thread, so that nothing waits for the GPU.
+        [commands_ addCompletedHandler:^(id<MTLCommandBuffer> done) {
+          NSError* error = [done error];
+          if (error) std::fprintf(stderr, "Movara: Metal command buffer failed: %s\n", describe(error).c_str());
+        }];
+        [commands_ commit];
+    }
 
 private:
     id<MTLCommandBuffer> commands_;
@@ -117,7 +150,7 @@ public:
     std::unique_ptr<GpuLibrary> compile(const std::string& source, std::string& error) override
     {
         MTLCompileOptions* options = [MTLCompileOptions new];
-        [options setFastMathEnabled:YES];
+        setMathMode(options);
         NSError* e = nil;
         id<MTLLibrary> library = [device_ newLibraryWithSource:[NSString stringWithUTF8String:source.c_str()]
                                                        options:options
@@ -134,6 +167,14 @@ public:
         id<MTLBuffer> buffer = [device_ newBufferWithLength:length options:MTLResourceStorageModePrivate];
         if (!buffer) return nullptr;
         return std::make_shared<MetalBuffer>(buffer);
+    }
+
+    std::size_t bufferLength(const void* handle) const override
+    {
+        id<MTLBuffer> buffer = bufferOf(handle);
+        // A buffer of another device cannot be bound here.
+        if (!buffer || [buffer device] != device_) return 0;
+        return static_cast<std::size_t>([buffer length]);
     }
 
 private:
@@ -163,6 +204,20 @@ private:
 std::unique_ptr<CommandQueue> openMetalQueue(void* handle)
 {
     return std::make_unique<MetalQueue>((__bridge id<MTLCommandQueue>)handle);
+}
+
+void inFramePool(const std::function<void()>& frame)
+{
+    // An exception leaving an @autoreleasepool block would skip draining it: it is held until then.
+    std::exception_ptr failure;
+    @autoreleasepool {
+        try {
+            frame();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace kinova::gpu

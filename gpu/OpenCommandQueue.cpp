@@ -1,5 +1,6 @@
 // Which back end serves a host's command queue handle.
 
+#include <functional>
 #include <stdexcept>
 
 #include "gpu/EmulatedBackEnd.h"
@@ -17,5 +18,10 @@ std::unique_ptr<CommandQueue> openCommandQueue(void* handle)
     throw std::runtime_error("Movara Metal unavailable: the command queue is not an emulated one");
 #endif
 }
+
+#if !defined(__APPLE__)
+// Only Metal hands back autoreleased objects.
+void inFramePool(const std::function<void()>& frame) { frame(); }
+#endif
 
 }  // namespace kinova::gpu

@@ -133,7 +133,7 @@ void renderFrame(CommandQueue& queue, int width, int height, const RenderSetting
     static ScratchList<PhysicalScratch> physicalList;
     std::shared_ptr<Scratch> g;
     if (glowOn) {
-        g = glowList.acquire(queue.key(), width, height, [&] {
+        g = glowList.acquire(device.key(), queue.key(), width, height, [&] {
             const std::size_t small = frameBytes(glow.smallWidth, glow.smallHeight);
             auto s = std::make_shared<Scratch>();
             s->full = privateBuffer(device, frameBytes(width, height));
@@ -145,7 +145,7 @@ void renderFrame(CommandQueue& queue, int width, int height, const RenderSetting
     }
     std::shared_ptr<PhysicalScratch> ph;
     if (physicalOn) {
-        ph = physicalList.acquire(queue.key(), width, height, [&] {
+        ph = physicalList.acquire(device.key(), queue.key(), width, height, [&] {
             auto s = std::make_shared<PhysicalScratch>();
             s->buffer = privateBuffer(device, frameBytes(width, height));
             return s;
@@ -218,9 +218,23 @@ void renderFrame(CommandQueue& queue, int width, int height, const RenderSetting
 void RunKinovaMetal(void* commandQueue, int width, int height, const kinova::render::RenderSettings* settings, const float* input,
                     float* output)
 {
-    if (!commandQueue || !settings || !input || !output) return;
+    // Reported success would leave the host an unwritten output.
+    if (!commandQueue) throw std::invalid_argument("Movara Metal: the host gave no command queue");
+    if (!settings) throw std::invalid_argument("Movara Metal: no render settings");
+    if (!input || !output) throw std::invalid_argument("Movara Metal: the host gave no source or output buffer");
     // An empty frame has no pixel to draw (and Metal makes no empty buffers).
     if (width <= 0 || height <= 0) return;
-    const std::unique_ptr<kinova::gpu::CommandQueue> queue = kinova::gpu::openCommandQueue(commandQueue);
-    kinova::gpu::renderFrame(*queue, width, height, *settings, input, output);
+    kinova::gpu::inFramePool([&] {
+        const std::unique_ptr<kinova::gpu::CommandQueue> queue = kinova::gpu::openCommandQueue(commandQueue);
+        // The kernels read and write width x height float RGBA pixels: a shorter buffer would be read or
+        // written past its end.
+        const std::size_t needed = kinova::gpu::frameBytes(width, height);
+        const std::size_t source = queue->device().bufferLength(input), target = queue->device().bufferLength(output);
+        if (source < needed || target < needed) {
+            throw std::invalid_argument("Movara Metal: the frame needs " + std::to_string(needed) +
+                                        " bytes per buffer; the host's source buffer holds " + std::to_string(source) +
+                                        ", its output buffer " + std::to_string(target));
+        }
+        kinova::gpu::renderFrame(*queue, width, height, *settings, input, output);
+    });
 }

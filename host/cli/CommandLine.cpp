@@ -193,7 +193,9 @@ std::vector<Feed> feedsOf(const Instance& instance, const Options& o, std::size_
                             "' (its input clips: " + (inputs.empty() ? "none" : inputs) + ")");
         }
         auto pictures = std::make_shared<SourcePictures>(file, frame, cacheSize);
-        auto same = std::find_if(feeds.begin(), feeds.end(), [&](const Feed& f) { return f.clip == name; });
+        // A lambda may capture a structured binding only from C++20: the name goes by a reference of its own.
+        const std::string& clipName = name;
+        auto same = std::find_if(feeds.begin(), feeds.end(), [&](const Feed& f) { return f.clip == clipName; });
         if (same != feeds.end())
             same->pictures = pictures;
         else

@@ -1,19 +1,14 @@
-#include <ImfChannelList.h>
-#include <ImfFrameBuffer.h>
-#include <ImfHeader.h>
-#include <ImfInputFile.h>
-#include <ImfOutputFile.h>
-#include <ImfStdIO.h>
-
-#include <ImfThreading.h>
+// OpenEXR files through the library's C interface: nothing of the C++ standard library crosses into
+// OpenEXR, so the host builds against any OpenEXR whatever C++ library it was built with (Debian's,
+// built on libstdc++, under a libc++ build of the tree included).
+#include <openexr.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
-#include <exception>
-#include <fstream>
-#include <mutex>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "host/HostError.h"
 #include "host/images/FilePublication.h"
@@ -22,15 +17,65 @@
 namespace kinova::host {
 
 namespace {
-// Compression of the scan-line blocks runs on OpenEXR's own threads.
-void useAllCores() {
-    static std::once_flag once;
-    std::call_once(once, [] { Imf::setGlobalThreadCount(static_cast<int>(std::thread::hardware_concurrency())); });
+
+// The library's last message for a context, kept instead of printed.
+struct Messages {
+    std::string last;
+};
+
+void keepMessage(exr_const_context_t context, exr_result_t code, const char* message)
+{
+    void* data = nullptr;
+    if (exr_get_user_data(context, &data) == EXR_ERR_SUCCESS && data)
+        static_cast<Messages*>(data)->last = message ? message : exr_get_default_error_message(code);
 }
+
+exr_context_initializer_t initializer(Messages& messages)
+{
+    exr_context_initializer_t init = EXR_DEFAULT_CONTEXT_INITIALIZER;
+    init.error_handler_fn = keepMessage;
+    init.user_data = &messages;
+    return init;
+}
+
+// The context of one file, finished however its use ends.
+struct Context {
+    exr_context_t context = nullptr;
+    ~Context()
+    {
+        if (context) exr_finish(&context);
+    }
+};
+
+// Why a call failed: the library's message where it gave one.
+std::string reason(exr_result_t code, const Messages& messages)
+{
+    return messages.last.empty() ? std::string(exr_get_default_error_message(code)) : messages.last;
+}
+
+// The four channels as EXR names them; a file keeps its channels sorted by name.
+const char* const kNames[] = {"R", "G", "B", "A"};
+
+int channelIndex(const char* name)
+{
+    for (int c = 0; c < 4; ++c)
+        if (name && std::strcmp(name, kNames[c]) == 0) return c;
+    return -1;
+}
+
+// A coding pipeline's channel as one float of interleaved RGBA rows of `width` pixels.
+void interleaved(exr_coding_channel_info_t& channel, int width)
+{
+    channel.user_bytes_per_element = sizeof(float);
+    channel.user_data_type = EXR_PIXEL_FLOAT;
+    channel.user_pixel_stride = 4 * sizeof(float);
+    channel.user_line_stride = 4 * static_cast<int32_t>(sizeof(float)) * width;
+}
+
 }  // namespace
 
-void writeExr(const std::string& path, const ImageBuffer& image) {
-    useAllCores();
+void writeExr(const std::string& path, const ImageBuffer& image)
+{
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0) throw HostError("cannot write EXR " + path + ": the image is empty");
     // EXR rows run from the top down.
@@ -41,81 +86,112 @@ void writeExr(const std::string& path, const ImageBuffer& image) {
     }
     const std::string failure = "cannot write EXR " + path;
     publishFile(path, failure, [&](const std::string& temporary) {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream) throw HostError(failure + ": " + std::strerror(errno));
-        try {
-            Imf::StdOFStream out(stream, temporary.c_str());
-            Imf::Header header(w, h);
-            // The fastest zip level: frames of a render are written as fast as they come.
-            header.zipCompressionLevel() = 1;
-            const char* names[] = {"R", "G", "B", "A"};
-            Imf::FrameBuffer frame;
-            for (int c = 0; c < 4; ++c) {
-                header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
-                frame.insert(names[c],
-                             Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(rows.data() + c), 4 * sizeof(float),
-                                        4 * sizeof(float) * static_cast<std::size_t>(w)));
+        Messages messages;
+        const exr_context_initializer_t init = initializer(messages);
+        Context file;
+        const auto check = [&](exr_result_t code) {
+            if (code != EXR_ERR_SUCCESS) throw HostError(failure + ": " + reason(code, messages));
+        };
+        errno = 0;
+        if (exr_start_write(&file.context, temporary.c_str(), EXR_WRITE_FILE_DIRECTLY, &init) != EXR_ERR_SUCCESS)
+            throw HostError(failure + ": " + (errno ? std::strerror(errno) : messages.last.c_str()));
+        int part = 0;
+        check(exr_add_part(file.context, "", EXR_STORAGE_SCANLINE, &part));
+        check(exr_initialize_required_attr_simple(file.context, part, w, h, EXR_COMPRESSION_ZIP));
+        for (const char* name : kNames)
+            check(exr_add_channel(file.context, part, name, EXR_PIXEL_FLOAT, EXR_PERCEPTUALLY_LINEAR, 1, 1));
+        // The fastest zip level: frames of a render are written as fast as they come.
+        check(exr_set_zip_compression_level(file.context, part, 1));
+        check(exr_write_header(file.context));
+        int32_t lines = 1;
+        check(exr_get_scanlines_per_chunk(file.context, part, &lines));
+        for (int y = 0; y < h; y += lines) {
+            exr_chunk_info_t chunk;
+            check(exr_write_scanline_chunk_info(file.context, part, y, &chunk));
+            exr_encode_pipeline_t encode;
+            check(exr_encoding_initialize(file.context, part, &chunk, &encode));
+            for (int16_t c = 0; c < encode.channel_count; ++c) {
+                exr_coding_channel_info_t& channel = encode.channels[c];
+                float* first = rows.data() + static_cast<std::size_t>(chunk.start_y) * w * 4 +
+                               static_cast<std::size_t>(channelIndex(channel.channel_name));
+                interleaved(channel, w);
+                channel.encode_from_ptr = reinterpret_cast<const uint8_t*>(first);
             }
-            // The line offsets are written when the file object closes, so the stream is
-            // checked after it.
-            {
-                Imf::OutputFile file(out, header);
-                file.setFrameBuffer(frame);
-                file.writePixels(h);
-            }
-        } catch (const std::exception& e) {
-            throw HostError(failure + ": " + e.what());
+            exr_result_t code = exr_encoding_choose_default_routines(file.context, part, &encode);
+            if (code == EXR_ERR_SUCCESS) code = exr_encoding_run(file.context, part, &encode);
+            exr_encoding_destroy(file.context, &encode);
+            check(code);
         }
-        stream.close();
-        if (!stream) throw HostError(failure + ": " + std::strerror(errno ? errno : EIO));
+        // The line offsets are written as the file closes: a full disk shows there.
+        exr_context_t closing = file.context;
+        file.context = nullptr;
+        check(exr_finish(&closing));
     });
 }
 
-ImageBuffer readExr(const std::string& path) {
-    try {
-        Imf::InputFile file(path.c_str());
-        const Imath::Box2i window = file.header().dataWindow();
-        const Imath::Box2i display = file.header().displayWindow();
-        const long long wide = 1LL + window.max.x - window.min.x, high = 1LL + window.max.y - window.min.y;
-        const long long displayWide = 1LL + display.max.x - display.min.x,
-                        displayHigh = 1LL + display.max.y - display.min.y;
-        if (wide <= 0 || high <= 0 || displayWide <= 0 || displayHigh <= 0)
-            throw HostError("cannot read EXR " + path + ": the image is empty");
-        if (const std::string why = oversizeReason(std::max(wide, displayWide), std::max(high, displayHigh));
-            !why.empty())
-            throw HostError("cannot read EXR " + path + ": " + why);
-        const int w = static_cast<int>(wide), h = static_cast<int>(high);
-        std::vector<float> rows(static_cast<std::size_t>(w) * h * 4);
-        const char* names[] = {"R", "G", "B", "A"};
-        const double fills[] = {0, 0, 0, 1};  // a file without alpha is opaque
-        Imf::FrameBuffer frame;
-        // The slices are addressed by the data window's absolute coordinates.
-        char* base =
-            reinterpret_cast<char*>(rows.data()) - (static_cast<std::ptrdiff_t>(window.min.y) * w + window.min.x) * 4 *
-                                                       static_cast<std::ptrdiff_t>(sizeof(float));
-        for (int c = 0; c < 4; ++c)
-            frame.insert(names[c], Imf::Slice(Imf::FLOAT, base + c * sizeof(float), 4 * sizeof(float),
-                                              4 * sizeof(float) * static_cast<std::size_t>(w), 1, 1, fills[c]));
-        file.setFrameBuffer(frame);
-        file.readPixels(window.min.y, window.max.y);
-        // The picture is the display window, the data window placed where the file says and
-        // transparent around it; data outside the display window is not shown, so it is dropped.
-        const int dw = static_cast<int>(displayWide), dh = static_cast<int>(displayHigh);
-        ImageBuffer out(OfxRectI{0, 0, dw, dh});
-        const int left = std::max(window.min.x, display.min.x), right = std::min(window.max.x, display.max.x);
-        for (int y = std::max(window.min.y, display.min.y); y <= std::min(window.max.y, display.max.y); ++y) {
-            if (left > right) break;
-            const float* src =
-                rows.data() + (static_cast<std::size_t>(y - window.min.y) * w + (left - window.min.x)) * 4;
-            // EXR rows run from the top down, the picture's from the bottom up.
-            std::copy(src, src + 4 * (right - left + 1), out.at(left - display.min.x, dh - 1 - (y - display.min.y)));
+ImageBuffer readExr(const std::string& path)
+{
+    const std::string failure = "cannot read EXR " + path;
+    Messages messages;
+    const exr_context_initializer_t init = initializer(messages);
+    Context file;
+    const auto check = [&](exr_result_t code) {
+        if (code != EXR_ERR_SUCCESS) throw HostError(failure + ": " + reason(code, messages));
+    };
+    check(exr_start_read(&file.context, path.c_str(), &init));
+    exr_storage_t storage = EXR_STORAGE_SCANLINE;
+    check(exr_get_storage(file.context, 0, &storage));
+    if (storage != EXR_STORAGE_SCANLINE) throw HostError(failure + ": only scan-line files are read");
+    exr_attr_box2i_t window;
+    check(exr_get_data_window(file.context, 0, &window));
+    exr_attr_box2i_t display;
+    check(exr_get_display_window(file.context, 0, &display));
+    const long long wide = 1LL + window.max.x - window.min.x, high = 1LL + window.max.y - window.min.y;
+    const long long displayWide = 1LL + display.max.x - display.min.x, displayHigh = 1LL + display.max.y - display.min.y;
+    if (wide <= 0 || high <= 0 || displayWide <= 0 || displayHigh <= 0) throw HostError(failure + ": the image is empty");
+    if (const std::string why = oversizeReason(std::max(wide, displayWide), std::max(high, displayHigh)); !why.empty())
+        throw HostError(failure + ": " + why);
+    const int w = static_cast<int>(wide), h = static_cast<int>(high);
+    // A channel the file lacks keeps its fill: a file without alpha is opaque.
+    std::vector<float> rows(static_cast<std::size_t>(w) * h * 4, 0.0f);
+    for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 1.0f;
+    int32_t lines = 1;
+    check(exr_get_scanlines_per_chunk(file.context, 0, &lines));
+    for (int y = window.min.y; y <= window.max.y; y += lines) {
+        exr_chunk_info_t chunk;
+        check(exr_read_scanline_chunk_info(file.context, 0, y, &chunk));
+        exr_decode_pipeline_t decode;
+        check(exr_decoding_initialize(file.context, 0, &chunk, &decode));
+        for (int16_t c = 0; c < decode.channel_count; ++c) {
+            exr_coding_channel_info_t& channel = decode.channels[c];
+            const int index = channelIndex(channel.channel_name);
+            // Other channels, and subsampled ones, are not read.
+            if (index < 0 || channel.x_samples != 1 || channel.y_samples != 1) {
+                channel.decode_to_ptr = nullptr;
+                continue;
+            }
+            float* first =
+                rows.data() + static_cast<std::size_t>(chunk.start_y - window.min.y) * w * 4 + static_cast<std::size_t>(index);
+            interleaved(channel, w);
+            channel.decode_to_ptr = reinterpret_cast<uint8_t*>(first);
         }
-        return out;
-    } catch (const HostError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw HostError("cannot read EXR " + path + ": " + e.what());
+        exr_result_t code = exr_decoding_choose_default_routines(file.context, 0, &decode);
+        if (code == EXR_ERR_SUCCESS) code = exr_decoding_run(file.context, 0, &decode);
+        exr_decoding_destroy(file.context, &decode);
+        check(code);
     }
+    // The picture is the display window, the data window placed where the file says and transparent
+    // around it; data outside the display window is not shown, so it is dropped.
+    const int dw = static_cast<int>(displayWide), dh = static_cast<int>(displayHigh);
+    ImageBuffer out(OfxRectI{0, 0, dw, dh});
+    const int left = std::max(window.min.x, display.min.x), right = std::min(window.max.x, display.max.x);
+    for (int y = std::max(window.min.y, display.min.y); y <= std::min(window.max.y, display.max.y); ++y) {
+        if (left > right) break;
+        const float* src = rows.data() + (static_cast<std::size_t>(y - window.min.y) * w + (left - window.min.x)) * 4;
+        // EXR rows run from the top down, the picture's from the bottom up.
+        std::copy(src, src + 4 * (right - left + 1), out.at(left - display.min.x, dh - 1 - (y - display.min.y)));
+    }
+    return out;
 }
 
 }  // namespace kinova::host

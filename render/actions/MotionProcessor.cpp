@@ -1,5 +1,7 @@
 #include "render/actions/MotionProcessor.h"
 
+#include <stdexcept>
+
 #include "fx/ImageView.h"
 #include "render/actions/HostThreads.h"
 #include "render/MetalBridge.h"
@@ -21,8 +23,14 @@ void MotionProcessor::processImagesMetal()
     if (_dstImg->getRowBytes() != tightRow || sourceImage->getRowBytes() != tightRow) {
         OFX::throwSuiteStatusException(kOfxStatErrValue);
     }
-    RunKinovaMetal(_pMetalCmdQ, out.x2 - out.x1, out.y2 - out.y1, &settings,
-                   static_cast<const float*>(sourceImage->getPixelData()), static_cast<float*>(_dstImg->getPixelData()));
+    try {
+        RunKinovaMetal(_pMetalCmdQ, out.x2 - out.x1, out.y2 - out.y1, &settings,
+                       static_cast<const float*>(sourceImage->getPixelData()),
+                       static_cast<float*>(_dstImg->getPixelData()));
+    } catch (const std::invalid_argument& e) {
+        // The host's queue or buffers cannot hold the frame: a bad value, with what was wrong.
+        throw OFX::Exception::Suite(kOfxStatErrValue, e.what());
+    }
 }
 
 void MotionProcessor::preProcess()

@@ -156,9 +156,12 @@ TEST(MetalPath, GlowAtUltraHdReducesByEightTo480x270)
 {
     Gpu& g = freshGpu();
     g.device.recordOnly = 1;  // the encoding is the point; no 4K frames need to run
+    // Buffers of a 4K frame's length over one pixel's memory: nothing runs to touch the rest.
     HostImage in(1, 1), out(1, 1);
+    const EmulatedBuffer source = emulatedBuffer(in.pixels.data(), 3840ull * 2160 * 16);
+    EmulatedBuffer target = emulatedBuffer(out.pixels.data(), 3840ull * 2160 * 16);
     const RenderSettings s = withGlow(restingSettings());
-    RunKinovaMetal(&g.queue, 3840, 2160, &s, in.in(), out.out());
+    RunKinovaMetal(&g.queue, 3840, 2160, &s, reinterpret_cast<const float*>(&source), reinterpret_cast<float*>(&target));
     ASSERT_EQ(g.queue.lastPassCount, 5u);
     const EmulatedPass* p = g.queue.lastPasses;
     EXPECT_EQ(p[0].threadgroups[0], 120u);  // 3840 / 32
@@ -215,10 +218,17 @@ TEST(MetalPath, RadialScratchIsOneFrameBufferAndSharesNothingWithTheGlow)
     EXPECT_EQ(g.device.buffersMade, 5u);
 }
 
-TEST(MetalPath, NullArgumentsEncodeNothing)
+// A frame the host's arguments cannot hold fails before anything is encoded, never reporting success
+// over an unwritten output.
+TEST(MetalPath, NullArgumentsAndShortBuffersFailTheFrameAndEncodeNothing)
 {
     Gpu& g = freshGpu();
     HostImage in(4, 4, 0.5f), out(4, 4, -1.0f);
+    // One float short of 4 x 4 x 16 bytes, and a buffer of another device.
+    std::vector<float> shortPixels(4 * 4 * 4 - 1, 0.5f);
+    EmulatedBuffer shortBuffer = emulatedBuffer(shortPixels.data(), shortPixels.size() * sizeof(float));
+    Gpu& other = freshGpu();
+    EmulatedBuffer foreign = emulatedBuffer(in.pixels.data(), 4 * 4 * 16, &other.device);
     const RenderSettings s = restingSettings();
     const struct {
         const char* name;
@@ -227,18 +237,45 @@ TEST(MetalPath, NullArgumentsEncodeNothing)
         const float* input;
         float* output;
     } cases[] = {
-        {"queue", nullptr, &s, in.in(), out.out()},
-        {"settings", &g.queue, nullptr, in.in(), out.out()},
-        {"input", &g.queue, &s, nullptr, out.out()},
-        {"output", &g.queue, &s, in.in(), nullptr},
+        {"null queue", nullptr, &s, in.in(), out.out()},
+        {"null settings", &g.queue, nullptr, in.in(), out.out()},
+        {"null input", &g.queue, &s, nullptr, out.out()},
+        {"null output", &g.queue, &s, in.in(), nullptr},
+        {"short input", &g.queue, &s, reinterpret_cast<const float*>(&shortBuffer), out.out()},
+        {"short output", &g.queue, &s, in.in(), reinterpret_cast<float*>(&shortBuffer)},
+        {"input of another device", &g.queue, &s, reinterpret_cast<const float*>(&foreign), out.out()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NO_THROW(RunKinovaMetal(c.queue, 4, 4, c.settings, c.input, c.output));
+        EXPECT_THROW(RunKinovaMetal(c.queue, 4, 4, c.settings, c.input, c.output), std::invalid_argument);
     }
     EXPECT_EQ(g.queue.commits, 0u);
     EXPECT_EQ(g.device.compilations, 0u);
     EXPECT_EQ(out.pixels[0], -1.0f);
+    EXPECT_EQ(shortPixels[0], 0.5f);
+
+    // Exactly 4 x 4 x 16 bytes is enough.
+    std::vector<float> exact(4 * 4 * 4, -1.0f);
+    EmulatedBuffer exactBuffer = emulatedBuffer(exact.data(), exact.size() * sizeof(float));
+    EXPECT_NO_THROW(RunKinovaMetal(&g.queue, 4, 4, &s, in.in(), reinterpret_cast<float*>(&exactBuffer)));
+    EXPECT_EQ(g.queue.commits, 1u);
+    EXPECT_EQ(exact[0], 0.5f);
+}
+
+// A queue seen again at the same address and serial but on another device (a host that freed a queue
+// and made one on another GPU) gets scratch buffers of its own device: a buffer serves only its device.
+TEST(MetalPath, ScratchIsKeptPerDeviceAsWellAsPerQueue)
+{
+    Gpu& g = freshGpu();
+    HostImage in(8, 8, 0.5f), out(8, 8);
+    const RenderSettings s = withGlow(withRadial(restingSettings()));
+    render(g, in, out, s);
+    EXPECT_EQ(g.device.buffersMade, 5u);
+    Gpu& second = freshGpu();
+    g.queue.device = &second.device;
+    render(g, in, out, s);
+    EXPECT_EQ(second.device.buffersMade, 5u);
+    EXPECT_EQ(g.device.buffersMade, 5u);
 }
 
 // Each set-up failure leaves with its message, stores nothing, and the next frame starts over.

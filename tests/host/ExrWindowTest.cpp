@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ImfChannelList.h>
-#include <ImfFrameBuffer.h>
-#include <ImfHeader.h>
-#include <ImfOutputFile.h>
+#include <openexr.h>
 
 #include <vector>
 
@@ -19,11 +16,9 @@ namespace kinova::host {
 namespace {
 
 // A 600 x 300 data window at (200, 100), from the top left, in a 1920 x 1080 display window;
-// each pixel's red and green name its column and row in the file.
+// each pixel's red and green name its column and row in the file. Written through OpenEXR's C
+// interface, which every C++ library can link.
 void writeWindowed(const std::string& path) {
-    const Imath::Box2i display(Imath::V2i(0, 0), Imath::V2i(1919, 1079));
-    const Imath::Box2i data(Imath::V2i(200, 100), Imath::V2i(799, 399));
-    Imf::Header header(display, data);
     const int w = 600, h = 300;
     std::vector<float> pixels(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
@@ -34,17 +29,41 @@ void writeWindowed(const std::string& path) {
             p[2] = 0.25f;
             p[3] = 1;
         }
-    Imf::FrameBuffer frame;
-    char* base = reinterpret_cast<char*>(pixels.data()) - (100 * w + 200) * 4 * sizeof(float);
-    const char* names[] = {"R", "G", "B", "A"};
-    for (int c = 0; c < 4; ++c) {
-        header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
-        frame.insert(names[c], Imf::Slice(Imf::FLOAT, base + c * sizeof(float), 4 * sizeof(float),
-                                          4 * sizeof(float) * w));
+    exr_context_t file = nullptr;
+    exr_context_initializer_t init = EXR_DEFAULT_CONTEXT_INITIALIZER;
+    ASSERT_EQ(exr_start_write(&file, path.c_str(), EXR_WRITE_FILE_DIRECTLY, &init), EXR_ERR_SUCCESS);
+    int part = 0;
+    ASSERT_EQ(exr_add_part(file, "", EXR_STORAGE_SCANLINE, &part), EXR_ERR_SUCCESS);
+    const exr_attr_box2i_t display{{0, 0}, {1919, 1079}}, data{{200, 100}, {799, 399}};
+    const exr_attr_v2f_t centre{0.0f, 0.0f};
+    ASSERT_EQ(exr_initialize_required_attr(file, part, &display, &data, 1.0f, &centre, 1.0f, EXR_LINEORDER_INCREASING_Y,
+                                           EXR_COMPRESSION_NONE),
+              EXR_ERR_SUCCESS);
+    const char* names[] = {"A", "B", "G", "R"};  // a file keeps its channels sorted by name
+    for (const char* name : names)
+        ASSERT_EQ(exr_add_channel(file, part, name, EXR_PIXEL_FLOAT, EXR_PERCEPTUALLY_LINEAR, 1, 1), EXR_ERR_SUCCESS);
+    ASSERT_EQ(exr_write_header(file), EXR_ERR_SUCCESS);
+    for (int y = data.min.y; y <= data.max.y; ++y) {
+        exr_chunk_info_t chunk;
+        ASSERT_EQ(exr_write_scanline_chunk_info(file, part, y, &chunk), EXR_ERR_SUCCESS);
+        exr_encode_pipeline_t encode;
+        ASSERT_EQ(exr_encoding_initialize(file, part, &chunk, &encode), EXR_ERR_SUCCESS);
+        for (int16_t c = 0; c < encode.channel_count; ++c) {
+            exr_coding_channel_info_t& channel = encode.channels[c];
+            const char k = channel.channel_name[0];
+            const int index = k == 'R' ? 0 : k == 'G' ? 1 : k == 'B' ? 2 : 3;
+            channel.user_bytes_per_element = sizeof(float);
+            channel.user_data_type = EXR_PIXEL_FLOAT;
+            channel.user_pixel_stride = 4 * sizeof(float);
+            channel.user_line_stride = 4 * sizeof(float) * w;
+            channel.encode_from_ptr =
+                reinterpret_cast<const uint8_t*>(&pixels[(static_cast<std::size_t>(y - data.min.y) * w) * 4 + index]);
+        }
+        ASSERT_EQ(exr_encoding_choose_default_routines(file, part, &encode), EXR_ERR_SUCCESS);
+        ASSERT_EQ(exr_encoding_run(file, part, &encode), EXR_ERR_SUCCESS);
+        exr_encoding_destroy(file, &encode);
     }
-    Imf::OutputFile file(path.c_str(), header);
-    file.setFrameBuffer(frame);
-    file.writePixels(h);
+    ASSERT_EQ(exr_finish(&file), EXR_ERR_SUCCESS);
 }
 
 // Pixels wrong against the file: the data window at its place (rows counted from the bottom

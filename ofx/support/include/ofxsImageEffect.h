@@ -320,7 +320,6 @@ private:
     std::string _clipName;
     PropertySet _clipProps;
     OfxImageClipHandle _clipHandle;
-    ImageEffect* _effect;
 };
 
 // Host image memory: a block the host may move between locks.

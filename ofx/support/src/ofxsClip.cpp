@@ -84,8 +84,9 @@ void* Image::getPixelAddress(int x, int y)
 
 // ---------------------------------------------------------------------------------------------
 
-Clip::Clip(ImageEffect* effect, const std::string& name, OfxImageClipHandle handle, OfxPropertySetHandle props)
-    : _clipName(name), _clipProps(props), _clipHandle(handle), _effect(effect)
+// The effect is part of the constructor's signature for the library's users; a clip needs nothing of it.
+Clip::Clip(ImageEffect*, const std::string& name, OfxImageClipHandle handle, OfxPropertySetHandle props)
+    : _clipName(name), _clipProps(props), _clipHandle(handle)
 {
 }
 

@@ -40,7 +40,8 @@ namespace {
 TEST(Allocation, CounterSeesAnAllocation)
 {
     const long before = allocations.load();
-    auto* p = new double(1.0);
+    // Kept in a volatile so that the compiler cannot elide the pair (clang does at -O2).
+    double* volatile p = new double(1.0);
     EXPECT_EQ(allocations.load() - before, 1);
     delete p;
 }
