@@ -34,8 +34,11 @@ void writeWindowed(const std::string& path) {
     ASSERT_EQ(exr_start_write(&file, path.c_str(), EXR_WRITE_FILE_DIRECTLY, &init), EXR_ERR_SUCCESS);
     int part = 0;
     ASSERT_EQ(exr_add_part(file, "", EXR_STORAGE_SCANLINE, &part), EXR_ERR_SUCCESS);
-    const exr_attr_box2i_t display{{0, 0}, {1919, 1079}}, data{{200, 100}, {799, 399}};
-    const exr_attr_v2f_t centre{0.0f, 0.0f};
+    exr_attr_box2i_t display, data;
+    display.min.x = 0, display.min.y = 0, display.max.x = 1919, display.max.y = 1079;
+    data.min.x = 200, data.min.y = 100, data.max.x = 799, data.max.y = 399;
+    exr_attr_v2f_t centre;
+    centre.x = centre.y = 0.0f;
     ASSERT_EQ(exr_initialize_required_attr(file, part, &display, &data, 1.0f, &centre, 1.0f, EXR_LINEORDER_INCREASING_Y,
                                            EXR_COMPRESSION_NONE),
               EXR_ERR_SUCCESS);
