@@ -104,6 +104,10 @@ void PluginFixture::loadAndDescribe() { ASSERT_EQ(load(), kOfxStatOK); }
 
 kinova::host::Instance* PluginFixture::instance()
 {
+    if (!plugin) {
+        ADD_FAILURE() << "the plug-in is not loaded";
+        return nullptr;
+    }
     try {
         return &plugin->createInstance(kOfxImageEffectContextFilter);
     } catch (const kinova::host::HostError& e) {
