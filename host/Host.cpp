@@ -26,6 +26,9 @@ const void* fetchSuite(OfxPropertySetHandle hostHandle, const char* name, int ve
     if (host && name) {
         const auto& withheld = host->options().withheldSuites;
         if (std::find(withheld.begin(), withheld.end(), name) != withheld.end()) suite = nullptr;
+        const auto& versions = host->options().withheldSuiteVersions;
+        if (std::find(versions.begin(), versions.end(), std::make_pair(std::string(name), version)) != versions.end())
+            suite = nullptr;
     }
     if (host) {
         host->recordSuiteRequest({name ? name : "(null)", version, suite != nullptr});

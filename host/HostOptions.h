@@ -3,6 +3,7 @@
 // these are fixed for the life of a Host.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ofxCore.h"
@@ -28,6 +29,8 @@ struct HostOptions {
     OfxStatus questionReply = kOfxStatReplyYes;
     // Suites the host pretends not to have (by name), to test a plug-in's refusal to load.
     std::vector<std::string> withheldSuites;
+    // One version of a suite the host pretends not to have, the others still offered.
+    std::vector<std::pair<std::string, int>> withheldSuiteVersions;
     // Renders on an extra copy of the instance whose frame rate, project size, extent and offset
     // and effect duration read 0, as some hosts' parallel renderers do.
     bool renderOnCopies = false;

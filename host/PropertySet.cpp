@@ -1,5 +1,7 @@
 #include "host/PropertySet.h"
 
+#include <algorithm>
+
 #include "host/Diagnostics.h"
 #include "host/Handles.h"
 #include "host/HostError.h"
@@ -170,6 +172,15 @@ void PropertySet::setReadOnly(std::string_view name, bool readOnly) {
     Property* p = find(name);
     if (!p) throw HostError("no property " + std::string(name) + " on " + role_);
     p->readOnly = readOnly;
+}
+
+void PropertySet::remove(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Property* p = find(name);
+    if (!p) return;
+    index_.erase(p->name);
+    properties_.erase(std::find_if(properties_.begin(), properties_.end(),
+                                   [&](const auto& q) { return q.get() == p; }));
 }
 
 Property* PropertySet::find(std::string_view name) {

@@ -66,6 +66,8 @@ public:
     // Declares every property of other with its current values (replacing those of the same name).
     void copyFrom(const PropertySet& other);
     void setReadOnly(std::string_view name, bool readOnly);
+    // Forgets a declaration, as a host that lacks the property (nothing when it is not declared).
+    void remove(std::string_view name);
 
     // Host-side access; throws HostError when the property is missing, of another type or the
     // index is out of range.

@@ -19,6 +19,7 @@ namespace {
 
 std::atomic<unsigned> configuredThreads{0};
 std::atomic<unsigned long long> jobsRun{0};
+std::atomic<unsigned> lastJobCount{0};
 
 thread_local bool spawned = false;
 thread_local unsigned spawnedIndex = 0;
@@ -130,7 +131,10 @@ OfxStatus runJob(OfxThreadFunctionV1 func, unsigned int nThreads, void* customAr
 OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg) {
     if (!func) return kOfxStatErrValue;
     if (nThreads == 0) return kOfxStatOK;
-    if (!spawned) ++jobsRun;
+    if (!spawned) {
+        ++jobsRun;
+        lastJobCount = nThreads;
+    }
     return runJob(func, nThreads, customArg);
 }
 
@@ -273,5 +277,7 @@ void forRows(int first, int last, const std::function<void(int, int)>& rows) {
 unsigned threadCount() { return cpus(); }
 
 unsigned long long multiThreadJobs() { return jobsRun.load(); }
+
+unsigned multiThreadLastCount() { return lastJobCount.load(); }
 
 }  // namespace kinova::host::suites

@@ -27,6 +27,8 @@ const OfxMultiThreadSuiteV1* multiThread();
 // How many times a plug-in has asked the multi-thread suite to run a job (nested calls aside),
 // in this process: tests that must know a plug-in spread its work over the host's threads.
 unsigned long long multiThreadJobs();
+// The thread count the last of those jobs asked for: a plug-in's split of its work by area.
+unsigned multiThreadLastCount();
 const OfxMessageSuiteV1* messageV1();
 const OfxMessageSuiteV2* messageV2();
 const OfxProgressSuiteV1* progressV1();

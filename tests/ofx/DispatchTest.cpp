@@ -1,9 +1,11 @@
 // Action dispatch: every exception becomes a status, and each action's arguments and answers
 // travel as the host expects.
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "TestNames.h"
 #include "TestPlugin.h"
@@ -20,13 +22,17 @@ void declareFilterClips(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum)
     desc.defineClip(kOfxImageEffectOutputClipName)->addSupportedComponent(OFX::ePixelComponentRGBA);
 }
 
-fakehost::PropertySet renderArgs(double time)
+// The arguments of a render action over the window (0, 0)-(8, 8), as a host writes them.
+std::unique_ptr<kinova::host::PropertySet> renderArgs(double time)
 {
-    fakehost::PropertySet in;
-    in.setDouble(kOfxPropTime, time);
-    for (int i = 0; i < 2; ++i) in.setDouble(kOfxImageEffectPropRenderScale, 1.0, i);
-    for (int i = 0; i < 4; ++i) in.setInt(kOfxImageEffectPropRenderWindow, i < 2 ? 0 : 8, i);
-    in.setString(kOfxImageEffectPropFieldToRender, kOfxImageFieldNone);
+    auto in = std::make_unique<kinova::host::PropertySet>("render arguments");
+    in->addDouble(kOfxPropTime, 1, {time});
+    in->addDouble(kOfxImageEffectPropRenderScale, 2, {1.0, 1.0});
+    in->addInt(kOfxImageEffectPropRenderWindow, 4, {0, 0, 8, 8});
+    in->addString(kOfxImageEffectPropFieldToRender, 1, {kOfxImageFieldNone});
+    in->addInt(kOfxImageEffectPropSequentialRenderStatus, 1, {0});
+    in->addInt(kOfxImageEffectPropInteractiveRenderStatus, 1, {0});
+    in->addInt(kOfxImageEffectPropRenderQualityDraft, 1, {0});
     return in;
 }
 
@@ -43,10 +49,10 @@ TEST_P(ExceptionToStatus, RenderFailureReachesTheHostAsAStatus)
     script().describeInContext = declareFilterClips;
     script().render = [](OFX::ImageEffect&, const OFX::RenderArguments&) { GetParam().raise(); };
     loadAndDescribe();
-    fakehost::Effect* e = instance();
+    kinova::host::Instance* e = instance();
     ASSERT_NE(e, nullptr);
-    fakehost::PropertySet in = renderArgs(3.0);
-    EXPECT_EQ(host->action(kOfxImageEffectActionRender, e->handle(), &in), GetParam().status) << GetParam().what;
+    EXPECT_EQ(action(kOfxImageEffectActionRender, e->handle(), renderArgs(3.0).get()), GetParam().status)
+        << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,13 +76,14 @@ TEST_F(PluginFixture, RenderArgumentsCarryTimeWindowAndGpuFlags)
     script().describeInContext = declareFilterClips;
     script().render = [&](OFX::ImageEffect&, const OFX::RenderArguments& a) { seen = a; };
     loadAndDescribe();
-    fakehost::Effect* e = instance();
+    kinova::host::Instance* e = instance();
+    ASSERT_NE(e, nullptr);
     int queue = 0;
-    fakehost::PropertySet in = renderArgs(12.5);
-    in.setInt(kOfxImageEffectPropMetalEnabled, 1);
-    in.setPointer(kOfxImageEffectPropMetalCommandQueue, &queue);
-    in.setInt(kOfxImageEffectPropRenderQualityDraft, 1);
-    ASSERT_EQ(host->action(kOfxImageEffectActionRender, e->handle(), &in), kOfxStatOK);
+    auto in = renderArgs(12.5);
+    in->addInt(kOfxImageEffectPropMetalEnabled, 1, {1});
+    in->addPointer(kOfxImageEffectPropMetalCommandQueue, 1, {&queue});
+    in->setInt(kOfxImageEffectPropRenderQualityDraft, 1);
+    ASSERT_EQ(action(kOfxImageEffectActionRender, e->handle(), in.get()), kOfxStatOK);
     EXPECT_EQ(seen.time, 12.5);
     EXPECT_EQ(seen.renderWindow.x2, 8);
     EXPECT_TRUE(seen.isEnabledMetalRender);
@@ -93,18 +100,25 @@ TEST_F(PluginFixture, FailedConstructionLeavesNoInstancePointer)
     script().describeInContext = declareFilterClips;
     script().construct = [](OFX::ImageEffect& e) { e.fetchDoubleParam("absent"); };
     loadAndDescribe();
-    OfxStatus status = kOfxStatOK;
-    EXPECT_EQ(host->createInstance(kOfxImageEffectContextFilter, &status), nullptr);
-    EXPECT_EQ(status, kOfxStatErrUnknown);
+    try {
+        plugin->createInstance(kOfxImageEffectContextFilter);
+        FAIL() << "the instance was made";
+    } catch (const kinova::host::HostError& e) {
+        EXPECT_EQ(e.status(), kOfxStatErrUnknown);
+    }
+    EXPECT_TRUE(plugin->instances().empty());
 }
 
 TEST_F(PluginFixture, InstanceActionsOnAHandleWithoutInstanceAreRefused)
 {
+    script().describeInContext = declareFilterClips;
     loadAndDescribe();
-    fakehost::Effect stray;
-    stray.props.setPointer(kOfxPropInstanceData, nullptr);
-    fakehost::PropertySet in = renderArgs(0.0);
-    EXPECT_EQ(host->action(kOfxImageEffectActionRender, stray.handle(), &in), kOfxStatErrBadHandle);
+    kinova::host::Instance* stray = instance();
+    ASSERT_NE(stray, nullptr);
+    void* data = stray->props().getPointer(kOfxPropInstanceData);
+    stray->props().setPointer(kOfxPropInstanceData, nullptr);
+    EXPECT_EQ(action(kOfxImageEffectActionRender, stray->handle(), renderArgs(0.0).get()), kOfxStatErrBadHandle);
+    stray->props().setPointer(kOfxPropInstanceData, data);
 }
 
 TEST_F(PluginFixture, IdentityNamesTheClipAndTime)
@@ -117,17 +131,22 @@ TEST_F(PluginFixture, IdentityNamesTheClipAndTime)
         return true;
     };
     loadAndDescribe();
-    fakehost::Effect* e = instance();
-    fakehost::PropertySet in = renderArgs(5.0), out;
-    EXPECT_EQ(host->action(kOfxImageEffectActionIsIdentity, e->handle(), &in, &out), kOfxStatReplyDefault);
-    in.setDouble(kOfxPropTime, 14.0);
-    ASSERT_EQ(host->action(kOfxImageEffectActionIsIdentity, e->handle(), &in, &out), kOfxStatOK);
-    EXPECT_EQ(out.getString(kOfxPropName), kOfxImageEffectSimpleSourceClipName);
-    EXPECT_EQ(out.getDouble(kOfxPropTime), 10.0);
+    kinova::host::Instance* e = instance();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->isIdentity(5.0).status, kOfxStatReplyDefault);
+    const kinova::host::IdentityAnswer identity = e->isIdentity(14.0);
+    ASSERT_EQ(identity.status, kOfxStatOK);
+    EXPECT_EQ(identity.clip, kOfxImageEffectSimpleSourceClipName);
+    EXPECT_EQ(identity.time, 10.0);
 }
 
 TEST_F(PluginFixture, FramesNeededWritesEveryRangeOfTheClip)
 {
+    // Hosts ask only effects with temporal access.
+    script().describe = [](OFX::ImageEffectDescriptor& d) {
+        d.addSupportedContext(OFX::eContextFilter);
+        d.setTemporalClipAccess(true);
+    };
     script().describeInContext = declareFilterClips;
     script().framesNeeded = [](OFX::ImageEffect& e, const OFX::FramesNeededArguments& a, OFX::FramesNeededSetter& s) {
         OFX::Clip* src = e.fetchClip(kOfxImageEffectSimpleSourceClipName);
@@ -135,33 +154,36 @@ TEST_F(PluginFixture, FramesNeededWritesEveryRangeOfTheClip)
         s.setFramesNeeded(*src, OfxRangeD{a.time, a.time});
     };
     loadAndDescribe();
-    fakehost::Effect* e = instance();
-    fakehost::PropertySet in, out;
-    in.setDouble(kOfxPropTime, 5.0);
-    ASSERT_EQ(host->action(kOfxImageEffectActionGetFramesNeeded, e->handle(), &in, &out), kOfxStatOK);
-    const std::string prop = std::string("OfxImageClipPropFrameRange_") + kOfxImageEffectSimpleSourceClipName;
-    ASSERT_EQ(out.dim(prop), 4);
-    EXPECT_EQ(out.getDouble(prop, 0), 4.0);
-    EXPECT_EQ(out.getDouble(prop, 1), 4.0);
-    EXPECT_EQ(out.getDouble(prop, 2), 5.0);
-    EXPECT_EQ(out.getDouble(prop, 3), 5.0);
+    kinova::host::Instance* e = instance();
+    ASSERT_NE(e, nullptr);
+    const kinova::host::FramesNeededAnswer needed = e->framesNeeded(5.0);
+    ASSERT_EQ(needed.status, kOfxStatOK);
+    // Read by the host from OfxImageClipPropFrameRange_Source, two values per range.
+    const std::vector<OfxRangeD>& ranges = needed.ranges.at(kOfxImageEffectSimpleSourceClipName);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0].min, 4.0);
+    EXPECT_EQ(ranges[0].max, 4.0);
+    EXPECT_EQ(ranges[1].min, 5.0);
+    EXPECT_EQ(ranges[1].max, 5.0);
 }
 
 TEST_F(PluginFixture, DefaultActionsAnswerReplyDefault)
 {
     script().describeInContext = declareFilterClips;
     loadAndDescribe();
-    fakehost::Effect* e = instance();
-    fakehost::PropertySet in = renderArgs(1.0), out;
-    in.setDouble(kOfxImageEffectPropRegionOfInterest, 0.0, 3);
-    for (const char* action : {kOfxImageEffectActionGetRegionOfDefinition, kOfxImageEffectActionGetRegionsOfInterest,
-                               kOfxImageEffectActionGetFramesNeeded, kOfxImageEffectActionGetClipPreferences,
-                               kOfxImageEffectActionGetTimeDomain, kOfxImageEffectActionIsIdentity,
-                               "OfxActionNobodyKnows"})
-        EXPECT_EQ(host->action(action, e->handle(), &in, &out), kOfxStatReplyDefault) << action;
-    for (const char* action : {kOfxActionPurgeCaches, kOfxActionSyncPrivateData, kOfxActionBeginInstanceEdit,
-                               kOfxActionEndInstanceEdit})
-        EXPECT_EQ(host->action(action, e->handle(), &in, &out), kOfxStatOK) << action;
+    kinova::host::Instance* e = instance();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->regionOfDefinition(1.0).status, kOfxStatReplyDefault);
+    EXPECT_EQ(e->regionsOfInterest(1.0, OfxRectD{0, 0, 8, 8}).status, kOfxStatReplyDefault);
+    EXPECT_EQ(e->framesNeeded(1.0).status, kOfxStatReplyDefault);
+    EXPECT_EQ(e->clipPreferences().status, kOfxStatReplyDefault);
+    EXPECT_EQ(e->timeDomain().status, kOfxStatReplyDefault);
+    EXPECT_EQ(e->isIdentity(1.0).status, kOfxStatReplyDefault);
+    EXPECT_EQ(action("OfxActionNobodyKnows", e->handle()), kOfxStatReplyDefault);
+    EXPECT_EQ(e->purgeCaches(), kOfxStatOK);
+    EXPECT_EQ(e->syncPrivateData(), kOfxStatOK);
+    EXPECT_EQ(e->beginEdit(), kOfxStatOK);
+    EXPECT_EQ(e->endEdit(), kOfxStatOK);
 }
 
 TEST_F(PluginFixture, InstanceChangedCarriesReasonTimeAndName)
@@ -176,15 +198,17 @@ TEST_F(PluginFixture, InstanceChangedCarriesReasonTimeAndName)
         EXPECT_EQ(a.time, 7.0);
     };
     loadAndDescribe();
-    fakehost::Effect* e = instance();
-    host->time = 7.0;
-    ASSERT_EQ(host->userSetValue(*e, "gain", {2.0}), kOfxStatOK);
-    fakehost::PropertySet in;
-    in.setString(kOfxPropType, kOfxTypeParameter);
-    in.setString(kOfxPropName, "gain");
-    in.setString(kOfxPropChangeReason, kOfxChangePluginEdited);
-    in.setDouble(kOfxPropTime, 7.0);
-    ASSERT_EQ(host->action(kOfxActionInstanceChanged, e->handle(), &in), kOfxStatOK);
+    kinova::host::Instance* e = instance();
+    ASSERT_NE(e, nullptr);
+    host->setTime(7.0);
+    ASSERT_EQ(e->setValue("gain", kinova::host::ParamValue(2.0)), kOfxStatOK);
+    kinova::host::PropertySet in("instance changed arguments");
+    in.addString(kOfxPropType, 1, {kOfxTypeParameter});
+    in.addString(kOfxPropName, 1, {"gain"});
+    in.addString(kOfxPropChangeReason, 1, {kOfxChangePluginEdited});
+    in.addDouble(kOfxPropTime, 1, {7.0});
+    in.addDouble(kOfxImageEffectPropRenderScale, 2, {1.0, 1.0});
+    ASSERT_EQ(action(kOfxActionInstanceChanged, e->handle(), &in), kOfxStatOK);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(std::string("gain"), OFX::eChangeUserEdit));
     EXPECT_EQ(seen[1], std::make_pair(std::string("gain"), OFX::eChangePluginEdit));
@@ -205,14 +229,13 @@ TEST_F(PluginFixture, DescriptorCapabilitiesAreWrittenAsTheStandardNamesThem)
         d.setSupportsCudaRender(false);
         d.setSupportsCPURender(false);
     };
-    ASSERT_EQ(host->load(), kOfxStatOK);
-    ASSERT_EQ(host->describe(), kOfxStatOK);
-    const fakehost::PropertySet& p = host->descriptor().props;
+    ASSERT_EQ(load(), kOfxStatOK);
+    const kinova::host::PropertySet& p = plugin->descriptor().props();
     EXPECT_EQ(p.getString(kOfxPropShortLabel), "S");
     EXPECT_EQ(p.getString(kOfxImageEffectPluginPropGrouping), "Group/Sub");
-    EXPECT_EQ(p.strings(kOfxImageEffectPropSupportedContexts),
+    EXPECT_EQ(p.getStrings(kOfxImageEffectPropSupportedContexts),
               (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
-    EXPECT_EQ(p.strings(kOfxImageEffectPropSupportedPixelDepths), (std::vector<std::string>{kOfxBitDepthFloat}));
+    EXPECT_EQ(p.getStrings(kOfxImageEffectPropSupportedPixelDepths), (std::vector<std::string>{kOfxBitDepthFloat}));
     EXPECT_EQ(p.getInt(kOfxImageEffectPropTemporalClipAccess), 1);
     EXPECT_EQ(p.getInt(kOfxImageEffectPropSupportsTiles), 0);
     EXPECT_EQ(p.getString(kOfxImageEffectPluginRenderThreadSafety), kOfxImageEffectRenderFullySafe);
@@ -223,25 +246,29 @@ TEST_F(PluginFixture, DescriptorCapabilitiesAreWrittenAsTheStandardNamesThem)
 
 TEST_F(PluginFixture, GpuCapabilitiesAreOptionalOnHostsWithoutThem)
 {
-    host->forgetGpuProperties();
+    options.gpuRenderProperties = false;
     script().describe = [](OFX::ImageEffectDescriptor& d) {
+        d.addSupportedContext(OFX::eContextFilter);
         d.setSupportsMetalRender(true);
         d.setSupportsOpenCLRender(true);
         d.setSupportsCPURender(true);
         d.setSupportsTiles(false);
     };
-    ASSERT_EQ(host->load(), kOfxStatOK);
-    EXPECT_EQ(host->describe(), kOfxStatOK);
-    EXPECT_FALSE(host->descriptor().props.has(kOfxImageEffectPropMetalRenderSupported));
-    EXPECT_EQ(host->descriptor().props.getInt(kOfxImageEffectPropSupportsTiles), 0);
+    ASSERT_EQ(load(), kOfxStatOK);
+    EXPECT_FALSE(plugin->descriptor().props().has(kOfxImageEffectPropMetalRenderSupported));
+    EXPECT_EQ(plugin->descriptor().props().getInt(kOfxImageEffectPropSupportsTiles), 0);
 }
 
 TEST_F(PluginFixture, AStandardPropertyTheHostDoesNotKnowFailsTheDescribe)
 {
-    host->forgetGpuProperties();
-    script().describe = [](OFX::ImageEffectDescriptor& d) { d.getPropertySet().propSetInt("OfxMadeUpProperty", 1); };
-    ASSERT_EQ(host->load(), kOfxStatOK);
-    EXPECT_EQ(host->describe(), kOfxStatFailed);
+    options.gpuRenderProperties = false;
+    script().describe = [](OFX::ImageEffectDescriptor& d) {
+        d.addSupportedContext(OFX::eContextFilter);
+        d.getPropertySet().propSetInt("OfxMadeUpProperty", 1);
+    };
+    // The load succeeds; the describe's failure is the status the host reports.
+    EXPECT_EQ(load(), kOfxStatFailed);
+    EXPECT_TRUE(host->plugins().empty());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Overlay interacts: registration, creation on the effect, event arguments and parameter slaving.
 
 #include <string>
+#include <vector>
 
 #include "TestPlugin.h"
+#include "host/Overlay.h"
 #include "ofxsImageEffect.h"
 #include "ofxsInteract.h"
 
@@ -55,6 +57,7 @@ protected:
         gLiveOverlays = 0;
         gOverlayEffect = nullptr;
         script().describe = [](OFX::ImageEffectDescriptor& d) {
+            d.addSupportedContext(OFX::eContextFilter);
             d.setOverlayInteractDescriptor(new TestOverlayDescriptor);
             d.setOverlayInteractDescriptor(new TestOverlayDescriptor);
         };
@@ -66,7 +69,7 @@ protected:
     }
     OfxPluginEntryPoint* overlayEntry(const char* property)
     {
-        return reinterpret_cast<OfxPluginEntryPoint*>(host->descriptor().props.getPointer(property));
+        return reinterpret_cast<OfxPluginEntryPoint*>(plugin->descriptor().props().getPointer(property));
     }
 };
 
@@ -80,7 +83,7 @@ TEST_F(Overlays, RegisteredForDrawSuiteHostsAndForOlderOnes)
 
 TEST_F(Overlays, NotRegisteredWhenTheHostHasNoOverlays)
 {
-    host->description().setInt(kOfxImageEffectPropSupportsOverlays, 0);
+    options.overlays = false;
     loadAndDescribe();
     EXPECT_EQ(overlayEntry(kOfxImageEffectPluginPropOverlayInteractV1), nullptr);
     EXPECT_EQ(overlayEntry(kOfxImageEffectPluginPropOverlayInteractV2), nullptr);
@@ -89,55 +92,59 @@ TEST_F(Overlays, NotRegisteredWhenTheHostHasNoOverlays)
 TEST_F(Overlays, InteractBelongsToItsEffectAndSlavesEachParameterOnce)
 {
     loadAndDescribe();
-    fakehost::Effect* e = instance();
-    OfxPluginEntryPoint* entry = overlayEntry(kOfxImageEffectPluginPropOverlayInteractV2);
-    OfxStatus status = kOfxStatFailed;
-    fakehost::Interact* i = host->createInteract(entry, *e, &status);
-    ASSERT_EQ(status, kOfxStatOK);
+    kinova::host::Instance* e = instance();
+    ASSERT_NE(e, nullptr);
+    kinova::host::Overlay& overlay = e->overlay();
+    EXPECT_EQ(overlay.version(), 2);
     EXPECT_EQ(gLiveOverlays, 1);
     EXPECT_EQ(gOverlayEffect, effectObject(e));
-    EXPECT_EQ(i->props.strings(kOfxInteractPropSlaveToParam), (std::vector<std::string>{"gain", "bias"}));
-    EXPECT_EQ(host->destroyInteract(entry, i), kOfxStatOK);
+    EXPECT_EQ(overlay.props().getStrings(kOfxInteractPropSlaveToParam), (std::vector<std::string>{"gain", "bias"}));
+    plugin->destroyInstance(*e);  // the overlay's destroy action goes first
     EXPECT_EQ(gLiveOverlays, 0);
 }
 
 TEST_F(Overlays, DrawUsesTheDrawContextAndNothingWithoutIt)
 {
     loadAndDescribe();
-    fakehost::Effect* e = instance();
+    kinova::host::Instance* e = instance();
+    ASSERT_NE(e, nullptr);
+    kinova::host::Overlay& overlay = e->overlay();
+    // A draw without a draw context, as hosts before the draw suite send it: the entry straight.
     OfxPluginEntryPoint* entry = overlayEntry(kOfxImageEffectPluginPropOverlayInteractV2);
-    fakehost::Interact* i = host->createInteract(entry, *e);
-    ASSERT_NE(i, nullptr);
-    fakehost::PropertySet args;
-    args.setPointer(kOfxPropEffectInstance, e->handle());
-    args.setDouble(kOfxPropTime, 3.0);
-    args.setDouble(kOfxInteractPropPixelScale, 2.0, 0);
-    args.setDouble(kOfxInteractPropPixelScale, 2.0, 1);
-    EXPECT_EQ(entry(kOfxInteractActionDraw, i->handle(), args.handle(), nullptr), kOfxStatReplyDefault);
-    EXPECT_TRUE(host->drawCalls.empty());
-    int context = 0;
-    args.setPointer(kOfxInteractPropDrawContext, &context);
-    EXPECT_EQ(entry(kOfxInteractActionDraw, i->handle(), args.handle(), nullptr), kOfxStatOK);
-    EXPECT_EQ(host->drawCalls, (std::vector<std::string>{"draw 2"}));
+    kinova::host::PropertySet args("draw arguments");
+    args.addPointer(kOfxPropEffectInstance, 1, {e->handle()});
+    args.addDouble(kOfxPropTime, 1, {3.0});
+    args.addDouble(kOfxInteractPropPixelScale, 2, {2.0, 2.0});
+    args.addDouble(kOfxInteractPropBackgroundColour, 3, {0, 0, 0});
+    args.addInt(kOfxInteractPropViewportSize, 2, {1920, 1080});
+    EXPECT_EQ(entry(kOfxInteractActionDraw, overlay.handle(), args.handle(), nullptr), kOfxStatReplyDefault);
+    kinova::host::ViewerState view;
+    view.time = 3.0;
+    view.pixelScale = OfxPointD{2.0, 2.0};
+    const kinova::host::DrawResult drawn = overlay.draw(view);
+    EXPECT_EQ(drawn.status, kOfxStatOK);
+    ASSERT_EQ(drawn.commands.size(), 1u);
+    EXPECT_EQ(drawn.commands[0].primitive, kOfxDrawPrimitiveLines);
+    ASSERT_EQ(drawn.commands[0].points.size(), 2u);
+    EXPECT_EQ(drawn.commands[0].points[1].x, 20.0);  // ten screen pixels at the pixel scale
 }
 
 TEST_F(Overlays, PenEventsCarryPositionsAndRedrawRequests)
 {
     loadAndDescribe();
-    fakehost::Effect* e = instance();
+    kinova::host::Instance* e = instance();
+    ASSERT_NE(e, nullptr);
+    kinova::host::Overlay& overlay = e->overlay();
+    const kinova::host::ViewerState view;
+    EXPECT_EQ(overlay.penDown(view, OfxPointD{12.0, 34.0}), kOfxStatOK);
+    EXPECT_EQ(overlay.redrawRequests(), 1);
+    EXPECT_EQ(overlay.penDown(view, OfxPointD{-1.0, 34.0}), kOfxStatReplyDefault);
+    EXPECT_EQ(overlay.penUp(view, OfxPointD{-1.0, 34.0}), kOfxStatReplyDefault);
+    EXPECT_EQ(overlay.loseFocus(view), kOfxStatOK);
     OfxPluginEntryPoint* entry = overlayEntry(kOfxImageEffectPluginPropOverlayInteractV2);
-    fakehost::Interact* i = host->createInteract(entry, *e);
-    ASSERT_NE(i, nullptr);
-    fakehost::PropertySet args;
-    args.setDouble(kOfxInteractPropPenPosition, 12.0, 0);
-    args.setDouble(kOfxInteractPropPenPosition, 34.0, 1);
-    EXPECT_EQ(entry(kOfxInteractActionPenDown, i->handle(), args.handle(), nullptr), kOfxStatOK);
-    EXPECT_EQ(i->redraws, 1);
-    args.setDouble(kOfxInteractPropPenPosition, -1.0, 0);
-    EXPECT_EQ(entry(kOfxInteractActionPenDown, i->handle(), args.handle(), nullptr), kOfxStatReplyDefault);
-    EXPECT_EQ(entry(kOfxInteractActionPenUp, i->handle(), args.handle(), nullptr), kOfxStatReplyDefault);
-    EXPECT_EQ(entry(kOfxInteractActionLoseFocus, i->handle(), args.handle(), nullptr), kOfxStatOK);
-    EXPECT_EQ(entry("OfxInteractActionNobodyKnows", i->handle(), args.handle(), nullptr), kOfxStatReplyDefault);
+    kinova::host::PropertySet args("interact arguments");
+    args.addPointer(kOfxPropEffectInstance, 1, {e->handle()});
+    EXPECT_EQ(entry("OfxInteractActionNobodyKnows", overlay.handle(), args.handle(), nullptr), kOfxStatReplyDefault);
     EXPECT_EQ(entry(kOfxInteractActionDraw, nullptr, args.handle(), nullptr), kOfxStatErrBadHandle);
 }
 

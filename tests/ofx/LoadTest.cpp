@@ -24,20 +24,30 @@ TEST(EntryPoints, ListTheOneFactoryWithItsIdentity)
     EXPECT_EQ(OfxGetPlugin(-1), nullptr);
 }
 
+namespace {
+
+// Straight into the main entry: before any load there is no host object to call through.
+OfxStatus mainEntry(const char* action, const void* handle)
+{
+    return testplugin::plugin()->mainEntry(action, handle, nullptr, nullptr);
+}
+
+}  // namespace
+
 TEST_F(PluginFixture, ActionsBeforeLoadOrWithoutHostFail)
 {
-    fakehost::Effect e;
-    EXPECT_EQ(host->action(kOfxActionDescribe, e.handle()), kOfxStatErrMissingHostFeature);
-    EXPECT_EQ(host->action(nullptr, e.handle()), kOfxStatFailed);
+    int notAnEffect = 0;
+    EXPECT_EQ(mainEntry(kOfxActionDescribe, &notAnEffect), kOfxStatErrMissingHostFeature);
+    EXPECT_EQ(mainEntry(nullptr, &notAnEffect), kOfxStatFailed);
     OfxSetHost(nullptr);
-    EXPECT_EQ(host->action(kOfxActionLoad, nullptr), kOfxStatErrMissingHostFeature);
+    EXPECT_EQ(mainEntry(kOfxActionLoad, nullptr), kOfxStatErrMissingHostFeature);
 }
 
 TEST_F(PluginFixture, OfxSetHostIsEnoughToLoad)
 {
-    EXPECT_EQ(OfxSetHost(host->ofxHost()), kOfxStatOK);
-    EXPECT_EQ(host->action(kOfxActionLoad, nullptr), kOfxStatOK);
-    EXPECT_EQ(host->action(kOfxActionUnload, nullptr), kOfxStatOK);
+    EXPECT_EQ(OfxSetHost(made().ofxHost()), kOfxStatOK);
+    EXPECT_EQ(mainEntry(kOfxActionLoad, nullptr), kOfxStatOK);
+    EXPECT_EQ(mainEntry(kOfxActionUnload, nullptr), kOfxStatOK);
 }
 
 struct SuiteCase {
@@ -50,11 +60,8 @@ class SuiteAtLoad : public PluginFixture, public ::testing::WithParamInterface<S
 
 TEST_P(SuiteAtLoad, MandatorySuitesFailTheLoadOptionalOnesDoNot)
 {
-    host->withholdSuite(GetParam().name, GetParam().version);
-    EXPECT_EQ(host->load(), GetParam().load);
-    if (GetParam().load == kOfxStatOK) {
-        EXPECT_EQ(host->describe(), kOfxStatOK);
-    }
+    options.withheldSuiteVersions = {{GetParam().name, GetParam().version}};
+    EXPECT_EQ(load(), GetParam().load);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, SuiteAtLoad,
@@ -78,18 +85,18 @@ INSTANTIATE_TEST_SUITE_P(Suites, SuiteAtLoad,
 
 TEST_F(PluginFixture, InteractSuiteIsOnlyAskedForWhenTheHostHasOverlays)
 {
-    host->description().setInt(kOfxImageEffectPropSupportsOverlays, 0);
-    host->withholdSuite(kOfxInteractSuite, 1);
-    ASSERT_EQ(host->load(), kOfxStatOK);
-    for (const auto& asked : host->suitesAsked) EXPECT_NE(asked.first, kOfxInteractSuite);
+    options.overlays = false;
+    options.withheldSuites = {kOfxInteractSuite};
+    ASSERT_EQ(load(), kOfxStatOK);
+    for (const auto& asked : host->suiteRequests()) EXPECT_NE(asked.name, kOfxInteractSuite);
 }
 
 class RequiredHostProperty : public PluginFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RequiredHostProperty, MissingFailsTheLoad)
 {
-    host->description().remove(GetParam());
-    EXPECT_EQ(host->load(), kOfxStatErrMissingHostFeature);
+    made().description().remove(GetParam());
+    EXPECT_EQ(load(), kOfxStatErrMissingHostFeature);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,15 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PluginFixture, HostDescriptionIsReadAtLoad)
 {
-    host->description().setInt(kOfxImageEffectPropTemporalClipAccess, 0);
-    host->description().setInt(kOfxParamHostPropMaxParameters, 250);
-    host->description().setInt(kOfxParamHostPropPageRowColumnCount, 12, 0);
-    host->description().setInt(kOfxParamHostPropPageRowColumnCount, 3, 1);
-    host->description().setString(kOfxImageEffectPropMetalRenderSupported, "true");
-    ASSERT_EQ(host->load(), kOfxStatOK);
+    options.name = "com.example.otherhost";
+    options.label = "Other host";
+    options.temporalClipAccess = false;
+    kinova::host::PropertySet& description = made().description();
+    description.setInt(kOfxParamHostPropMaxParameters, 250);
+    description.setInt(kOfxParamHostPropPageRowColumnCount, 12, 0);
+    description.setInt(kOfxParamHostPropPageRowColumnCount, 3, 1);
+    description.setString(kOfxImageEffectPropMetalRenderSupported, "true");
+    ASSERT_EQ(load(), kOfxStatOK);
     const OFX::ImageEffectHostDescription& d = *OFX::getImageEffectHostDescription();
-    EXPECT_EQ(d.hostName, "com.example.fakehost");
-    EXPECT_EQ(d.hostLabel, "Fake host");
+    EXPECT_EQ(d.hostName, "com.example.otherhost");
+    EXPECT_EQ(d.hostLabel, "Other host");
     EXPECT_EQ(d.APIVersionMajor, 1);
     EXPECT_EQ(d.APIVersionMinor, 4);
     EXPECT_FALSE(d.temporalClipAccess);
@@ -150,35 +160,37 @@ TEST_F(PluginFixture, NativeOriginAndStringChoiceSupportAreReadFromTheHost)
         {nullptr, OFX::eNativeOriginBottomLeft},
     };
     for (const auto& c : cases) {
+        host.reset();
+        kinova::host::PropertySet& description = made().description();
         if (c.origin)
-            host->description().declareStrings(kOfxImageEffectHostPropNativeOrigin, {c.origin});
+            description.addString(kOfxImageEffectHostPropNativeOrigin, 1, {c.origin});
         else
-            host->description().remove(kOfxImageEffectHostPropNativeOrigin);
-        ASSERT_EQ(host->load(), kOfxStatOK);
+            description.remove(kOfxImageEffectHostPropNativeOrigin);
+        description.setInt(kOfxParamHostPropSupportsStrChoice, 1);
+        description.setInt(kOfxParamHostPropSupportsStrChoiceAnimation, 0);
+        ASSERT_EQ(load(), kOfxStatOK);
         const OFX::ImageEffectHostDescription& d = *OFX::getImageEffectHostDescription();
         EXPECT_EQ(d.nativeOrigin, c.expected) << (c.origin ? c.origin : "(absent)");
         EXPECT_TRUE(d.supportsStrChoice);
         EXPECT_FALSE(d.supportsStrChoiceAnimation);
-        ASSERT_EQ(host->unload(), kOfxStatOK);
     }
 }
 
 TEST_F(PluginFixture, LoadsAreCountedAndTheLastUnloadReleasesTheHost)
 {
-    ASSERT_EQ(host->load(), kOfxStatOK);
-    ASSERT_EQ(host->action(kOfxActionLoad, nullptr), kOfxStatOK);
-    ASSERT_EQ(host->action(kOfxActionUnload, nullptr), kOfxStatOK);
-    fakehost::Effect e;
-    e.props.setString(kOfxPropType, kOfxTypeImageEffect);
-    EXPECT_EQ(host->action(kOfxActionDescribe, e.handle()), kOfxStatOK);
-    ASSERT_EQ(host->unload(), kOfxStatOK);
-    EXPECT_EQ(host->action(kOfxActionDescribe, e.handle()), kOfxStatErrMissingHostFeature);
+    ASSERT_EQ(load(), kOfxStatOK);
+    const void* descriptor = plugin->descriptor().handle();
+    ASSERT_EQ(action(kOfxActionLoad, nullptr), kOfxStatOK);
+    ASSERT_EQ(action(kOfxActionUnload, nullptr), kOfxStatOK);
+    EXPECT_EQ(action(kOfxActionDescribe, descriptor), kOfxStatOK);
+    ASSERT_EQ(action(kOfxActionUnload, nullptr), kOfxStatOK);
+    EXPECT_EQ(action(kOfxActionDescribe, descriptor), kOfxStatErrMissingHostFeature);
 }
 
 TEST_F(PluginFixture, AFactoryLoadThatThrowsFailsAndUndoesTheLoad)
 {
     testplugin::script().load = [] { throw std::runtime_error("no licence"); };
-    EXPECT_EQ(host->load(), kOfxStatFailed);
-    fakehost::Effect e;
-    EXPECT_EQ(host->action(kOfxActionDescribe, e.handle()), kOfxStatErrMissingHostFeature);
+    EXPECT_EQ(load(), kOfxStatFailed);
+    int notAnEffect = 0;
+    EXPECT_EQ(mainEntry(kOfxActionDescribe, &notAnEffect), kOfxStatErrMissingHostFeature);
 }

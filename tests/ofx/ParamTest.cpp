@@ -72,21 +72,21 @@ protected:
         PluginFixture::SetUp();
         script().describeInContext = declareSet;
         loadAndDescribe();
-        desc = host->contextDescriptor(kOfxImageEffectContextFilter);
+        desc = plugin->contextDescriptor(kOfxImageEffectContextFilter);
         e = instance();
         ASSERT_NE(e, nullptr);
         effect = effectObject(e);
     }
-    const fakehost::PropertySet& props(const std::string& name) { return desc->params.find(name)->props; }
+    const kinova::host::PropertySet& props(const std::string& name) { return desc->params().find(name)->props(); }
 
-    fakehost::Effect* desc = nullptr;
-    fakehost::Effect* e = nullptr;
+    kinova::host::Effect* desc = nullptr;
+    kinova::host::Instance* e = nullptr;
     OFX::ImageEffect* effect = nullptr;
 };
 
 TEST_F(Params, DescriptorsWriteTheStandardProperties)
 {
-    const fakehost::PropertySet& gain = props("gain");
+    const kinova::host::PropertySet& gain = props("gain");
     EXPECT_EQ(gain.getString(kOfxPropShortLabel), "G");
     EXPECT_EQ(gain.getDouble(kOfxParamPropDefault), 0.5);
     EXPECT_EQ(gain.getDouble(kOfxParamPropMin), -2.0);
@@ -99,13 +99,13 @@ TEST_F(Params, DescriptorsWriteTheStandardProperties)
     EXPECT_EQ(gain.getString(kOfxParamPropParent), "grp");
     EXPECT_EQ(gain.getString(kOfxParamPropHint), "hint");
 
-    const fakehost::PropertySet& pos = props("pos");
+    const kinova::host::PropertySet& pos = props("pos");
     EXPECT_EQ(pos.getDouble(kOfxParamPropDefault, 1), -4.0);
     EXPECT_EQ(pos.getDouble(kOfxParamPropMin, 1), -20.0);
     EXPECT_EQ(pos.getDouble(kOfxParamPropMax, 0), 10.0);
 
-    const fakehost::PropertySet& mode = props("mode");
-    EXPECT_EQ(mode.strings(kOfxParamPropChoiceOption), (std::vector<std::string>{"A", "B", "C"}));
+    const kinova::host::PropertySet& mode = props("mode");
+    EXPECT_EQ(mode.getStrings(kOfxParamPropChoiceOption), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(mode.getInt(kOfxParamPropDefault), 2);
     for (const char* flag : {kOfxParamPropAnimates, kOfxParamPropPersistant, kOfxParamPropCanUndo,
                              kOfxParamPropEvaluateOnChange})
@@ -115,16 +115,16 @@ TEST_F(Params, DescriptorsWriteTheStandardProperties)
     EXPECT_EQ(props("on").getInt(kOfxParamPropDefault), 1);
     EXPECT_EQ(props("status").getString(kOfxParamPropStringMode), kOfxParamStringIsLabel);
     EXPECT_EQ(props("grp").getInt(kOfxParamPropGroupOpen), 0);
-    EXPECT_EQ(props("Main").strings(kOfxParamPropPageChild),
+    EXPECT_EQ(props("Main").getStrings(kOfxParamPropPageChild),
               (std::vector<std::string>{"go", "gain", "pos", "mode", "on", "status"}));
 }
 
 TEST_F(Params, StringChoiceDescriptorWritesEnumerationsBesideTheShownOptions)
 {
-    const fakehost::PropertySet& look = props("look");
+    const kinova::host::PropertySet& look = props("look");
     EXPECT_EQ(look.getString(kOfxParamPropType), kOfxParamTypeStrChoice);
-    EXPECT_EQ(look.strings(kOfxParamPropChoiceEnum), (std::vector<std::string>{"warm", "cold", "none"}));
-    EXPECT_EQ(look.strings(kOfxParamPropChoiceOption), (std::vector<std::string>{"Warm", "Cold", "None"}));
+    EXPECT_EQ(look.getStrings(kOfxParamPropChoiceEnum), (std::vector<std::string>{"warm", "cold", "none"}));
+    EXPECT_EQ(look.getStrings(kOfxParamPropChoiceOption), (std::vector<std::string>{"Warm", "Cold", "None"}));
     // Options without an order of their own keep their place.
     const int orders[] = {0, 5, 2};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(look.getInt(kOfxParamPropChoiceOrder, i), orders[i]) << i;
@@ -176,6 +176,21 @@ void declareCurves(OFX::ImageEffectDescriptor& d, OFX::ContextEnum)
     lut->addControlPoint(1, 0.0, 1.0, 0.25, false);
 }
 
+// Two contexts, so a failure in one leaves the other to load with.
+void describeFilterAndGeneral(OFX::ImageEffectDescriptor& d)
+{
+    d.addSupportedContext(OFX::eContextFilter);
+    d.addSupportedContext(OFX::eContextGeneral);
+}
+
+void curvesInGeneralOnly(OFX::ImageEffectDescriptor& d, OFX::ContextEnum context)
+{
+    if (context == OFX::eContextGeneral)
+        declareCurves(d, context);
+    else
+        d.defineClip(kOfxImageEffectOutputClipName);
+}
+
 class Curves : public PluginFixture {
 protected:
     void SetUp() override
@@ -183,31 +198,36 @@ protected:
         PluginFixture::SetUp();
         script().describeInContext = declareCurves;
         loadAndDescribe();
-        desc = host->contextDescriptor(kOfxImageEffectContextFilter);
+        desc = plugin->contextDescriptor(kOfxImageEffectContextFilter);
         e = instance();
         ASSERT_NE(e, nullptr);
         lut = effectObject(e)->fetchParametricParam("lut");
     }
-    fakehost::Effect* desc = nullptr;
-    fakehost::Effect* e = nullptr;
+    kinova::host::Effect* desc = nullptr;
+    kinova::host::Instance* e = nullptr;
     OFX::ParametricParam* lut = nullptr;
 };
 
 TEST_F(Curves, DescriptorWritesDimensionsRangeLabelsColoursAndDefaultCurves)
 {
-    const fakehost::Param* p = desc->params.find("lut");
-    EXPECT_EQ(p->props.getString(kOfxParamPropType), kOfxParamTypeParametric);
-    EXPECT_EQ(p->props.getInt(kOfxParamPropParametricDimension), 3);
-    EXPECT_EQ(p->props.getDouble(kOfxParamPropParametricRange, 1), 2.0);
-    EXPECT_EQ(p->props.strings(kOfxParamPropDimensionLabel), (std::vector<std::string>{"red", "green", "blue"}));
+    const kinova::host::Param* p = desc->params().find("lut");
+    EXPECT_EQ(p->props().getString(kOfxParamPropType), kOfxParamTypeParametric);
+    EXPECT_EQ(p->props().getInt(kOfxParamPropParametricDimension), 3);
+    EXPECT_EQ(p->props().getDouble(kOfxParamPropParametricRange, 1), 2.0);
+    EXPECT_EQ(p->props().getStrings(kOfxParamPropDimensionLabel), (std::vector<std::string>{"red", "green", "blue"}));
     // Colours are three doubles per curve: green's green component is the fifth.
-    EXPECT_EQ(p->props.getDouble(kOfxParamPropParametricUIColour, 4), 1.0);
-    EXPECT_EQ(p->props.getDouble(kOfxParamPropParametricUIColour, 3), 0.0);
+    EXPECT_EQ(p->props().getDouble(kOfxParamPropParametricUIColour, 4), 1.0);
+    EXPECT_EQ(p->props().getDouble(kOfxParamPropParametricUIColour, 3), 0.0);
     using Points = std::vector<std::pair<double, double>>;
-    ASSERT_EQ(p->curves.size(), 3u);
-    EXPECT_EQ(p->curves[0], (Points{{0.0, 0.0}, {2.0, 2.0}}));  // the identity spans the range
-    EXPECT_EQ(p->curves[1], (Points{{1.0, 0.25}}));
-    EXPECT_TRUE(p->curves[2].empty());
+    const auto points = [&](int curve) {
+        Points out;
+        for (const auto& c : p->controlPoints(curve)) out.emplace_back(c.key, c.value);
+        return out;
+    };
+    ASSERT_EQ(p->curveCount(), 3);
+    EXPECT_EQ(points(0), (Points{{0.0, 0.0}, {2.0, 2.0}}));  // the identity spans the range
+    EXPECT_EQ(points(1), (Points{{1.0, 0.25}}));
+    EXPECT_TRUE(points(2).empty());
 }
 
 TEST_F(Curves, InstanceEvaluatesAndEditsItsCurves)
@@ -252,23 +272,26 @@ TEST_F(Curves, ACurveOrPointTheParameterLacksIsTheHostsError)
 
 TEST_F(PluginFixture, WithoutTheParametricSuiteCurvesCannotBeDescribed)
 {
-    host->withholdSuite(kOfxParametricParameterSuite, 1);
-    script().describeInContext = declareCurves;
-    ASSERT_EQ(host->load(), kOfxStatOK);  // the suite is optional at load
-    ASSERT_EQ(host->describe(), kOfxStatOK);
-    EXPECT_EQ(host->describeInContext(kOfxImageEffectContextFilter), kOfxStatErrMissingHostFeature);
+    options.withheldSuites = {kOfxParametricParameterSuite};
+    script().describe = describeFilterAndGeneral;
+    script().describeInContext = curvesInGeneralOnly;
+    ASSERT_EQ(load(), kOfxStatOK);  // the suite is optional at load
+    EXPECT_EQ(plugin->contextStatus(kOfxImageEffectContextFilter), kOfxStatOK);
+    EXPECT_EQ(plugin->contextStatus(kOfxImageEffectContextGeneral), kOfxStatErrMissingHostFeature);
 }
 
 TEST_F(PluginFixture, RedefiningANameAsAnotherTypeFailsTheDescribe)
 {
-    script().describeInContext = [](OFX::ImageEffectDescriptor& d, OFX::ContextEnum) {
+    script().describe = describeFilterAndGeneral;
+    script().describeInContext = [](OFX::ImageEffectDescriptor& d, OFX::ContextEnum context) {
+        d.defineClip(kOfxImageEffectOutputClipName);
+        if (context != OFX::eContextGeneral) return;
         OFX::DoubleParamDescriptor* a = d.defineDoubleParam("x");
         EXPECT_EQ(d.defineDoubleParam("x"), a);
         d.defineBooleanParam("x");
     };
-    ASSERT_EQ(host->load(), kOfxStatOK);
-    ASSERT_EQ(host->describe(), kOfxStatOK);
-    EXPECT_EQ(host->describeInContext(kOfxImageEffectContextFilter), kOfxStatFailed);
+    ASSERT_EQ(load(), kOfxStatOK);
+    EXPECT_EQ(plugin->contextStatus(kOfxImageEffectContextGeneral), kOfxStatFailed);
 }
 
 TEST_F(Params, DoubleKeysInterpolateAndCount)
@@ -322,8 +345,8 @@ TEST_F(Params, EveryTypeReadsAndWritesThroughTheVariadicCalls)
     status->setValue("busy");
     EXPECT_EQ(status->getValueAtTime(4.0), "busy");
 
-    EXPECT_EQ(host->changes.size(), 5u);
-    EXPECT_EQ(host->changes.back().name, "status");
+    EXPECT_EQ(e->changes().size(), 5u);
+    EXPECT_EQ(e->changes().back().name, "status");
 }
 
 TEST_F(Params, ChoiceOptionsCanBeRebuiltOnTheInstance)
@@ -372,23 +395,24 @@ TEST_F(Params, EditBlocksReachTheHostByName)
     effect->beginEditBlock("Move it");
     effect->fetchDoubleParam("gain")->setValue(2.0);
     effect->endEditBlock();
-    EXPECT_EQ(e->params.editBlocks, (std::vector<std::string>{"Move it"}));
-    EXPECT_EQ(e->params.closedBlocks, 1);
+    const std::vector<kinova::host::EditBlockRecord> blocks = e->editBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].name, "Move it");
+    EXPECT_TRUE(blocks[0].closed);
     EXPECT_THROW(effect->endEditBlock(), OFX::Exception::Suite);
 }
 
 TEST_F(Params, ProjectAndTimeLineQueries)
 {
-    host->time = 42.0;
-    host->firstTime = 3.0;
-    host->lastTime = 90.0;
+    host->setTime(42.0);
+    host->setTimeBounds(3.0, 90.0);
     EXPECT_EQ(effect->timeLineGetTime(), 42.0);
     double t1 = 0, t2 = 0;
     effect->timeLineGetBounds(t1, t2);
     EXPECT_EQ(t1, 3.0);
     EXPECT_EQ(t2, 90.0);
     effect->timeLineGotoTime(7.0);
-    EXPECT_EQ(host->time, 7.0);
+    EXPECT_EQ(host->time(), 7.0);
     EXPECT_EQ(effect->getProjectSize().x, 1920.0);
     EXPECT_EQ(effect->getProjectExtent().y, 1080.0);
     EXPECT_EQ(effect->getProjectOffset().x, 0.0);
@@ -397,7 +421,9 @@ TEST_F(Params, ProjectAndTimeLineQueries)
     EXPECT_EQ(effect->getEffectDuration(), 72.0);
     EXPECT_EQ(effect->getContext(), OFX::eContextFilter);
     EXPECT_EQ(effect->sendMessage(OFX::Message::eMessageError, "id", "100% failed"), OFX::Message::eMessageReplyOK);
-    EXPECT_EQ(host->messages.back(), std::string(kOfxMessageError) + ": 100% failed");
+    ASSERT_FALSE(host->messages().empty());
+    EXPECT_EQ(host->messages().back().type, kOfxMessageError);
+    EXPECT_EQ(host->messages().back().text, "100% failed");
 }
 
 }  // namespace

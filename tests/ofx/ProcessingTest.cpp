@@ -1,6 +1,8 @@
 // The image processor: threads per window, bands of rows, and the choice between CPU and GPU.
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -8,6 +10,8 @@
 
 #include "TestNames.h"
 #include "TestPlugin.h"
+#include "host/Image.h"
+#include "host/suites/Suites.h"
 #include "ofxsProcessing.H"
 
 using testplugin::PluginFixture;
@@ -106,63 +110,70 @@ public:
     std::string path = "cpu";
 };
 
+// Each case runs inside a render action of a 256 x 96 output, where the host hands out images.
 class Processing : public PluginFixture {
 protected:
-    void SetUp() override
+    using Body = std::function<void(OFX::ImageEffect&, OFX::Image&)>;
+
+    // Loads with the host's thread count, then renders once running body over the output image.
+    void renderRunning(unsigned threads, Body body)
     {
-        PluginFixture::SetUp();
+        options.threads = threads;
         script().describeInContext = [](OFX::ImageEffectDescriptor& d, OFX::ContextEnum) {
             d.defineClip(kOfxImageEffectOutputClipName);
         };
+        script().render = [&](OFX::ImageEffect& effect, const OFX::RenderArguments&) {
+            std::unique_ptr<OFX::Image> image(effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(0.0));
+            ASSERT_NE(image, nullptr);
+            body(effect, *image);
+            image.reset();
+            imagesAfter = kinova::host::images::countOf(e);
+        };
         loadAndDescribe();
-        fakehost::Effect* e = instance();
+        e = instance();
         ASSERT_NE(e, nullptr);
-        fakehost::Clip& out = *e->clips.at(kOfxImageEffectOutputClipName);
-        out.hasImages = true;
-        out.imageBounds = OfxRectI{0, 0, 256, 96};
-        effect = effectObject(e);
-        image.reset(effect->fetchClip(kOfxImageEffectOutputClipName)->fetchImage(0.0));
-        ASSERT_NE(image, nullptr);
+        kinova::host::RenderRequest request;
+        request.outputBounds = OfxRectI{0, 0, 256, 96};
+        ASSERT_EQ(e->render(0, request).status, kOfxStatOK);
     }
-    void TearDown() override
-    {
-        image.reset();
-        PluginFixture::TearDown();
-    }
-    OFX::ImageEffect* effect = nullptr;
-    std::unique_ptr<OFX::Image> image;
+
+    kinova::host::Instance* e = nullptr;
+    std::size_t imagesAfter = 0;
 };
 
 TEST_F(Processing, EveryRowOfTheWindowOnceOnTheHostThreads)
 {
-    host->numCPUs = 3;
-    Recorder r(*effect);
-    r.setDstImg(image.get());
-    r.setRenderWindow(OfxRectI{10, 5, 200, 90});
-    r.process();
-    EXPECT_EQ(r.path, "cpu");
-    EXPECT_EQ(host->maxThreadsAsked.load(), 3);
-    EXPECT_EQ(r.bands, 3);
-    ASSERT_EQ(r.rows.size(), 85u);
-    for (const auto& row : r.rows) EXPECT_EQ(row.second, 1) << "row " << row.first;
-    EXPECT_EQ(r.rows.begin()->first, 5);
-    EXPECT_EQ(r.rows.rbegin()->first, 89);
+    renderRunning(3, [](OFX::ImageEffect& effect, OFX::Image& image) {
+        Recorder r(effect);
+        r.setDstImg(&image);
+        r.setRenderWindow(OfxRectI{10, 5, 200, 90});
+        r.process();
+        EXPECT_EQ(r.path, "cpu");
+        EXPECT_EQ(kinova::host::suites::multiThreadLastCount(), 3u);
+        EXPECT_EQ(r.bands, 3);
+        ASSERT_EQ(r.rows.size(), 85u);
+        for (const auto& row : r.rows) EXPECT_EQ(row.second, 1) << "row " << row.first;
+        EXPECT_EQ(r.rows.begin()->first, 5);
+        EXPECT_EQ(r.rows.rbegin()->first, 89);
+    });
 }
 
 TEST_F(Processing, WindowOutsideTheDestinationDoesNothing)
 {
-    for (OfxRectI window : {OfxRectI{-1, 0, 10, 10}, OfxRectI{0, 0, 257, 10}, OfxRectI{0, 90, 10, 97},
-                            OfxRectI{5, 5, 5, 50}}) {
-        Recorder r(*effect);
-        r.setDstImg(image.get());
-        r.setRenderWindow(window);
-        r.process();
-        EXPECT_EQ(r.bands, 0);
-    }
-    Recorder none(*effect);
-    none.setRenderWindow(OfxRectI{0, 0, 10, 10});
-    none.process();
-    EXPECT_EQ(none.bands, 0);
+    renderRunning(4, [](OFX::ImageEffect& effect, OFX::Image& image) {
+        for (OfxRectI window : {OfxRectI{-1, 0, 10, 10}, OfxRectI{0, 0, 257, 10}, OfxRectI{0, 90, 10, 97},
+                                OfxRectI{5, 5, 5, 50}}) {
+            Recorder r(effect);
+            r.setDstImg(&image);
+            r.setRenderWindow(window);
+            r.process();
+            EXPECT_EQ(r.bands, 0);
+        }
+        Recorder none(effect);
+        none.setRenderWindow(OfxRectI{0, 0, 10, 10});
+        none.process();
+        EXPECT_EQ(none.bands, 0);
+    });
 }
 
 TEST_F(Processing, EnabledGpuApiTakesTheWholeFrame)
@@ -171,61 +182,69 @@ TEST_F(Processing, EnabledGpuApiTakesTheWholeFrame)
         bool openCL, cuda, metal;
         const char* path;
     };
-    for (const Case& c : {Case{false, false, true, "metal"}, Case{false, true, true, "cuda"},
-                          Case{false, false, false, "cpu"}}) {
-        OFX::RenderArguments args;
-        args.isEnabledOpenCLRender = c.openCL;
-        args.isEnabledCudaRender = c.cuda;
-        args.isEnabledMetalRender = c.metal;
-        Recorder r(*effect);
-        r.setDstImg(image.get());
-        r.setRenderWindow(OfxRectI{0, 0, 256, 96});
-        r.setGPURenderArgs(args);
-        r.process();
-        EXPECT_EQ(r.path, c.path);
-        EXPECT_EQ(r.bands > 0, std::string(c.path) == "cpu");
-    }
+    renderRunning(4, [](OFX::ImageEffect& effect, OFX::Image& image) {
+        for (const Case& c : {Case{false, false, true, "metal"}, Case{false, true, true, "cuda"},
+                              Case{false, false, false, "cpu"}}) {
+            OFX::RenderArguments args;
+            args.isEnabledOpenCLRender = c.openCL;
+            args.isEnabledCudaRender = c.cuda;
+            args.isEnabledMetalRender = c.metal;
+            Recorder r(effect);
+            r.setDstImg(&image);
+            r.setRenderWindow(OfxRectI{0, 0, 256, 96});
+            r.setGPURenderArgs(args);
+            r.process();
+            EXPECT_EQ(r.path, c.path);
+            EXPECT_EQ(r.bands > 0, std::string(c.path) == "cpu");
+        }
+    });
 }
 
 TEST_F(Processing, AnEnabledApiWithoutItsVariantFailsAsUnsupported)
 {
-    OFX::RenderArguments args;
-    args.isEnabledOpenCLRender = true;
-    Recorder r(*effect);
-    r.setDstImg(image.get());
-    r.setRenderWindow(OfxRectI{0, 0, 256, 96});
-    r.setGPURenderArgs(args);
-    try {
-        r.process();
-        FAIL() << "no exception";
-    } catch (const OFX::Exception::Suite& e) {
-        EXPECT_EQ(e.status(), kOfxStatErrUnsupported);
-    }
+    renderRunning(4, [](OFX::ImageEffect& effect, OFX::Image& image) {
+        OFX::RenderArguments args;
+        args.isEnabledOpenCLRender = true;
+        Recorder r(effect);
+        r.setDstImg(&image);
+        r.setRenderWindow(OfxRectI{0, 0, 256, 96});
+        r.setGPURenderArgs(args);
+        try {
+            r.process();
+            ADD_FAILURE() << "no exception";
+        } catch (const OFX::Exception::Suite& e) {
+            EXPECT_EQ(e.status(), kOfxStatErrUnsupported);
+        }
+    });
 }
 
 TEST_F(Processing, AnExceptionOnABandThreadComesBackToTheCaller)
 {
-    host->numCPUs = 4;
-    Recorder r(*effect);
-    r.throwOnBands = true;
-    r.setDstImg(image.get());
-    r.setRenderWindow(OfxRectI{0, 0, 256, 96});
-    EXPECT_THROW(r.process(), std::runtime_error);
+    renderRunning(4, [](OFX::ImageEffect& effect, OFX::Image& image) {
+        Recorder r(effect);
+        r.throwOnBands = true;
+        r.setDstImg(&image);
+        r.setRenderWindow(OfxRectI{0, 0, 256, 96});
+        EXPECT_THROW(r.process(), std::runtime_error);
+    });
 }
 
 TEST_F(Processing, ImagesAddressPixelsFromTheirBoundsAndReleaseThemselves)
 {
-    EXPECT_EQ(image->getPixelDepth(), OFX::eBitDepthFloat);
-    EXPECT_EQ(image->getPixelComponents(), OFX::ePixelComponentRGBA);
-    EXPECT_EQ(image->getRowBytes(), 256 * 16);
-    char* base = static_cast<char*>(image->getPixelData());
-    EXPECT_EQ(image->getPixelAddress(0, 0), base);
-    EXPECT_EQ(image->getPixelAddress(3, 2), base + 2 * 256 * 16 + 3 * 16);
-    EXPECT_EQ(image->getPixelAddress(256, 0), nullptr);
-    EXPECT_EQ(image->getPixelAddress(0, -1), nullptr);
-    EXPECT_EQ(host->liveImages.load(), 1);
-    image.reset();
-    EXPECT_EQ(host->liveImages.load(), 0);
+    std::size_t imagesHeld = 0;
+    renderRunning(4, [&](OFX::ImageEffect&, OFX::Image& image) {
+        EXPECT_EQ(image.getPixelDepth(), OFX::eBitDepthFloat);
+        EXPECT_EQ(image.getPixelComponents(), OFX::ePixelComponentRGBA);
+        EXPECT_EQ(image.getRowBytes(), 256 * 16);
+        char* base = static_cast<char*>(image.getPixelData());
+        EXPECT_EQ(image.getPixelAddress(0, 0), base);
+        EXPECT_EQ(image.getPixelAddress(3, 2), base + 2 * 256 * 16 + 3 * 16);
+        EXPECT_EQ(image.getPixelAddress(256, 0), nullptr);
+        EXPECT_EQ(image.getPixelAddress(0, -1), nullptr);
+        imagesHeld = kinova::host::images::countOf(e);
+    });
+    EXPECT_EQ(imagesHeld, 1u);
+    EXPECT_EQ(imagesAfter, 0u);  // the image object's destruction released it
 }
 
 }  // namespace

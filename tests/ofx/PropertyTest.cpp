@@ -12,14 +12,13 @@ protected:
     void SetUp() override
     {
         PluginFixture::SetUp();
-        ASSERT_EQ(host->load(), kOfxStatOK);
-        raw.strict = true;
-        raw.declareInts("count", {4});
-        raw.declareStrings("names", {"a", "b"});
-        raw.declareDoubles("scale", {1.0, 2.0});
+        ASSERT_EQ(load(), kOfxStatOK);
+        raw.addInt("count", 1, {4});
+        raw.addString("names", 0, {"a", "b"});
+        raw.addDouble("scale", 2, {1.0, 2.0});
         props.propSetHandle(raw.handle());
     }
-    fakehost::PropertySet raw;
+    kinova::host::PropertySet raw{"test set"};
     OFX::PropertySet props;
 };
 
@@ -77,9 +76,9 @@ TEST_F(Properties, ValuesRoundTrip)
 TEST_F(Properties, AppendAsksTheDimensionAndWritesAfterTheLast)
 {
     props.propAppendString("names", "c");
-    EXPECT_EQ(raw.strings("names"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(raw.getStrings("names"), (std::vector<std::string>{"a", "b", "c"}));
     props.propReset("names");
-    EXPECT_EQ(raw.strings("names"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(raw.getStrings("names"), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(StatusNames, NameTheStatus)

@@ -45,7 +45,11 @@ public:
     }
     void describe(OFX::ImageEffectDescriptor& desc) override
     {
-        if (script().describe) script().describe(desc);
+        // The host runs a plug-in only in a context it declares; a test's own describe says which.
+        if (script().describe)
+            script().describe(desc);
+        else
+            desc.addSupportedContext(OFX::eContextFilter);
     }
     void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum context) override
     {
@@ -61,37 +65,66 @@ public:
 
 OfxPlugin* plugin() { return OfxGetPlugin(0); }
 
+kinova::host::HostOptions PluginFixture::quietOptions()
+{
+    kinova::host::HostOptions o;
+    o.echoMessages = false;
+    return o;
+}
+
 void PluginFixture::SetUp()
 {
     script() = Script();
-    host = std::make_unique<fakehost::Host>();
-    host->setPlugin(plugin());
 }
 
 void PluginFixture::TearDown()
 {
+    plugin = nullptr;
     host.reset();
     script() = Script();
 }
 
-void PluginFixture::loadAndDescribe()
+OfxStatus PluginFixture::load()
 {
-    ASSERT_EQ(host->load(), kOfxStatOK);
-    ASSERT_EQ(host->describe(), kOfxStatOK);
-    ASSERT_EQ(host->describeInContext(kOfxImageEffectContextFilter), kOfxStatOK);
+    try {
+        plugin = &made().loadLinked("ofx_support_tests", OfxGetNumberOfPlugins, OfxGetPlugin, OfxSetHost);
+    } catch (const kinova::host::HostError& e) {
+        return e.status();
+    }
+    return kOfxStatOK;
 }
 
-fakehost::Effect* PluginFixture::instance()
+kinova::host::Host& PluginFixture::made()
 {
-    OfxStatus status = kOfxStatFailed;
-    fakehost::Effect* e = host->createInstance(kOfxImageEffectContextFilter, &status);
-    EXPECT_EQ(status, kOfxStatOK);
-    return e;
+    if (!host) host = std::make_unique<kinova::host::Host>(options);
+    return *host;
 }
 
-OFX::ImageEffect* PluginFixture::effectObject(fakehost::Effect* e)
+void PluginFixture::loadAndDescribe() { ASSERT_EQ(load(), kOfxStatOK); }
+
+kinova::host::Instance* PluginFixture::instance()
 {
-    return static_cast<OFX::ImageEffect*>(e->props.getPointer(kOfxPropInstanceData));
+    if (!plugin) {
+        ADD_FAILURE() << "the plug-in is not loaded";
+        return nullptr;
+    }
+    try {
+        return &plugin->createInstance(kOfxImageEffectContextFilter);
+    } catch (const kinova::host::HostError& e) {
+        ADD_FAILURE() << e.what();
+        return nullptr;
+    }
+}
+
+OFX::ImageEffect* PluginFixture::effectObject(kinova::host::Instance* e)
+{
+    return static_cast<OFX::ImageEffect*>(e->props().getPointer(kOfxPropInstanceData));
+}
+
+OfxStatus PluginFixture::action(const char* action, const void* handle, kinova::host::PropertySet* in,
+                                kinova::host::PropertySet* out)
+{
+    return plugin->call(action, handle, in, out, "test");
 }
 
 }  // namespace testplugin
