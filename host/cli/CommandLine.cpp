@@ -43,6 +43,15 @@ const char* depthName(const std::string& d) {
     return kOfxBitDepthFloat;
 }
 
+// A parameter whose change the plug-in says needs no new render, and that is no text (a name a
+// button reads), acts only when the plug-in hears it changed: written silently it does nothing.
+void warnIfOnlyHeard(Instance& instance, const Param& p, const Edit& e) {
+    if (p.kind() == ValueKind::String || p.props().getInt(kOfxParamPropEvaluateOnChange, 0) != 0) return;
+    instance.host().diagnostics().warn("--set " + e.name + " writes the value without the plug-in hearing it, and '" +
+                                       e.name + "' changes no frame by itself: to change it as a user does, write --edit " +
+                                       e.name + "=" + e.value);
+}
+
 void applyEdit(Instance& instance, const Edit& e) {
     if (!instance.hasParam(e.name)) {
         std::vector<std::string> names;
@@ -76,6 +85,7 @@ void applyEdit(Instance& instance, const Edit& e) {
         }
         status = instance.setKey(e.name, e.frame, parseParamValue(p, e.value));
     } else if (!e.user) {
+        warnIfOnlyHeard(instance, p, e);
         // As the host's own write: a key at the current time on an animated parameter.
         if (p.numKeys() > 0)
             p.setKey(instance.host().time(), parseParamValue(p, e.value));
@@ -156,6 +166,16 @@ void applyEditFrom(Instance& instance, const Edit& e) {
         if (e.origin.empty()) throw;
         throw HostError(e.origin + ": " + error.what(), error.status());
     }
+}
+
+// The host's version, then each plug-in's of the bundle.
+int printVersions(const Options& o, Host& host, std::ostream& out) {
+    out << versionText() << "\n";
+    std::vector<std::string> failures;
+    for (Plugin* p : host.loadAll(o.bundle, &failures))
+        out << p->identifier() << " " << p->versionMajor() << "." << p->versionMinor() << "\n";
+    for (const std::string& f : failures) out << "Plug-in failed: " << f << "\n";
+    return failures.empty() ? 0 : 1;
 }
 
 // One instance of the effect and what it was fed, rendering its share of the frames.
@@ -286,15 +306,8 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
     if (!o.contact.empty())
         sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1, count);
 
-    // The folder may hold a '%' of its own: only the file name is a pattern.
-    const auto exrName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.exr" : o.outPattern);
-    const auto pngName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.png" : o.outPattern);
-    auto frameFile = [&](const std::optional<FramePattern>& name, int f) {
-        return (fs::path(o.outDir) / name->name(f)).string();
-    };
-
     // Files are compressed on a few threads while the next frames render.
-    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4);
+    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4, o.exr);
     Progress progress(out, terminal, count);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -341,8 +354,8 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
             if (!failure.empty()) return;
             try {
                 if (!error.empty()) throw HostError(error, r.status);
-                const std::string exr = o.writeExr ? frameFile(exrName, f) : "";
-                const std::string png = o.writePng ? frameFile(pngName, f) : "";
+                const std::string exr = o.writeExr ? frameFileName(o, true, f) : "";
+                const std::string png = o.writePng ? frameFileName(o, false, f) : "";
                 if (sheet) sheet->add(f - o.firstFrame, f, r.image);
                 if (o.writeExr || o.writePng)
                     writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png);
@@ -377,6 +390,9 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                   count == 1 ? "" : "s", seconds, seconds * 1000.0 / count,
                   jobCount > 1 ? (", " + std::to_string(jobCount) + " at once").c_str() : "");
     out << summary << std::endl;
+    if (!o.outGiven && (o.writeExr || o.writePng))
+        out << "frames in " << o.outDir << "/ as " << (o.writeExr ? (o.writePng ? "EXR and PNG" : "EXR") : "PNG previews")
+            << " (--out DIR for another folder, --exr for float OpenEXR)\n";
     return 0;
 }
 
@@ -392,6 +408,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (o.help) {
         out << usageText();
+        return 0;
+    }
+    if (o.version && o.bundle.empty()) {
+        out << versionText() << "\n";
         return 0;
     }
     HostOptions options;
@@ -411,7 +431,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             std::lock_guard lock(said->first);
             if (said->second.insert(text).second) err << "movara-render: warning: " << text << std::endl;
         });
-        status = o.describe ? describe(o, *host, out) : render(o, *host, out, terminal);
+        if (!o.sizeGiven && !o.input.empty() && !o.version) takeInputSize(o);
+        status = o.version ? printVersions(o, *host, out) : o.describe ? describe(o, *host, out) : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
         err << "movara-render: error: " << e.what() << std::endl;
         status = 1;

@@ -1,4 +1,5 @@
 #include <ImfChannelList.h>
+#include <ImfCompression.h>
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
 #include <ImfInputFile.h>
@@ -6,6 +7,7 @@
 #include <ImfStdIO.h>
 
 #include <ImfThreading.h>
+#include <Imath/half.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,7 +31,23 @@ void useAllCores() {
 }
 }  // namespace
 
-void writeExr(const std::string& path, const ImageBuffer& image) {
+namespace {
+constexpr Imf::Compression compressions[] = {
+    Imf::NO_COMPRESSION,  Imf::RLE_COMPRESSION,   Imf::ZIPS_COMPRESSION, Imf::ZIP_COMPRESSION,  Imf::PIZ_COMPRESSION,
+    Imf::PXR24_COMPRESSION, Imf::B44_COMPRESSION, Imf::B44A_COMPRESSION, Imf::DWAA_COMPRESSION, Imf::DWAB_COMPRESSION};
+}  // namespace
+
+const std::vector<std::string>& exrCompressionNames() {
+    static const std::vector<std::string> names = {"none", "rle",  "zips", "zip",  "piz",
+                                                   "pxr24", "b44", "b44a", "dwaa", "dwab"};
+    return names;
+}
+
+void writeExr(const std::string& path, const ImageBuffer& image, const ExrFormat& format) {
+    const auto& names = exrCompressionNames();
+    const auto named = std::find(names.begin(), names.end(), format.compression);
+    if (named == names.end()) throw HostError("cannot write EXR " + path + ": no compression '" + format.compression + "'");
+    const Imf::Compression compression = compressions[named - names.begin()];
     useAllCores();
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0) throw HostError("cannot write EXR " + path + ": the image is empty");
@@ -39,6 +57,12 @@ void writeExr(const std::string& path, const ImageBuffer& image) {
         const float* src = image.at(image.bounds.x1, image.bounds.y2 - 1 - row);
         std::copy(src, src + 4 * w, rows.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
     }
+    // Half floats are rounded here: OpenEXR writes a channel from a slice of its own type.
+    std::vector<half> halves;
+    if (format.half) halves.assign(rows.begin(), rows.end());
+    char* const base = format.half ? reinterpret_cast<char*>(halves.data()) : reinterpret_cast<char*>(rows.data());
+    const std::size_t size = format.half ? sizeof(half) : sizeof(float);
+    const Imf::PixelType type = format.half ? Imf::HALF : Imf::FLOAT;
     const std::string failure = "cannot write EXR " + path;
     publishFile(path, failure, [&](const std::string& temporary) {
         std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
@@ -48,13 +72,12 @@ void writeExr(const std::string& path, const ImageBuffer& image) {
             Imf::Header header(w, h);
             // The fastest zip level: frames of a render are written as fast as they come.
             header.zipCompressionLevel() = 1;
+            header.compression() = compression;
             const char* names[] = {"R", "G", "B", "A"};
             Imf::FrameBuffer frame;
             for (int c = 0; c < 4; ++c) {
-                header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
-                frame.insert(names[c],
-                             Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(rows.data() + c), 4 * sizeof(float),
-                                        4 * sizeof(float) * static_cast<std::size_t>(w)));
+                header.channels().insert(names[c], Imf::Channel(type));
+                frame.insert(names[c], Imf::Slice(type, base + c * size, 4 * size, 4 * size * static_cast<std::size_t>(w)));
             }
             // The line offsets are written when the file object closes, so the stream is
             // checked after it.

@@ -133,5 +133,42 @@ TEST(Pipeline, ASequenceFeedsTheFileOfEachFrameAndStopMotionReadsTheHeldOne) {
                                                        " has no frame 1: " + (temp / "card.0001.png") + " is missing"});
 }
 
+// A choice given by its label reads it as typed on any keyboard: with or without accents, in any case.
+TEST(Pipeline, AChoiceLabelMatchesWithOrWithoutAccentsAndCase) {
+    TempFolder temp("pipeline-accents");
+    const std::vector<std::string> moving = {"--range", "0-71", "--frames", "8", "--set", "deformation=1", "--set", "deformationAmount=400"};
+    for (const char* material : {"4", "Gelee", "Gelée", "GELÉE", "gelee", "Classique"}) {
+        const Outcome r = render(plus(moving, {"--set", std::string("material=") + material, "--out",
+                                               temp / (std::string("m") + material)}));
+        ASSERT_EQ(r.status, 0) << material << ": " << r.err;
+    }
+    const auto frame = [&](const std::string& m) { return readImageFile(temp / ("m" + m) + "/frame_0008.exr").pixels; };
+    for (const char* same : {"Gelee", "Gelée", "GELÉE", "gelee"}) EXPECT_EQ(frame(same), frame("4")) << same;
+    EXPECT_NE(frame("Classique"), frame("4"));  // the material shows in this frame
+    const Outcome wrong = render({"--frames", "0", "--set", "material=Gelato", "--out", temp / "w"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("4 \"Gelee\""), std::string::npos) << wrong.err;
+}
+
+// A parameter the effect acts on only when it hears a change (the preset menu) does nothing when
+// written silently: the run says so once, with the --edit form, and renders as told.
+TEST(Pipeline, ASilentWriteOfAParameterOnlyHeardWarnsOnceWithTheEditForm) {
+    TempFolder temp("pipeline-heard");
+    const Outcome r = render({"--frames", "0-1", "--set", "presetMenu=Impact", "--set", "presetMenu=Impact", "--set",
+                              "endSize=120", "--out", temp / "set"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.err), std::vector<std::string>{
+                                "movara-render: warning: --set presetMenu writes the value without the plug-in "
+                                "hearing it, and 'presetMenu' changes no frame by itself: to change it as a user "
+                                "does, write --edit presetMenu=Impact"});
+    for (const std::vector<std::string>& quiet :
+         {std::vector<std::string>{"--edit", "presetMenu=Impact"}, {"--set", "preset=16"},
+          {"--set", "savedPresetName=Arc"}}) {
+        const Outcome q = render(plus({"--frames", "0", "--out", temp / "quiet"}, quiet));
+        ASSERT_EQ(q.status, 0) << q.err;
+        EXPECT_EQ(q.err, "") << quiet[1];
+    }
+}
+
 }  // namespace
 }  // namespace kinova::host
