@@ -24,6 +24,7 @@
 #include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
 #include "host/cli/PanelState.h"
+#include "host/cli/ParameterReference.h"
 #include "host/cli/Progress.h"
 #include "host/cli/SourcePictures.h"
 #include "host/cli/ValueParsing.h"
@@ -127,7 +128,7 @@ void setUpProject(const Options& o, Host& host) {
 
 void applyEditFrom(Instance& instance, const Edit& e);
 
-int describe(const Options& o, Host& host, std::ostream& out) {
+int describe(const Options& o, Host& host, std::ostream& out, std::ostream& err) {
     setUpProject(o, host);
     std::vector<Plugin*> plugins;
     std::vector<std::string> failures;
@@ -135,6 +136,10 @@ int describe(const Options& o, Host& host, std::ostream& out) {
         plugins = host.loadAll(o.bundle, &failures);
     else
         plugins.push_back(&host.load(o.bundle, o.pluginId));
+    if (o.markdown) {
+        describeParameterReference(out, err, *plugins.front(), contextName(o), o.notes);
+        return 0;
+    }
     for (Plugin* p : plugins) describePlugin(out, *p);
     // Every plug-in of the bundle is described; those that fail are named, and fail the run.
     for (const std::string& f : failures) out << "Plug-in failed: " << f << "\n";
@@ -432,7 +437,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             if (said->second.insert(text).second) err << "movara-render: warning: " << text << std::endl;
         });
         if (!o.sizeGiven && !o.input.empty() && !o.version) takeInputSize(o);
-        status = o.version ? printVersions(o, *host, out) : o.describe ? describe(o, *host, out) : render(o, *host, out, terminal);
+        status = o.version ? printVersions(o, *host, out) : o.describe ? describe(o, *host, out, err) : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
         err << "movara-render: error: " << e.what() << std::endl;
         status = 1;

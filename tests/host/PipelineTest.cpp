@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,26 @@ TEST(Pipeline, ASilentWriteOfAParameterOnlyHeardWarnsOnceWithTheEditForm) {
         ASSERT_EQ(q.status, 0) << q.err;
         EXPECT_EQ(q.err, "") << quiet[1];
     }
+}
+
+// The parameter reference in docs/ is what the tool prints for this build of the effect, with a
+// note in English for every parameter and none for a parameter the panel lacks.
+TEST(Pipeline, TheParameterReferenceInDocsIsTheOneGeneratedFromThePlugin) {
+    const std::string docs = std::string(SOURCE_DIR) + "/docs/";
+    const Outcome r = run({"--describe", "--markdown", "--notes", docs + "parameter-notes.txt", KINOVA_BUNDLE});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::ifstream in(docs + "parameters.md");
+    const std::string committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(committed, r.out) << "regenerate it: see docs/README.md";
+    // The rules of the panel, as found by trying the controls.
+    for (const char* row : {"| `gelForce` | Force de la gelee (%) |",
+                            "Shown only when `material` is \"Gelee\" and `gelContinuous` is on |",
+                            "Shown only when `deformation` is on; hidden when `material` is \"Rigide\" |",
+                            "Shown only when `usage` is \"Sortie\" or \"Entree + sortie\" and `workflow` is "
+                            "\"Automatique\" |",
+                            "Greyed out when `material` is \"Rigide\" |"})
+        EXPECT_NE(r.out.find(row), std::string::npos) << row;
 }
 
 }  // namespace
