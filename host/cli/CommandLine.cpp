@@ -308,8 +308,11 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
     }
     std::unique_ptr<ContactSheet> sheet;
     const OfxRectI frame = jobs[0]->instance->projectBounds();  // the frames' size, at the render scale
+    const std::vector<int> strip = stripFrames(o);
     if (!o.contact.empty())
-        sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1, count);
+        sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1,
+                                               strip.empty() ? count : static_cast<int>(strip.size()),
+                                               static_cast<int>(strip.size()));
 
     // Files are compressed on a few threads while the next frames render.
     FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4, o.exr);
@@ -361,7 +364,9 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                 if (!error.empty()) throw HostError(error, r.status);
                 const std::string exr = o.writeExr ? frameFileName(o, true, f) : "";
                 const std::string png = o.writePng ? frameFileName(o, false, f) : "";
-                if (sheet) sheet->add(f - o.firstFrame, f, r.image);
+                if (sheet && strip.empty()) sheet->add(f - o.firstFrame, f, r.image);
+                for (std::size_t slot = 0; sheet && slot < strip.size(); ++slot)
+                    if (strip[slot] == f) sheet->add(static_cast<int>(slot), f, r.image);
                 if (o.writeExr || o.writePng)
                     writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png);
                 progress.frameDone(f, ms, (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png));

@@ -119,7 +119,7 @@ const char* const optionNames[] = {
     "--help",   "--version", "--describe",  "--markdown", "--notes",  "--verbose",  "--plugin",        "--context",
     "--input",  "--size",    "--par",       "--render-scale", "--fps", "--frames",  "--range",         "--set",
     "--key",    "--edit",    "--overlay",   "--params",   "--jobs",   "--copies",   "--out",           "--exr",
-    "--png",    "--half",    "--exr-compression", "--contact", "--no-temporal", "--threads", "--depth", "--metal"};
+    "--png",    "--strip",  "--half",    "--exr-compression", "--contact", "--no-temporal", "--threads", "--depth", "--metal"};
 
 [[noreturn]] void unknownOption(const std::string& arg) {
     // Every name starts with "--": a third of what follows may be mistyped, one letter at least.
@@ -263,6 +263,8 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         p.exrFormatGiven = true;
     } else if (arg == "--contact") {
         o.contact = value();
+    } else if (arg == "--strip") {
+        o.strip = static_cast<int>(parseCount(arg, value(), 64));
     } else if (arg == "--no-temporal") {
         flag();
         o.temporal = false;
@@ -445,9 +447,19 @@ Options parseOptions(const std::vector<std::string>& args) {
                          std::to_string(long(o.lastFrame) - o.firstFrame + 1) + ": number the files, e.g. " + stem +
                          ".####" + extension + " or " + stem + ".%04d" + extension);
     }
+    if (o.strip && o.contact.empty()) throw UsageError("--strip shapes the --contact sheet: give one");
     if (o.markdown && !o.describe) throw UsageError("--markdown goes with --describe");
     if (!o.help && !o.version && o.bundle.empty()) throw UsageError("no plug-in bundle given (see --help)");
     return o;
+}
+
+std::vector<int> stripFrames(const Options& o) {
+    const long count = long(o.lastFrame) - o.firstFrame + 1;
+    const int slots = static_cast<int>(std::min<long>(o.strip, count));
+    std::vector<int> frames;
+    for (int j = 0; j < slots; ++j)
+        frames.push_back(o.firstFrame + static_cast<int>(slots == 1 ? 0 : std::lround(double(j) * (count - 1) / (slots - 1))));
+    return frames;
 }
 
 int defaultLastFrame(double fps) { return std::max(0, static_cast<int>(std::lround(3 * fps)) - 1); }
@@ -539,6 +551,8 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         dwaa or dwab
   --contact FILE        also write a contact sheet PNG of every frame (at most
                         16384 x 16384 pixels)
+  --strip N             the contact sheet as one row of N frames: the first and
+                        the last rendered, the others evenly spaced between
   --overlay FILE        also write a PNG of the first frame with the effect's
                         viewer overlay drawn over it, at 100 % (one screen pixel
                         per image pixel), over a dark grey

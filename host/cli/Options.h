@@ -67,6 +67,7 @@ struct Options {
     bool writePng = true;
     ExrFormat exr;  // --half, --exr-compression
     std::string contact;
+    int strip = 0;  // --strip N: the contact sheet is one row of N frames spread over the render
     std::string overlay;  // --overlay: the first frame with the effect's overlay drawn over it
     bool temporal = true;
     unsigned threads = 0;
@@ -83,6 +84,9 @@ Options parseOptions(const std::vector<std::string>& args);
 std::string frameFileName(const Options& o, bool exr, int frame);
 // The last frame of the default clip, frames 0 on for three seconds at the frame rate.
 int defaultLastFrame(double fps);
+// The frames a --strip sheet shows, slot by slot: the first and last rendered and the others
+// evenly spaced between them.
+std::vector<int> stripFrames(const Options& o);
 const char* usageText();
 // "movara-render 2.0".
 std::string versionText();

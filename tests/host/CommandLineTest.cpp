@@ -21,6 +21,7 @@
 #include "CommandLineSupport.h"
 #include "HostTestSupport.h"
 #include "host/cli/CommandLine.h"
+#include "host/cli/Options.h"
 #include "host/cli/Progress.h"
 #include "host/images/BuiltinLogo.h"
 #include "host/images/ImageFiles.h"
@@ -314,6 +315,26 @@ TEST(CommandLine, ASingleFrameGoesToTheOneFileNamed) {
         ASSERT_EQ(r.status, 0) << r.err;
     }
     EXPECT_EQ(folderNames(temp / "a"), (std::vector<std::string>{"still.exr", "still.png"}));
+}
+
+TEST(CommandLine, AStripSheetIsOneRowOfFramesSpreadOverTheRender) {
+    TempFolder temp("cli-strip");
+    const Outcome r = run({test::renderBundle(), "--size", "16x8", "--frames", "0-9", "--out", temp / "o", "--png",
+                           "--contact", temp / "strip.png", "--strip", "4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(hasLine(r.out, "contact sheet " + (temp / "strip.png") + " (4 x 1)")) << r.out;
+    const auto row = [](int first, int last, int strip) {
+        cli::Options o;
+        o.firstFrame = first;
+        o.lastFrame = last;
+        o.strip = strip;
+        return cli::stripFrames(o);
+    };
+    EXPECT_EQ(row(0, 9, 4), (std::vector<int>{0, 3, 6, 9}));
+    EXPECT_EQ(row(0, 35, 8), (std::vector<int>{0, 5, 10, 15, 20, 25, 30, 35}));
+    EXPECT_EQ(row(5, 6, 4), (std::vector<int>{5, 6}));  // no more slots than frames
+    EXPECT_EQ(row(7, 7, 1), (std::vector<int>{7}));
+    EXPECT_EQ(run({test::renderBundle(), "--strip", "4"}).status, 2);  // a strip of no sheet
 }
 
 TEST(CommandLine, HalfFloatEXRFramesHoldTheRenderRoundedToHalf) {
