@@ -192,5 +192,32 @@ TEST(Pipeline, TheParameterReferenceInDocsIsTheOneGeneratedFromThePlugin) {
         EXPECT_NE(r.out.find(row), std::string::npos) << row;
 }
 
+// The README's preset table, which scripts/gallery renders, names the panel's presets in the
+// order of its menu, and the gallery shows each of them.
+TEST(Pipeline, TheReadmesPresetTableIsThePanelsMenuAndTheGalleryShowsEach) {
+    const std::string root = std::string(SOURCE_DIR) + "/";
+    std::ifstream readme(root + "README.md");
+    std::vector<std::string> names;
+    bool inside = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "<!-- presets -->") inside = true;
+        if (line == "<!-- /presets -->") inside = false;
+        if (inside && line.rfind("| \"", 0) == 0) names.push_back(line.substr(3, line.find('"', 3) - 3));
+    }
+    const Outcome described = run({"--describe", KINOVA_BUNDLE});
+    ASSERT_EQ(described.status, 0) << described.err;
+    const auto at = described.out.find("Choice presetMenu");
+    ASSERT_NE(at, std::string::npos);
+    const std::string options = described.out.substr(at, described.out.find('\n', described.out.find("options", at)) - at);
+    std::string expected;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        expected += (i ? ", " : "options ") + std::to_string(i) + " \"" + names[i] + "\"";
+    EXPECT_EQ(names.size(), 18u);
+    EXPECT_NE(options.find(expected), std::string::npos) << options;
+    std::ifstream gallery(root + "docs/gallery.md");
+    const std::string text((std::istreambuf_iterator<char>(gallery)), std::istreambuf_iterator<char>());
+    for (const std::string& name : names) EXPECT_NE(text.find("\n## " + name + "\n"), std::string::npos) << name;
+}
+
 }  // namespace
 }  // namespace kinova::host
