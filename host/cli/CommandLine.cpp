@@ -24,6 +24,7 @@
 #include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
 #include "host/cli/PanelState.h"
+#include "host/cli/ParameterReference.h"
 #include "host/cli/Progress.h"
 #include "host/cli/SourcePictures.h"
 #include "host/cli/ValueParsing.h"
@@ -41,6 +42,15 @@ const char* depthName(const std::string& d) {
     if (d == "byte") return kOfxBitDepthByte;
     if (d == "short") return kOfxBitDepthShort;
     return kOfxBitDepthFloat;
+}
+
+// A parameter whose change the plug-in says needs no new render, and that is no text (a name a
+// button reads), acts only when the plug-in hears it changed: written silently it does nothing.
+void warnIfOnlyHeard(Instance& instance, const Param& p, const Edit& e) {
+    if (p.kind() == ValueKind::String || p.props().getInt(kOfxParamPropEvaluateOnChange, 0) != 0) return;
+    instance.host().diagnostics().warn("--set " + e.name + " writes the value without the plug-in hearing it, and '" +
+                                       e.name + "' changes no frame by itself: to change it as a user does, write --edit " +
+                                       e.name + "=" + e.value);
 }
 
 void applyEdit(Instance& instance, const Edit& e) {
@@ -76,6 +86,7 @@ void applyEdit(Instance& instance, const Edit& e) {
         }
         status = instance.setKey(e.name, e.frame, parseParamValue(p, e.value));
     } else if (!e.user) {
+        warnIfOnlyHeard(instance, p, e);
         // As the host's own write: a key at the current time on an animated parameter.
         if (p.numKeys() > 0)
             p.setKey(instance.host().time(), parseParamValue(p, e.value));
@@ -117,7 +128,7 @@ void setUpProject(const Options& o, Host& host) {
 
 void applyEditFrom(Instance& instance, const Edit& e);
 
-int describe(const Options& o, Host& host, std::ostream& out) {
+int describe(const Options& o, Host& host, std::ostream& out, std::ostream& err) {
     setUpProject(o, host);
     std::vector<Plugin*> plugins;
     std::vector<std::string> failures;
@@ -125,6 +136,10 @@ int describe(const Options& o, Host& host, std::ostream& out) {
         plugins = host.loadAll(o.bundle, &failures);
     else
         plugins.push_back(&host.load(o.bundle, o.pluginId));
+    if (o.markdown) {
+        describeParameterReference(out, err, *plugins.front(), contextName(o), o.notes);
+        return 0;
+    }
     for (Plugin* p : plugins) describePlugin(out, *p);
     // Every plug-in of the bundle is described; those that fail are named, and fail the run.
     for (const std::string& f : failures) out << "Plug-in failed: " << f << "\n";
@@ -156,6 +171,16 @@ void applyEditFrom(Instance& instance, const Edit& e) {
         if (e.origin.empty()) throw;
         throw HostError(e.origin + ": " + error.what(), error.status());
     }
+}
+
+// The host's version, then each plug-in's of the bundle.
+int printVersions(const Options& o, Host& host, std::ostream& out) {
+    out << versionText() << "\n";
+    std::vector<std::string> failures;
+    for (Plugin* p : host.loadAll(o.bundle, &failures))
+        out << p->identifier() << " " << p->versionMajor() << "." << p->versionMinor() << "\n";
+    for (const std::string& f : failures) out << "Plug-in failed: " << f << "\n";
+    return failures.empty() ? 0 : 1;
 }
 
 // One instance of the effect and what it was fed, rendering its share of the frames.
@@ -285,18 +310,14 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
     }
     std::unique_ptr<ContactSheet> sheet;
     const OfxRectI frame = jobs[0]->instance->projectBounds();  // the frames' size, at the render scale
+    const std::vector<int> strip = stripFrames(o);
     if (!o.contact.empty())
-        sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1, count);
-
-    // The folder may hold a '%' of its own: only the file name is a pattern.
-    const auto exrName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.exr" : o.outPattern);
-    const auto pngName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.png" : o.outPattern);
-    auto frameFile = [&](const std::optional<FramePattern>& name, int f) {
-        return (fs::path(o.outDir) / name->name(f)).string();
-    };
+        sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1,
+                                               strip.empty() ? count : static_cast<int>(strip.size()),
+                                               static_cast<int>(strip.size()));
 
     // Files are compressed on a few threads while the next frames render.
-    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4);
+    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4, o.exr);
     Progress progress(out, terminal, count);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -343,9 +364,11 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
             if (!failure.empty()) return;
             try {
                 if (!error.empty()) throw HostError(error, r.status);
-                const std::string exr = o.writeExr ? frameFile(exrName, f) : "";
-                const std::string png = o.writePng ? frameFile(pngName, f) : "";
-                if (sheet) sheet->add(f - o.firstFrame, f, r.image);
+                const std::string exr = o.writeExr ? frameFileName(o, true, f) : "";
+                const std::string png = o.writePng ? frameFileName(o, false, f) : "";
+                if (sheet && strip.empty()) sheet->add(f - o.firstFrame, f, r.image);
+                for (std::size_t slot = 0; sheet && slot < strip.size(); ++slot)
+                    if (strip[slot] == f) sheet->add(static_cast<int>(slot), f, r.image);
                 if (o.writeExr || o.writePng)
                     writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png);
                 progress.frameDone(f, ms, (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png));
@@ -379,6 +402,9 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                   count == 1 ? "" : "s", seconds, seconds * 1000.0 / count,
                   jobCount > 1 ? (", " + std::to_string(jobCount) + " at once").c_str() : "");
     out << summary << std::endl;
+    if (!o.outGiven && (o.writeExr || o.writePng))
+        out << "frames in " << o.outDir << "/ as " << (o.writeExr ? (o.writePng ? "EXR and PNG" : "EXR") : "PNG previews")
+            << " (--out DIR for another folder, --exr for float OpenEXR)\n";
     return 0;
 }
 
@@ -394,6 +420,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (o.help) {
         out << usageText();
+        return 0;
+    }
+    if (o.version && o.bundle.empty()) {
+        out << versionText() << "\n";
         return 0;
     }
     HostOptions options;
@@ -413,7 +443,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             std::lock_guard lock(said->first);
             if (said->second.insert(text).second) err << "movara-render: warning: " << text << std::endl;
         });
-        status = o.describe ? describe(o, *host, out) : render(o, *host, out, terminal);
+        if (!o.sizeGiven && !o.input.empty() && !o.version) takeInputSize(o);
+        status = o.version ? printVersions(o, *host, out) : o.describe ? describe(o, *host, out, err) : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
         err << "movara-render: error: " << e.what() << std::endl;
         status = 1;

@@ -43,6 +43,8 @@ std::string labels(const PropertySet& p) {
     return out;
 }
 
+}  // namespace
+
 // A value list in the parameter's own numbers: "0.5" or "(0, 80)".
 std::string values(const PropertySet& p, const char* name) {
     if (p.type(name) == PropType::Int) {
@@ -74,6 +76,8 @@ bool unbounded(const PropertySet& p, const char* lo, const char* hi) {
         if (v != DBL_MAX) return false;
     return true;
 }
+
+namespace {
 
 std::string flagList(const PropertySet& p) {
     struct Flag {

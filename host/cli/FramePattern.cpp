@@ -6,12 +6,24 @@
 namespace kinova::host::cli {
 
 std::optional<FramePattern> FramePattern::parse(const std::string& text) {
-    if (text.find('%') == std::string::npos) return std::nullopt;
+    if (text.find_first_of("%#") == std::string::npos) return std::nullopt;
     FramePattern p;
     p.text_ = text;
     bool found = false;
     std::string* part = &p.before_;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '#') {
+            // A run of N '#' is the frame number on N digits, as %0Nd.
+            std::size_t j = i;
+            while (j < text.size() && text[j] == '#') ++j;
+            if (j - i > 9) throw std::invalid_argument("a frame number of '#' has 1 to 9 of them, e.g. ####");
+            if (found) throw std::invalid_argument("the name holds more than one frame number");
+            found = true;
+            p.width_ = static_cast<int>(j - i);
+            part = &p.after_;
+            i = j - 1;
+            continue;
+        }
         if (text[i] != '%') {
             *part += text[i];
             continue;

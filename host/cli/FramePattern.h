@@ -1,7 +1,8 @@
 #pragma once
 // A file name that numbers frames, as image sequences are named: "shot.%04d.exr" names frame 7
 // "shot.0007.exr". One conversion, %d or %0Nd (N from 1 to 9 digits, zero-padded, the sign
-// counted as printf counts it); %% stands for a percent sign.
+// counted as printf counts it), or a run of N '#' for %0Nd ("shot.####.exr"); %% stands for a
+// percent sign.
 
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@ namespace kinova::host::cli {
 
 class FramePattern {
 public:
-    // Nullopt when text holds no '%' at all (a plain file name); throws std::invalid_argument
+    // Nullopt when text holds no '%' or '#' at all (a plain file name); throws std::invalid_argument
     // saying what is wrong when it holds a malformed conversion or more than one.
     static std::optional<FramePattern> parse(const std::string& text);
 

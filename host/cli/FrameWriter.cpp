@@ -1,14 +1,15 @@
 #include "host/cli/FrameWriter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/HostError.h"
 #include "host/images/ImageFiles.h"
 
 namespace kinova::host::cli {
 
-FrameWriter::FrameWriter(unsigned threads, std::size_t maximumQueued)
-    : maximumQueued_(std::max<std::size_t>(1, maximumQueued)) {
+FrameWriter::FrameWriter(unsigned threads, std::size_t maximumQueued, ExrFormat exrFormat)
+    : maximumQueued_(std::max<std::size_t>(1, maximumQueued)), exrFormat_(std::move(exrFormat)) {
     for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -53,7 +54,7 @@ void FrameWriter::work() {
         }
         std::string failure;
         try {
-            if (!job.exrPath.empty()) writeExr(job.exrPath, *job.frame);
+            if (!job.exrPath.empty()) writeExr(job.exrPath, *job.frame, exrFormat_);
             if (!job.pngPath.empty()) writePng(job.pngPath, *job.frame);
         } catch (const std::exception& e) {
             failure = e.what();

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "host/ImageBuffer.h"
+#include "host/images/ImageFiles.h"
 
 namespace kinova::host::cli {
 
 class FrameWriter {
 public:
     // At most maximumQueued frames wait in memory; write() blocks beyond that.
-    FrameWriter(unsigned threads, std::size_t maximumQueued);
+    FrameWriter(unsigned threads, std::size_t maximumQueued, ExrFormat exrFormat = {});
     // Waits for the frames still queued; errors are dropped here (finish() reports them).
     ~FrameWriter();
     FrameWriter(const FrameWriter&) = delete;
@@ -42,6 +43,7 @@ private:
     std::deque<Job> queue_;
     std::size_t busy_ = 0;
     std::size_t maximumQueued_;
+    ExrFormat exrFormat_;
     bool stopping_ = false;
     std::string error_;
     std::vector<std::thread> threads_;

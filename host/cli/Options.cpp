@@ -1,11 +1,15 @@
 #include "host/cli/Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "host/cli/FramePattern.h"
@@ -34,13 +38,14 @@ unsigned parseCount(const std::string& option, const std::string& v, long maximu
 }
 
 void parseSize(const std::string& s, Options& o) {
-    const auto x = s.find('x');
+    const auto x = s.find_first_of("xX");
     long w = 0, h = 0;
     if (x == std::string::npos || !parseInt(s.substr(0, x), &w) || !parseInt(s.substr(x + 1), &h) || w <= 0 || h <= 0 ||
         w > 16384 || h > 16384)
         throw UsageError("bad --size '" + s + "': expected WIDTHxHEIGHT, each 1 to 16384, e.g. 1920x1080");
     o.width = static_cast<int>(w);
     o.height = static_cast<int>(h);
+    o.sizeGiven = true;
 }
 
 const std::string frameBounds =
@@ -55,6 +60,9 @@ void parseFrameRange(const std::string& option, const std::string& s, int* first
     for (std::size_t i = 1; !ok && i < s.size(); ++i)
         if (s[i] == '-' && std::isdigit(static_cast<unsigned char>(s[i - 1])))
             ok = parseInt(s.substr(0, i), &a) && parseInt(s.substr(i + 1), &b);
+    if (!ok && s.size() > 1 && s.back() == '-' && std::isdigit(static_cast<unsigned char>(s[s.size() - 2])))
+        throw UsageError("bad " + option + " '" + s + "': the range has no last frame: expected FIRST-LAST, e.g. " +
+                         s + "71");
     const bool digitsOnly = s.find_first_not_of("-0123456789") == std::string::npos;
     const auto outside = [](long v) { return v < -maximumFrameNumber || v > maximumFrameNumber; };
     if (digitsOnly && !s.empty() && (!ok || outside(a) || outside(b)))
@@ -108,9 +116,19 @@ Edit parseKey(const std::string& s) {
     return e;
 }
 
-std::string trimmed(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+// Every option, for the suggestion made when one is mistyped.
+const char* const optionNames[] = {
+    "--help",   "--version", "--describe",  "--markdown", "--notes",  "--verbose",  "--plugin",        "--context",
+    "--input",  "--size",    "--par",       "--render-scale", "--fps", "--frames",  "--range",         "--set",
+    "--key",    "--edit",    "--overlay",   "--params",   "--jobs",   "--copies",   "--out",           "--exr",
+    "--png",    "--strip",  "--half",    "--exr-compression", "--contact", "--no-temporal", "--threads", "--depth", "--metal"};
+
+[[noreturn]] void unknownOption(const std::string& arg) {
+    // Every name starts with "--": a third of what follows may be mistyped, one letter at least.
+    const std::size_t typed = arg.size() > 2 ? arg.size() - 2 : 0;
+    const std::string near = closestName(arg, std::vector<std::string>(std::begin(optionNames), std::end(optionNames)),
+                                         std::max<std::size_t>(1, typed / 3));
+    throw UsageError("unknown option " + arg + (near.empty() ? "" : " (did you mean " + near + "?)") + " (see --help)");
 }
 
 // The parse under way: the options, and what is only known once every option is read.
@@ -118,6 +136,7 @@ struct Parse {
     Options o;
     bool onlyExr = false, onlyPng = false;
     bool framesGiven = false, rangeGiven = false;
+    bool exrFormatGiven = false;
     std::string frames, range;
     bool inParamsFile = false;
 };
@@ -133,6 +152,14 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
     if (arg == "--help" || arg == "-h") {
         flag();
         o.help = true;
+    } else if (arg == "--version") {
+        flag();
+        o.version = true;
+    } else if (arg == "--markdown") {
+        flag();
+        o.markdown = true;
+    } else if (arg == "--notes") {
+        o.notes = value();
     } else if (arg == "--describe") {
         flag();
         o.describe = true;
@@ -190,6 +217,7 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         o.copies = true;
     } else if (arg == "--out") {
         o.outDir = value();
+        o.outGiven = true;
         o.outPattern.clear();
         // Only the file name is a pattern; a folder may hold a '%' of its own ("50%").
         const std::filesystem::path path(o.outDir);
@@ -200,10 +228,11 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         } catch (const std::invalid_argument& e) {
             throw UsageError("bad --out '" + o.outDir + "': " + e.what());
         }
-        if (pattern) {
-            const std::string extension = path.extension().string();
-            if (extension != ".exr" && extension != ".png")
-                throw UsageError("bad --out '" + o.outDir + "': a name pattern ends in .exr or .png");
+        const std::string extension = path.extension().string();
+        const bool file = extension == ".exr" || extension == ".png";
+        if (pattern && !file) throw UsageError("bad --out '" + o.outDir + "': a name pattern ends in .exr or .png");
+        // A name with no frame number is one file: a single frame's.
+        if (pattern || file) {
             o.outPattern = name;
             o.outDir = path.has_parent_path() ? path.parent_path().string() : ".";
         }
@@ -220,8 +249,24 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
     } else if (arg == "--png") {
         flag();
         onlyPng = true;
+    } else if (arg == "--half") {
+        flag();
+        o.exr.half = true;
+        p.exrFormatGiven = true;
+    } else if (arg == "--exr-compression") {
+        const std::string v = value();
+        const auto& names = exrCompressionNames();
+        if (std::find(names.begin(), names.end(), v) == names.end()) {
+            std::string list;
+            for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+            throw UsageError("bad --exr-compression '" + v + "': expected one of " + list);
+        }
+        o.exr.compression = v;
+        p.exrFormatGiven = true;
     } else if (arg == "--contact") {
         o.contact = value();
+    } else if (arg == "--strip") {
+        o.strip = static_cast<int>(parseCount(arg, value(), 64));
     } else if (arg == "--no-temporal") {
         flag();
         o.temporal = false;
@@ -235,8 +280,63 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         flag();
         o.metal = true;
     } else {
-        throw UsageError("unknown option " + arg + " (see --help)");
+        unknownOption(arg);
     }
+}
+
+// A line of a --params file read as a shell reads a command line: quotes ('...', or "..." in
+// which \" and \\ stand for themselves) are removed and keep what they hold as it is, and a #
+// at the start or after a blank, unquoted, starts a comment. The option is the first word, its
+// value the rest (or what follows its '='), blanks inside kept.
+struct ParamsLine {
+    std::string option, value;
+    bool hasValue = false;
+};
+
+ParamsLine splitParamsLine(const std::string& raw) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    std::string text;
+    std::size_t kept = 0;  // the text up to its last character that counts (trailing blanks do not)
+    std::size_t wordEnd = std::string::npos, equals = std::string::npos, valueStart = std::string::npos;
+    char quote = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (quote == 0) {
+            if (blank(c)) {
+                if (!text.empty() && wordEnd == std::string::npos) wordEnd = text.size();
+                if (!text.empty()) text += c;
+                continue;
+            }
+            if (c == '#' && (i == 0 || blank(raw[i - 1]))) break;
+            if (wordEnd != std::string::npos && valueStart == std::string::npos) valueStart = text.size();
+            if (c == '\'' || c == '"') {
+                quote = c;
+                continue;
+            }
+            if (c == '=' && wordEnd == std::string::npos && equals == std::string::npos) equals = text.size();
+            text += c;
+        } else if (c == quote) {
+            quote = 0;
+        } else if (quote == '"' && c == '\\' && i + 1 < raw.size() && (raw[i + 1] == '"' || raw[i + 1] == '\\')) {
+            text += raw[++i];
+        } else {
+            text += c;
+        }
+        kept = text.size();
+    }
+    if (quote) throw UsageError(std::string("a quote (") + quote + ") is not closed");
+    text.resize(kept);
+    ParamsLine line;
+    if (equals != std::string::npos && text.rfind("--", 0) == 0) {
+        line.option = text.substr(0, equals);
+        line.value = text.substr(equals + 1);
+        line.hasValue = true;
+    } else {
+        line.option = text.substr(0, wordEnd);
+        line.hasValue = valueStart != std::string::npos && valueStart <= text.size();
+        if (line.hasValue) line.value = text.substr(valueStart);
+    }
+    return line;
 }
 
 // A shot's setup kept beside it: one option a line, as on the command line ("--set
@@ -249,20 +349,14 @@ void readParamsFile(Parse& p, const std::string& path) {
     int number = 0;
     for (std::string raw; std::getline(in, raw);) {
         ++number;
-        const std::string line = trimmed(raw);
-        if (line.empty() || line[0] == '#') continue;
         const std::string where = path + ":" + std::to_string(number);
         const std::size_t edits = p.o.edits.size();
         try {
-            const auto space = line.find_first_of(" \t");
-            std::string arg = line.substr(0, space);
-            std::string rest = space == std::string::npos ? "" : trimmed(line.substr(space));
-            bool hasValue = !rest.empty();
-            if (const auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
-                rest = line.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasValue = true;
-            }
+            const ParamsLine line = splitParamsLine(raw);
+            if (line.option.empty() && !line.hasValue) continue;
+            const std::string& arg = line.option;
+            const std::string& rest = line.value;
+            bool hasValue = line.hasValue;
             if (arg.rfind("--", 0) != 0)
                 throw UsageError("expected an option such as --set NAME=VALUE, not '" + arg + "'");
             applyOption(
@@ -303,6 +397,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             }
         }
         if (arg.rfind("-", 0) != 0 || arg.size() == 1) {
+            // "--set endSize 120": the value was meant for the option before.
+            if (i >= 2 && (args[i - 2] == "--set" || args[i - 2] == "--edit") && args[i - 1].find('=') == std::string::npos)
+                throw UsageError("'" + arg + "' follows " + args[i - 2] + " " + args[i - 1] +
+                                 ": a parameter's value is written " + args[i - 2] + " " + args[i - 1] + "=" + arg);
             if (!o.bundle.empty()) throw UsageError("more than one bundle given: " + o.bundle + " and " + arg);
             o.bundle = arg;
             continue;
@@ -321,7 +419,11 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (p.onlyExr || p.onlyPng) {
         o.writeExr = p.onlyExr;
         o.writePng = p.onlyPng;
+    } else if (!o.outGiven && !p.exrFormatGiven) {
+        // A bare run makes previews, not a deliverable: PNG frames, a few MB rather than hundreds.
+        o.writeExr = false;
     }
+    if (!p.framesGiven && !p.rangeGiven) o.lastFrame = defaultLastFrame(o.fps);
     if (!o.outPattern.empty()) {
         const bool exr = o.outPattern.size() >= 4 && o.outPattern.compare(o.outPattern.size() - 4, 4, ".exr") == 0;
         if ((exr && p.onlyPng && !p.onlyExr) || (!exr && p.onlyExr && !p.onlyPng))
@@ -340,13 +442,43 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (o.firstFrame < o.rangeFirst || o.lastFrame > o.rangeLast) {
         throw UsageError("--frames " + p.frames + " lies outside the clip of --range " + p.range);
     }
-    if (!o.help && o.bundle.empty()) throw UsageError("no plug-in bundle given (see --help)");
+    if (!o.outPattern.empty() && !FramePattern::parse(o.outPattern) && o.lastFrame > o.firstFrame) {
+        const auto dot = o.outPattern.rfind('.');
+        const std::string stem = o.outPattern.substr(0, dot), extension = o.outPattern.substr(dot);
+        throw UsageError("--out " + o.outPattern + " names one file, for a single frame, and --frames gives " +
+                         std::to_string(long(o.lastFrame) - o.firstFrame + 1) + ": number the files, e.g. " + stem +
+                         ".####" + extension + " or " + stem + ".%04d" + extension);
+    }
+    if (o.strip && o.contact.empty()) throw UsageError("--strip shapes the --contact sheet: give one");
+    if (o.markdown && !o.describe) throw UsageError("--markdown goes with --describe");
+    if (!o.help && !o.version && o.bundle.empty()) throw UsageError("no plug-in bundle given (see --help)");
     return o;
 }
 
+std::vector<int> stripFrames(const Options& o) {
+    const long count = long(o.lastFrame) - o.firstFrame + 1;
+    const int slots = static_cast<int>(std::min<long>(o.strip, count));
+    std::vector<int> frames;
+    for (int j = 0; j < slots; ++j)
+        frames.push_back(o.firstFrame + static_cast<int>(slots == 1 ? 0 : std::lround(double(j) * (count - 1) / (slots - 1))));
+    return frames;
+}
+
+int defaultLastFrame(double fps) { return std::max(0, static_cast<int>(std::lround(3 * fps)) - 1); }
+
+std::string frameFileName(const Options& o, bool exr, int frame) {
+    const std::filesystem::path folder(o.outDir);
+    if (o.outPattern.empty()) return (folder / FramePattern::parse(exr ? "frame_%04d.exr" : "frame_%04d.png")->name(frame)).string();
+    const auto pattern = FramePattern::parse(o.outPattern);
+    return (folder / (pattern ? pattern->name(frame) : o.outPattern)).string();
+}
+
+std::string versionText() { return std::string("movara-render ") + KINOVA_HOST_VERSION; }
+
 const char* usageText() {
-    return R"(usage: movara-render --describe BUNDLE [--plugin ID]
+    return R"(usage: movara-render --describe [--markdown [--notes FILE]] BUNDLE [--plugin ID]
        movara-render BUNDLE [options]
+       movara-render --version [BUNDLE]
 
 Loads an OFX image effect plug-in (a .ofx.bundle folder or its .ofx binary) and
 describes it, or renders a frame range of it to OpenEXR and PNG files.
@@ -356,6 +488,13 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         --edit options: its texts, hidden and disabled
                         parameters. Of a bundle holding several, every plug-in,
                         naming those that fail to load (the exit status is 1)
+  --markdown            with --describe: the panel as a Markdown reference, a
+                        table per group (identifier, label, type, range,
+                        default, what hides or greys it out)
+  --notes FILE          with --markdown: a line per parameter, "NAME: TEXT", to
+                        say what it does (instead of the plug-in's hint)
+  --version             print the host's version, and with a bundle, each of
+                        its plug-ins' identifier and version
   --plugin ID[@MAJOR]   the plug-in of a bundle holding several (default: the
                         first): the highest version of that identifier, or of
                         the major version given
@@ -369,7 +508,9 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         optional ones included, whatever their name (repeat
                         for several clips); Source=FILE is also the default
                         input of the other clips the plug-in needs
-  --size WxH            project size in stored pixels (default 1920x1080)
+  --size WxH            project size in stored pixels (default: the size of the
+                        --input picture, of a sequence its first frame's file;
+                        1920x1080 for the built-in logo)
   --par R               the project's pixel aspect ratio (default 1): the effect
                         is told it (project, clips and images) and the project
                         is W x R wide in canonical coordinates; the input and
@@ -382,8 +523,9 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
   --fps N               frame rate (default 24)
   --range A-B           the clip's frames on the time line, which the animation
                         is laid out on (default: the --frames range)
-  --frames A-B          frames to render, inside the range (default 0-71, or the
-                        --range given); any frame renders to the same bits
+  --frames A-B          frames to render, inside the range (default: 3 seconds
+                        from 0, 0-71 at 24 fps, or the --range given); any
+                        frame renders to the same bits
                         whatever part of the range is rendered
   --set NAME=VALUE      set a parameter: a number, x,y for 2D, on/off for a
                         boolean, an index or option label for a choice, text for
@@ -396,14 +538,23 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         Edits apply in command-line order
   --params FILE         read options from a file, one a line as written here
                         ("--set endSize=120"), the value being the rest of the
-                        line; blank lines and lines starting with # are skipped
-  --out DIR             where the frames go (default out), as frame_0012.exr
-                        and frame_0012.png; or DIR/NAME.%04d.exr (or .png) to
-                        name the files, in that one format
+                        line; quotes work as on a shell line (--edit
+                        presetMenu="Cartoon Car"), a # at the start or after a
+                        blank starts a comment, and a quoted # stays
+  --out DIR             where the frames go, as frame_0012.exr and
+                        frame_0012.png; or DIR/NAME.####.exr (or %04d, or .png)
+                        to name the files, in that one format; or FILE.exr (or
+                        .png), the one file of a single frame. Without --out:
+                        PNG frames only, into out
   --exr, --png          write only these frame files (default: both); EXR is
                         float RGBA, PNG an 8-bit preview with straight alpha
+  --half                EXR frames in 16-bit half floats (default 32-bit)
+  --exr-compression C   none, rle, zips, zip (default), piz, pxr24, b44, b44a,
+                        dwaa or dwab
   --contact FILE        also write a contact sheet PNG of every frame (at most
                         16384 x 16384 pixels)
+  --strip N             the contact sheet as one row of N frames: the first and
+                        the last rendered, the others evenly spaced between
   --overlay FILE        also write a PNG of the first frame with the effect's
                         viewer overlay drawn over it, at 100 % (one screen pixel
                         per image pixel), over a dark grey

@@ -13,6 +13,18 @@
 
 namespace kinova::host::cli {
 
+void takeInputSize(Options& o) {
+    std::optional<FramePattern> pattern;
+    try {
+        pattern = FramePattern::parsePath(o.input);
+    } catch (const std::invalid_argument& e) {
+        throw HostError("bad input sequence " + o.input + ": " + e.what());
+    }
+    const ImageBuffer picture = readImageFile(pattern ? pattern->name(o.firstFrame) : o.input);
+    o.width = picture.width();
+    o.height = picture.height();
+}
+
 SourcePictures::SourcePictures(const std::string& input, OfxRectI frame, std::size_t cacheSize)
     : frame_(frame), cacheSize_(std::max<std::size_t>(1, cacheSize)) {
     if (input.empty()) {

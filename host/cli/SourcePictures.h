@@ -12,6 +12,7 @@
 
 #include "host/ImageBuffer.h"
 #include "host/cli/FramePattern.h"
+#include "host/cli/Options.h"
 
 namespace kinova::host::cli {
 
@@ -34,6 +35,11 @@ private:
     std::mutex mutex_;
     std::list<std::pair<long, std::shared_ptr<const ImageBuffer>>> recent_;  // most recent first
 };
+
+// Without --size the project takes the size of the Source's picture (of a sequence, its file
+// of the first frame rendered), as an editor's timeline takes its footage's. Throws HostError
+// when that file cannot be read.
+void takeInputSize(Options& o);
 
 // The first failure of the pictures fed to one instance during one render, so that the render's
 // failure can be reported by its cause.

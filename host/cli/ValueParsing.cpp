@@ -19,6 +19,34 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Lower case without accents, as a label is typed on a keyboard without them: "Gelée" and
+// "GELEE" both read "gelee". Latin letters with accents (UTF-8, U+00C0 to U+00FF, and the
+// ligatures) fold to their base letters; other bytes are kept.
+std::string folded(const std::string& s) {
+    // U+00C0 to U+00DF, and U+00E0 to U+00FF likewise: '*' keeps the character, '2' is a ligature.
+    static const char base[] = "aaaaaa2ceeeeiiiidnooooo*ouuuuy*2";
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const auto next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0u;
+        if (c == 0xC3 && next >= 0x80 && next <= 0xBF) {
+            const unsigned offset = next & 0x1F, code = 0xC0 + (next - 0x80);
+            const char b = code == 0xFF ? 'y' : base[offset];
+            if (b != '*') {
+                out += b != '2' ? std::string(1, b) : offset == 0x06 ? "ae" : "ss";
+                ++i;
+                continue;
+            }
+        } else if (c == 0xC5 && (next == 0x92 || next == 0x93)) {
+            out += "oe";
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(std::tolower(c));
+    }
+    return out;
+}
+
 std::string trim(const std::string& s) {
     const auto a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
@@ -81,9 +109,10 @@ std::string shortTypeName(const std::string& type) {
     return type.compare(0, prefix.size(), prefix) == 0 ? type.substr(prefix.size()) : type;
 }
 
-std::string closestName(const std::string& name, const std::vector<std::string>& candidates) {
+std::string closestName(const std::string& name, const std::vector<std::string>& candidates,
+                        std::size_t maximumDistance) {
     std::string best;
-    std::size_t bestDistance = std::max<std::size_t>(3, name.size() / 3) + 1;
+    std::size_t bestDistance = (maximumDistance ? maximumDistance : std::max<std::size_t>(3, name.size() / 3)) + 1;
     for (const auto& c : candidates) {
         const std::size_t d = distance(name, c);
         if (d < bestDistance) {
@@ -112,7 +141,7 @@ ParamValue parseParamValue(const Param& p, const std::string& text) {
             const auto labels = p.props().getStrings(kOfxParamPropChoiceOption);
             if (values.empty() || p.isOption(text)) return ParamValue(text);
             for (std::size_t i = 0; i < values.size() && i < labels.size(); ++i)
-                if (lower(labels[i]) == lower(trim(text))) return ParamValue(values[i]);
+                if (folded(labels[i]) == folded(trim(text))) return ParamValue(values[i]);
             std::string list;
             for (std::size_t i = 0; i < values.size(); ++i)
                 list += (i ? ", " : "") + values[i] + (i < labels.size() ? " \"" + labels[i] + "\"" : "");
@@ -131,7 +160,7 @@ ParamValue parseParamValue(const Param& p, const std::string& text) {
             for (std::size_t i = 0; i < options.size(); ++i)
                 if (options[i] == text) return ParamValue(static_cast<int>(i));
             for (std::size_t i = 0; i < options.size(); ++i)
-                if (lower(options[i]) == lower(trim(text))) return ParamValue(static_cast<int>(i));
+                if (folded(options[i]) == folded(trim(text))) return ParamValue(static_cast<int>(i));
             std::string list;
             for (std::size_t i = 0; i < options.size(); ++i)
                 list += (i ? ", " : "") + std::to_string(i) + " \"" + options[i] + "\"";

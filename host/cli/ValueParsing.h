@@ -21,7 +21,9 @@ bool parseNumber(const std::string& text, double* out);
 // "Double2D" for "OfxParamTypeDouble2D".
 std::string shortTypeName(const std::string& type);
 
-// The parameter name closest to a mistyped one, or "" when none is close.
-std::string closestName(const std::string& name, const std::vector<std::string>& candidates);
+// The parameter name closest to a mistyped one, or "" when none is close: within
+// maximumDistance edits, or by default a third of the name's length and at least three.
+std::string closestName(const std::string& name, const std::vector<std::string>& candidates,
+                        std::size_t maximumDistance = 0);
 
 }  // namespace kinova::host::cli

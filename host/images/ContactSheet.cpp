@@ -23,13 +23,14 @@ const unsigned char digitsFont[11][5] = {
 
 }  // namespace
 
-ContactSheet::ContactSheet(int frameWidth, int frameHeight, int count) {
+ContactSheet::ContactSheet(int frameWidth, int frameHeight, int count, int columns) {
     count = std::max(count, 1);
     frameWidth = std::max(frameWidth, 1);
     frameHeight = std::max(frameHeight, 1);
     // Columns chosen so the sheet comes out about 16:9.
     const double aspect = double(frameWidth) / frameHeight;
-    columns_ = std::clamp(static_cast<int>(std::lround(std::sqrt(count * (16.0 / 9.0) / aspect))), 1, count);
+    columns_ = std::clamp(
+        columns > 0 ? columns : static_cast<int>(std::lround(std::sqrt(count * (16.0 / 9.0) / aspect))), 1, count);
     rows_ = (count + columns_ - 1) / columns_;
     thumbW_ = std::min(frameWidth, 240);
     thumbH_ = std::max(1, static_cast<int>(std::lround(thumbW_ / aspect)));

@@ -14,7 +14,8 @@ class ContactSheet {
 public:
     // A sheet for count frames of frameWidth x frameHeight; throws HostError, before taking
     // any memory, when the sheet would be larger than maximumImageSide either way.
-    ContactSheet(int frameWidth, int frameHeight, int count);
+    // columns 0 chooses them so that the sheet comes out about 16:9.
+    ContactSheet(int frameWidth, int frameHeight, int count, int columns = 0);
 
     void add(int slot, int frameNumber, const ImageBuffer& frame);
     void write(const std::string& path) const;

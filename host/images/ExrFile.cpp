@@ -2,10 +2,13 @@
 // OpenEXR, so the host builds against any OpenEXR whatever C++ library it was built with (Debian's,
 // built on libstdc++, under a libc++ build of the tree included).
 #include <openexr.h>
+// Imath's C conversion to half floats (header only).
+#include <Imath/half.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,19 +75,31 @@ void interleaved(exr_coding_channel_info_t& channel, int width)
     channel.user_line_stride = 4 * static_cast<int32_t>(sizeof(float)) * width;
 }
 
+// The compressions by their names in exrCompressionNames().
+constexpr exr_compression_t kCompressions[] = {
+    EXR_COMPRESSION_NONE,  EXR_COMPRESSION_RLE, EXR_COMPRESSION_ZIPS, EXR_COMPRESSION_ZIP,  EXR_COMPRESSION_PIZ,
+    EXR_COMPRESSION_PXR24, EXR_COMPRESSION_B44, EXR_COMPRESSION_B44A, EXR_COMPRESSION_DWAA, EXR_COMPRESSION_DWAB};
+
 }  // namespace
 
-void writeExr(const std::string& path, const ImageBuffer& image)
+const std::vector<std::string>& exrCompressionNames()
 {
-    const int w = image.width(), h = image.height();
-    if (w <= 0 || h <= 0) throw HostError("cannot write EXR " + path + ": the image is empty");
-    // EXR rows run from the top down.
-    std::vector<float> rows(static_cast<std::size_t>(w) * h * 4);
-    for (int row = 0; row < h; ++row) {
-        const float* src = image.at(image.bounds.x1, image.bounds.y2 - 1 - row);
-        std::copy(src, src + 4 * w, rows.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
-    }
+    static const std::vector<std::string> names = {"none",  "rle", "zips", "zip",  "piz",
+                                                   "pxr24", "b44", "b44a", "dwaa", "dwab"};
+    return names;
+}
+
+void writeExr(const std::string& path, const ImageBuffer& image, const ExrFormat& format)
+{
     const std::string failure = "cannot write EXR " + path;
+    const auto& names = exrCompressionNames();
+    const auto named = std::find(names.begin(), names.end(), format.compression);
+    if (named == names.end()) throw HostError(failure + ": no compression '" + format.compression + "'");
+    const exr_compression_t compression = kCompressions[named - names.begin()];
+    const int w = image.width(), h = image.height();
+    if (w <= 0 || h <= 0) throw HostError(failure + ": the image is empty");
+    const exr_pixel_type_t type = format.half ? EXR_PIXEL_HALF : EXR_PIXEL_FLOAT;
+    const std::size_t rowFloats = static_cast<std::size_t>(w) * 4;
     publishFile(path, failure, [&](const std::string& temporary) {
         Messages messages;
         const exr_context_initializer_t init = initializer(messages);
@@ -97,25 +112,44 @@ void writeExr(const std::string& path, const ImageBuffer& image)
             throw HostError(failure + ": " + (errno ? std::strerror(errno) : messages.last.c_str()));
         int part = 0;
         check(exr_add_part(file.context, "", EXR_STORAGE_SCANLINE, &part));
-        check(exr_initialize_required_attr_simple(file.context, part, w, h, EXR_COMPRESSION_ZIP));
+        check(exr_initialize_required_attr_simple(file.context, part, w, h, compression));
         for (const char* name : kNames)
-            check(exr_add_channel(file.context, part, name, EXR_PIXEL_FLOAT, EXR_PERCEPTUALLY_LINEAR, 1, 1));
+            check(exr_add_channel(file.context, part, name, type, EXR_PERCEPTUALLY_LINEAR, 1, 1));
         // The fastest zip level: frames of a render are written as fast as they come.
         check(exr_set_zip_compression_level(file.context, part, 1));
         check(exr_write_header(file.context));
         int32_t lines = 1;
         check(exr_get_scanlines_per_chunk(file.context, part, &lines));
+        // EXR rows run from the top down: each block of lines is copied (and rounded to half floats)
+        // on its own, so a frame being written costs a block of memory, not a second frame.
+        std::vector<float> block(rowFloats * static_cast<std::size_t>(std::min(h, lines)));
+        std::vector<uint16_t> halves(format.half ? block.size() : 0);
         for (int y = 0; y < h; y += lines) {
             exr_chunk_info_t chunk;
             check(exr_write_scanline_chunk_info(file.context, part, y, &chunk));
+            const int count = std::min(lines, h - chunk.start_y);
+            for (int row = 0; row < count; ++row) {
+                const float* src = image.at(image.bounds.x1, image.bounds.y2 - 1 - (chunk.start_y + row));
+                std::copy(src, src + rowFloats, block.begin() + static_cast<std::ptrdiff_t>(row * rowFloats));
+            }
+            if (format.half)
+                for (std::size_t i = 0; i < static_cast<std::size_t>(count) * rowFloats; ++i)
+                    halves[i] = imath_float_to_half(block[i]);
             exr_encode_pipeline_t encode;
             check(exr_encoding_initialize(file.context, part, &chunk, &encode));
             for (int16_t c = 0; c < encode.channel_count; ++c) {
                 exr_coding_channel_info_t& channel = encode.channels[c];
-                float* first = rows.data() + static_cast<std::size_t>(chunk.start_y) * w * 4 +
-                               static_cast<std::size_t>(channelIndex(channel.channel_name));
-                interleaved(channel, w);
-                channel.encode_from_ptr = reinterpret_cast<const uint8_t*>(first);
+                const std::size_t index = static_cast<std::size_t>(channelIndex(channel.channel_name));
+                if (format.half) {
+                    channel.user_bytes_per_element = sizeof(uint16_t);
+                    channel.user_data_type = EXR_PIXEL_HALF;
+                    channel.user_pixel_stride = 4 * sizeof(uint16_t);
+                    channel.user_line_stride = 4 * static_cast<int32_t>(sizeof(uint16_t)) * w;
+                    channel.encode_from_ptr = reinterpret_cast<const uint8_t*>(halves.data() + index);
+                } else {
+                    interleaved(channel, w);
+                    channel.encode_from_ptr = reinterpret_cast<const uint8_t*>(block.data() + index);
+                }
             }
             exr_result_t code = exr_encoding_choose_default_routines(file.context, part, &encode);
             if (code == EXR_ERR_SUCCESS) code = exr_encoding_run(file.context, part, &encode);

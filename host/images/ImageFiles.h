@@ -28,8 +28,16 @@ ImageBuffer readExr(const std::string& path);
 
 // 8-bit RGBA with straight alpha (colours divided by alpha), values clamped to 0..1.
 void writePng(const std::string& path, const ImageBuffer& image);
-// Float R, G, B, A channels, premultiplied, as rendered.
-void writeExr(const std::string& path, const ImageBuffer& image);
+// How EXR frames are stored: 32-bit floats or 16-bit half floats (the usual delivery format),
+// and the compression of their scan lines.
+struct ExrFormat {
+    bool half = false;
+    std::string compression = "zip";  // one of exrCompressionNames()
+};
+// "none", "rle", "zips", "zip", "piz", "pxr24", "b44", "b44a", "dwaa", "dwab": OpenEXR's own.
+const std::vector<std::string>& exrCompressionNames();
+// R, G, B, A channels, premultiplied, as rendered.
+void writeExr(const std::string& path, const ImageBuffer& image, const ExrFormat& format = {});
 // 8-bit RGBA rows given from the top down.
 void writePngRgba8(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
 

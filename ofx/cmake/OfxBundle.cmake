@@ -86,7 +86,10 @@ function(add_ofx_bundle target)
   configure_file(${cmake_dir}/Info.plist.in ${bundle_dir}/Contents/Info.plist @ONLY)
 
   if(ARG_INSTALL)
-    install(DIRECTORY ${bundle_dir} DESTINATION . USE_SOURCE_PERMISSIONS)
+    # The binary goes through install(TARGETS), so that an install with --strip (or a release
+    # install, see the top-level rules) strips it; the rest of the folder as it is built.
+    install(DIRECTORY ${bundle_dir} DESTINATION . USE_SOURCE_PERMISSIONS PATTERN "${target}.ofx" EXCLUDE)
+    install(TARGETS ${target} LIBRARY DESTINATION ${target}.ofx.bundle/Contents/${arch})
   endif()
   set_target_properties(${target} PROPERTIES OFX_BUNDLE_DIR ${bundle_dir})
 endfunction()

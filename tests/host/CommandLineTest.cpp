@@ -8,6 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <Imath/half.h>
+#include <ImfChannelList.h>
+#include <ImfHeader.h>
+#include <ImfInputFile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -16,6 +21,7 @@
 #include "CommandLineSupport.h"
 #include "HostTestSupport.h"
 #include "host/cli/CommandLine.h"
+#include "host/cli/Options.h"
 #include "host/cli/Progress.h"
 #include "host/images/BuiltinLogo.h"
 #include "host/images/ImageFiles.h"
@@ -55,6 +61,24 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
         {{"--describe", "/nope.ofx.bundle"}, 1, "plug-in bundle not found: /nope.ofx.bundle"},
         {{temp / "notes.txt"}, 1, "not a loadable plug-in binary: " + (temp / "notes.txt")},
         {{bundle, "--bogus"}, 2, "unknown option --bogus (see --help)"},
+        // Mistyped options are named with the nearest one.
+        {{bundle, "--frmaes", "0-3"}, 2, "unknown option --frmaes (did you mean --frames?) (see --help)"},
+        {{bundle, "--frame", "3"}, 2, "unknown option --frame (did you mean --frames?)"},
+        {{bundle, "--contac", "c.png"}, 2, "unknown option --contac (did you mean --contact?)"},
+        // A value written apart from its parameter's name is not taken for a second bundle.
+        {{bundle, "--set", "offset", "3"}, 2, "'3' follows --set offset: a parameter's value is written --set offset=3"},
+        {{bundle, "--frames", "0-"}, 2, "bad --frames '0-': the range has no last frame: expected FIRST-LAST, e.g. 0-71"},
+        {{bundle, "--range", "12-"}, 2, "bad --range '12-': the range has no last frame"},
+        {{bundle, "--out", temp / "one.exr", "--frames", "0-2"},
+         2,
+         "--out one.exr names one file, for a single frame, and --frames gives 3: number the files, e.g. "
+         "one.####.exr or one.%04d.exr"},
+        {{bundle, "--out", temp / "o/shot.##.#.exr"}, 2, "more than one frame number"},
+        {{bundle, "--out", temp / "o/shot.%04d.##.exr"}, 2, "more than one frame number"},
+        {{bundle, "--exr-compression", "lzw"},
+         2,
+         "bad --exr-compression 'lzw': expected one of none, rle, zips, zip, piz, pxr24, b44, b44a, dwaa, dwab"},
+        {{bundle, "--markdown"}, 2, "--markdown goes with --describe"},
         {{bundle, "--size", "12"}, 2, "bad --size '12': expected WIDTHxHEIGHT"},
         {{bundle, "--frames", "9-2"}, 2, "bad --frames '9-2'"},
         {{bundle, "--key", "offset=3"}, 2, "bad --key 'offset=3': expected NAME@FRAME=VALUE"},
@@ -268,15 +292,127 @@ TEST(CommandLine, FramesGoToTheNamePatternGiven) {
         {temp / "50%/f%d.exr", {"f-1.exr", "f0.exr", "f1.exr"}},  // the folder's % is its own
         {temp / "d", {"frame_-001.exr", "frame_-001.png", "frame_0000.exr", "frame_0000.png", "frame_0001.exr",
                       "frame_0001.png"}},
+        // A run of N '#' numbers the frames on N digits, as %0Nd.
+        {temp / "e/shot.####.exr", {"shot.-001.exr", "shot.0000.exr", "shot.0001.exr"}},
+        {temp / "f/v#.png", {"v-1.png", "v0.png", "v1.png"}},
+        {temp / "g/100%%_###.exr", {"100%_-01.exr", "100%_000.exr", "100%_001.exr"}},
     };
     for (const Case& c : cases) {
         const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "-1-1", "--out", c.out});
         ASSERT_EQ(r.status, 0) << c.out << ": " << r.err;
-        const std::string folder = std::filesystem::path(c.out).filename().string().find('%') == std::string::npos
+        const std::string folder = std::filesystem::path(c.out).filename().string().find_first_of("%#") ==
+                                           std::string::npos
                                        ? c.out
                                        : std::filesystem::path(c.out).parent_path().string();
         EXPECT_EQ(folderNames(folder), c.files) << c.out;
     }
+}
+
+TEST(CommandLine, ASingleFrameGoesToTheOneFileNamed) {
+    TempFolder temp("cli-single");
+    for (const char* name : {"still.exr", "still.png"}) {
+        const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "5", "--out", temp / "a" + "/" + name});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_EQ(folderNames(temp / "a"), (std::vector<std::string>{"still.exr", "still.png"}));
+}
+
+TEST(CommandLine, AStripSheetIsOneRowOfFramesSpreadOverTheRender) {
+    TempFolder temp("cli-strip");
+    const Outcome r = run({test::renderBundle(), "--size", "16x8", "--frames", "0-9", "--out", temp / "o", "--png",
+                           "--contact", temp / "strip.png", "--strip", "4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(hasLine(r.out, "contact sheet " + (temp / "strip.png") + " (4 x 1)")) << r.out;
+    const auto row = [](int first, int last, int strip) {
+        cli::Options o;
+        o.firstFrame = first;
+        o.lastFrame = last;
+        o.strip = strip;
+        return cli::stripFrames(o);
+    };
+    EXPECT_EQ(row(0, 9, 4), (std::vector<int>{0, 3, 6, 9}));
+    EXPECT_EQ(row(0, 35, 8), (std::vector<int>{0, 5, 10, 15, 20, 25, 30, 35}));
+    EXPECT_EQ(row(5, 6, 4), (std::vector<int>{5, 6}));  // no more slots than frames
+    EXPECT_EQ(row(7, 7, 1), (std::vector<int>{7}));
+    EXPECT_EQ(run({test::renderBundle(), "--strip", "4"}).status, 2);  // a strip of no sheet
+}
+
+TEST(CommandLine, HalfFloatEXRFramesHoldTheRenderRoundedToHalf) {
+    TempFolder temp("cli-half");
+    ASSERT_EQ(run({test::renderBundle(), "--size", "16x8", "--frames", "2", "--out", temp / "full.exr"}).status, 0);
+    const Outcome r = run({test::renderBundle(), "--size", "16x8", "--frames", "2", "--out", temp / "half.exr",
+                           "--half", "--exr-compression", "piz"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    {
+        Imf::InputFile file((temp / "half.exr").c_str());
+        EXPECT_EQ(file.header().compression(), Imf::PIZ_COMPRESSION);
+        for (const char* c : {"R", "G", "B", "A"}) {
+            ASSERT_NE(file.header().channels().findChannel(c), nullptr) << c;
+            EXPECT_EQ(file.header().channels().findChannel(c)->type, Imf::HALF) << c;
+        }
+        Imf::InputFile defaults((temp / "full.exr").c_str());
+        EXPECT_EQ(defaults.header().compression(), Imf::ZIP_COMPRESSION);
+        EXPECT_EQ(defaults.header().channels().findChannel("R")->type, Imf::FLOAT);
+    }
+    const ImageBuffer full = readImageFile(temp / "full.exr"), half = readImageFile(temp / "half.exr");
+    ASSERT_EQ(full.pixels.size(), half.pixels.size());
+    for (std::size_t i = 0; i < full.pixels.size(); ++i)
+        ASSERT_EQ(half.pixels[i], static_cast<float>(Imath::half(full.pixels[i]))) << i;
+}
+
+TEST(CommandLine, WithoutASizeTheProjectTakesTheInputPicturesSize) {
+    TempFolder temp("cli-input-size");
+    writePng(temp / "plate.png", ImageBuffer(OfxRectI{0, 0, 24, 10}, 0.5f, 0.5f, 0.5f, 1));
+    std::filesystem::create_directories(temp / "seq");
+    writePng(temp / "seq/plate.0003.png", ImageBuffer(OfxRectI{0, 0, 12, 6}, 0.5f, 0.5f, 0.5f, 1));
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{"--input", temp / "plate.png"}, 24, 10},
+        {{"--input", temp / "seq/plate.####.png", "--frames", "3"}, 12, 6},  // the first frame's file
+        {{"--input", temp / "plate.png", "--size", "16X8"}, 16, 8},           // X as well as x
+        {{}, 1920, 1080},                                                    // the built-in logo
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {test::renderBundle(), "--frames", "3", "--out", temp / "o.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const ImageBuffer frame = readImageFile(temp / "o.png");
+        EXPECT_EQ(frame.width(), c.width) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(frame.height(), c.height) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(CommandLine, TheDefaultClipIsThreeSecondsAndABareRunWritesPngPreviewsIntoOut) {
+    TempFolder temp("cli-defaults");
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    const Outcome r = run({test::renderBundle(), "--size", "8x8", "--fps", "10"});
+    const Outcome hd = run({test::renderBundle(), "--size", "8x8", "--fps", "59.94", "--out", "hd", "--exr"});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto names = folderNames(temp / "out");
+    ASSERT_EQ(names.size(), 30u);  // 3 s at 10 fps
+    EXPECT_EQ(names.front(), "frame_0000.png");
+    EXPECT_EQ(names.back(), "frame_0029.png");
+    EXPECT_TRUE(hasLine(r.out, "frames in out/ as PNG previews (--out DIR for another folder, --exr for float OpenEXR)"))
+        << r.out;
+    ASSERT_EQ(hd.status, 0) << hd.err;
+    EXPECT_EQ(folderNames(temp / "hd").size(), 180u);  // 3 s at 59.94 fps, 179.82 frames
+    EXPECT_EQ(hd.out.find("--out DIR for another folder"), std::string::npos);
+}
+
+TEST(CommandLine, VersionsOfTheHostAndOfTheBundlesPlugins) {
+    const Outcome host = run({"--version"});
+    EXPECT_EQ(host.status, 0) << host.err;
+    EXPECT_EQ(lines(host.out), std::vector<std::string>{"movara-render 2.0"});
+    const Outcome both = run({"--version", test::renderBundle()});
+    EXPECT_EQ(both.status, 0) << both.err;
+    // The fixture's identifier and version, as its source declares them.
+    EXPECT_EQ(lines(both.out), (std::vector<std::string>{"movara-render 2.0", "com.kinova.test.Render 1.0"}));
 }
 
 TEST(CommandLine, AParamsFileActsAsItsLinesOnTheCommandLine) {
@@ -285,7 +421,7 @@ TEST(CommandLine, AParamsFileActsAsItsLinesOnTheCommandLine) {
         std::ofstream f(temp / "shot.params");
         f << "# the look of the shot\n"
              "\n"
-             "--set mode=Invert\n"
+             "--set mode=\"Invert\"   # quoted as on a shell line, and a comment\n"
              "   --key offset@0=0   \n"
              "--key=offset@2=0\n"
              "--frames 0-2\n";
@@ -319,6 +455,12 @@ TEST(CommandLine, AParamsFileActsAsItsLinesOnTheCommandLine) {
         {"--set\n", 2, file + ":1: --set needs a value"},
         {"set mode=Copy\n", 2, file + ":1: expected an option such as --set NAME=VALUE, not 'set'"},
         {"--params other.params\n", 2, file + ":1: --params cannot be used inside a --params file"},
+        // Quotes keep what they hold, a '#' and blanks included; a '#' inside a word is no comment.
+        {"--set mode=\"In # vert\" # why\n", 1, file + ":1: bad value 'In # vert' for parameter 'mode'"},
+        {"--set 'mode=  A\\\"B'\n", 1, file + ":1: bad value '  A\\\"B' for parameter 'mode'"},
+        {"--set mode=\"A\\\"B\"\n", 1, file + ":1: bad value 'A\"B' for parameter 'mode'"},
+        {"--set mode=Sharp#1\n", 1, file + ":1: bad value 'Sharp#1' for parameter 'mode'"},
+        {"--set mode=\"Invert\n", 2, file + ":1: a quote (\") is not closed"},
     };
     for (const Case& c : cases) {
         { std::ofstream(file) << c.text; }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,90 @@ TEST(Pipeline, ASequenceFeedsTheFileOfEachFrameAndStopMotionReadsTheHeldOne) {
     EXPECT_EQ(own.status, 1);
     EXPECT_EQ(lines(own.err), std::vector<std::string>{"movara-render: error: the input sequence " + cards +
                                                        " has no frame 1: " + (temp / "card.0001.png") + " is missing"});
+}
+
+// A choice given by its label reads it as typed on any keyboard: with or without accents, in any case.
+TEST(Pipeline, AChoiceLabelMatchesWithOrWithoutAccentsAndCase) {
+    TempFolder temp("pipeline-accents");
+    const std::vector<std::string> moving = {"--range", "0-71", "--frames", "8", "--set", "deformation=1", "--set", "deformationAmount=400"};
+    for (const char* material : {"4", "Gelee", "Gelée", "GELÉE", "gelee", "Classique"}) {
+        const Outcome r = render(plus(moving, {"--set", std::string("material=") + material, "--out",
+                                               temp / (std::string("m") + material)}));
+        ASSERT_EQ(r.status, 0) << material << ": " << r.err;
+    }
+    const auto frame = [&](const std::string& m) { return readImageFile(temp / ("m" + m) + "/frame_0008.exr").pixels; };
+    for (const char* same : {"Gelee", "Gelée", "GELÉE", "gelee"}) EXPECT_EQ(frame(same), frame("4")) << same;
+    EXPECT_NE(frame("Classique"), frame("4"));  // the material shows in this frame
+    const Outcome wrong = render({"--frames", "0", "--set", "material=Gelato", "--out", temp / "w"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("4 \"Gelee\""), std::string::npos) << wrong.err;
+}
+
+// A parameter the effect acts on only when it hears a change (the preset menu) does nothing when
+// written silently: the run says so once, with the --edit form, and renders as told.
+TEST(Pipeline, ASilentWriteOfAParameterOnlyHeardWarnsOnceWithTheEditForm) {
+    TempFolder temp("pipeline-heard");
+    const Outcome r = render({"--frames", "0-1", "--set", "presetMenu=Impact", "--set", "presetMenu=Impact", "--set",
+                              "endSize=120", "--out", temp / "set"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.err), std::vector<std::string>{
+                                "movara-render: warning: --set presetMenu writes the value without the plug-in "
+                                "hearing it, and 'presetMenu' changes no frame by itself: to change it as a user "
+                                "does, write --edit presetMenu=Impact"});
+    for (const std::vector<std::string>& quiet :
+         {std::vector<std::string>{"--edit", "presetMenu=Impact"}, {"--set", "preset=16"},
+          {"--set", "savedPresetName=Arc"}}) {
+        const Outcome q = render(plus({"--frames", "0", "--out", temp / "quiet"}, quiet));
+        ASSERT_EQ(q.status, 0) << q.err;
+        EXPECT_EQ(q.err, "") << quiet[1];
+    }
+}
+
+// The parameter reference in docs/ is what the tool prints for this build of the effect, with a
+// note in English for every parameter and none for a parameter the panel lacks.
+TEST(Pipeline, TheParameterReferenceInDocsIsTheOneGeneratedFromThePlugin) {
+    const std::string docs = std::string(SOURCE_DIR) + "/docs/";
+    const Outcome r = run({"--describe", "--markdown", "--notes", docs + "parameter-notes.txt", KINOVA_BUNDLE});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::ifstream in(docs + "parameters.md");
+    const std::string committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(committed, r.out) << "regenerate it: see docs/README.md";
+    // The rules of the panel, as found by trying the controls.
+    for (const char* row : {"| `gelForce` | Force de la gelee (%) |",
+                            "Shown only when `material` is \"Gelee\" and `gelContinuous` is on |",
+                            "Shown only when `deformation` is on; hidden when `material` is \"Rigide\" |",
+                            "Shown only when `usage` is \"Sortie\" or \"Entree + sortie\" and `workflow` is "
+                            "\"Automatique\" |",
+                            "Greyed out when `material` is \"Rigide\" |"})
+        EXPECT_NE(r.out.find(row), std::string::npos) << row;
+}
+
+// The README's preset table, which scripts/gallery renders, names the panel's presets in the
+// order of its menu, and the gallery shows each of them.
+TEST(Pipeline, TheReadmesPresetTableIsThePanelsMenuAndTheGalleryShowsEach) {
+    const std::string root = std::string(SOURCE_DIR) + "/";
+    std::ifstream readme(root + "README.md");
+    std::vector<std::string> names;
+    bool inside = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "<!-- presets -->") inside = true;
+        if (line == "<!-- /presets -->") inside = false;
+        if (inside && line.rfind("| \"", 0) == 0) names.push_back(line.substr(3, line.find('"', 3) - 3));
+    }
+    const Outcome described = run({"--describe", KINOVA_BUNDLE});
+    ASSERT_EQ(described.status, 0) << described.err;
+    const auto at = described.out.find("Choice presetMenu");
+    ASSERT_NE(at, std::string::npos);
+    const std::string options = described.out.substr(at, described.out.find('\n', described.out.find("options", at)) - at);
+    std::string expected;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        expected += (i ? ", " : "options ") + std::to_string(i) + " \"" + names[i] + "\"";
+    EXPECT_EQ(names.size(), 18u);
+    EXPECT_NE(options.find(expected), std::string::npos) << options;
+    std::ifstream gallery(root + "docs/gallery.md");
+    const std::string text((std::istreambuf_iterator<char>(gallery)), std::istreambuf_iterator<char>());
+    for (const std::string& name : names) EXPECT_NE(text.find("\n## " + name + "\n"), std::string::npos) << name;
 }
 
 }  // namespace

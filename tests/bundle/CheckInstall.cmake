@@ -1,0 +1,31 @@
+# Installs the build into a fresh folder and checks what is there.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+  message(FATAL_ERROR "cmake --install failed: ${failed}")
+endif()
+set(bundle ${PREFIX}/MovaraVadeV2Engine.ofx.bundle/Contents)
+# The icon's names are the OFX standard's: the plug-in identifier with .png and .svg.
+foreach(file Info.plist ${ARCH}/MovaraVadeV2Engine.ofx Resources/com.ardentis.MovaraVadeV2.Engine.png
+             Resources/com.ardentis.MovaraVadeV2.Engine.svg)
+  if(NOT EXISTS ${bundle}/${file})
+    message(FATAL_ERROR "not installed: ${bundle}/${file}")
+  endif()
+endforeach()
+if(NOT EXISTS ${PREFIX}/bin/movara-render)
+  message(FATAL_ERROR "not installed: ${PREFIX}/bin/movara-render")
+endif()
+# A release install strips the plug-in: the symbol table goes, the exported entry points stay.
+if(RELEASE)
+  file(SIZE ${BUILT} built)
+  file(SIZE ${bundle}/${ARCH}/MovaraVadeV2Engine.ofx installed)
+  if(NOT installed LESS built)
+    message(FATAL_ERROR "the installed plug-in (${installed} bytes) is not stripped (built: ${built} bytes)")
+  endif()
+endif()
+execute_process(COMMAND ${PREFIX}/bin/movara-render --version ${PREFIX}/MovaraVadeV2Engine.ofx.bundle
+  OUTPUT_VARIABLE versions RESULT_VARIABLE failed)
+if(failed OR NOT versions MATCHES "com.ardentis.MovaraVadeV2.Engine 2.0")
+  message(FATAL_ERROR "the installed renderer does not load the installed bundle: ${versions}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
