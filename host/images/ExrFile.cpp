@@ -2,7 +2,8 @@
 // OpenEXR, so the host builds against any OpenEXR whatever C++ library it was built with (Debian's,
 // built on libstdc++, under a libc++ build of the tree included).
 #include <openexr.h>
-// Imath's C conversion to half floats (header only).
+// Imath's C conversions of half floats, header only (no table from the library).
+#define IMATH_HALF_NO_LOOKUP_TABLE
 #include <Imath/half.h>
 
 #include <algorithm>
@@ -191,11 +192,17 @@ ImageBuffer readExr(const std::string& path)
     for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 1.0f;
     int32_t lines = 1;
     check(exr_get_scanlines_per_chunk(file.context, 0, &lines));
+    // Half channels are decoded as they are stored and widened here: the library's own conversion
+    // of several lines at a time was seen to misplace lines.
+    std::vector<uint16_t> halves;
     for (int y = window.min.y; y <= window.max.y; y += lines) {
         exr_chunk_info_t chunk;
         check(exr_read_scanline_chunk_info(file.context, 0, y, &chunk));
         exr_decode_pipeline_t decode;
         check(exr_decoding_initialize(file.context, 0, &chunk, &decode));
+        const std::size_t firstFloat = static_cast<std::size_t>(chunk.start_y - window.min.y) * w * 4;
+        const std::size_t chunkValues = static_cast<std::size_t>(chunk.height) * w * 4;
+        bool widen[4] = {false, false, false, false};
         for (int16_t c = 0; c < decode.channel_count; ++c) {
             exr_coding_channel_info_t& channel = decode.channels[c];
             const int index = channelIndex(channel.channel_name);
@@ -204,15 +211,27 @@ ImageBuffer readExr(const std::string& path)
                 channel.decode_to_ptr = nullptr;
                 continue;
             }
-            float* first =
-                rows.data() + static_cast<std::size_t>(chunk.start_y - window.min.y) * w * 4 + static_cast<std::size_t>(index);
-            interleaved(channel, w);
-            channel.decode_to_ptr = reinterpret_cast<uint8_t*>(first);
+            if (channel.data_type == EXR_PIXEL_HALF) {
+                if (halves.size() < chunkValues) halves.resize(chunkValues);
+                widen[index] = true;
+                channel.user_bytes_per_element = sizeof(uint16_t);
+                channel.user_data_type = EXR_PIXEL_HALF;
+                channel.user_pixel_stride = 4 * sizeof(uint16_t);
+                channel.user_line_stride = 4 * static_cast<int32_t>(sizeof(uint16_t)) * w;
+                channel.decode_to_ptr = reinterpret_cast<uint8_t*>(halves.data() + index);
+            } else {
+                interleaved(channel, w);
+                channel.decode_to_ptr = reinterpret_cast<uint8_t*>(rows.data() + firstFloat + static_cast<std::size_t>(index));
+            }
         }
         exr_result_t code = exr_decoding_choose_default_routines(file.context, 0, &decode);
         if (code == EXR_ERR_SUCCESS) code = exr_decoding_run(file.context, 0, &decode);
         exr_decoding_destroy(file.context, &decode);
         check(code);
+        for (int index = 0; index < 4; ++index)
+            if (widen[index])
+                for (std::size_t i = static_cast<std::size_t>(index); i < chunkValues; i += 4)
+                    rows[firstFloat + i] = imath_half_to_float(halves[i]);
     }
     // The picture is the display window, the data window placed where the file says and transparent
     // around it; data outside the display window is not shown, so it is dropped.

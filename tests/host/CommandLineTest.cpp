@@ -8,10 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The half-float rounding of Imath, in its C form, without the library's table.
+#define IMATH_HALF_NO_LOOKUP_TABLE
 #include <Imath/half.h>
-#include <ImfChannelList.h>
-#include <ImfHeader.h>
-#include <ImfInputFile.h>
+#include <openexr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -343,21 +343,30 @@ TEST(CommandLine, HalfFloatEXRFramesHoldTheRenderRoundedToHalf) {
     const Outcome r = run({test::renderBundle(), "--size", "16x8", "--frames", "2", "--out", temp / "half.exr",
                            "--half", "--exr-compression", "piz"});
     ASSERT_EQ(r.status, 0) << r.err;
-    {
-        Imf::InputFile file((temp / "half.exr").c_str());
-        EXPECT_EQ(file.header().compression(), Imf::PIZ_COMPRESSION);
-        for (const char* c : {"R", "G", "B", "A"}) {
-            ASSERT_NE(file.header().channels().findChannel(c), nullptr) << c;
-            EXPECT_EQ(file.header().channels().findChannel(c)->type, Imf::HALF) << c;
-        }
-        Imf::InputFile defaults((temp / "full.exr").c_str());
-        EXPECT_EQ(defaults.header().compression(), Imf::ZIP_COMPRESSION);
-        EXPECT_EQ(defaults.header().channels().findChannel("R")->type, Imf::FLOAT);
-    }
+    // The compression and the channels' type, as the file's header says them.
+    const auto stored = [](const std::string& path, exr_compression_t& compression, std::vector<exr_pixel_type_t>& types) {
+        exr_context_t file = nullptr;
+        exr_context_initializer_t init = EXR_DEFAULT_CONTEXT_INITIALIZER;
+        ASSERT_EQ(exr_start_read(&file, path.c_str(), &init), EXR_ERR_SUCCESS) << path;
+        EXPECT_EQ(exr_get_compression(file, 0, &compression), EXR_ERR_SUCCESS);
+        const exr_attr_chlist_t* channels = nullptr;
+        EXPECT_EQ(exr_get_channels(file, 0, &channels), EXR_ERR_SUCCESS);
+        for (int c = 0; channels && c < channels->num_channels; ++c) types.push_back(channels->entries[c].pixel_type);
+        exr_finish(&file);
+    };
+    exr_compression_t compression = EXR_COMPRESSION_NONE;
+    std::vector<exr_pixel_type_t> types;
+    stored(temp / "half.exr", compression, types);
+    EXPECT_EQ(compression, EXR_COMPRESSION_PIZ);
+    EXPECT_EQ(types, std::vector<exr_pixel_type_t>(4, EXR_PIXEL_HALF));
+    types.clear();
+    stored(temp / "full.exr", compression, types);
+    EXPECT_EQ(compression, EXR_COMPRESSION_ZIP);
+    EXPECT_EQ(types, std::vector<exr_pixel_type_t>(4, EXR_PIXEL_FLOAT));
     const ImageBuffer full = readImageFile(temp / "full.exr"), half = readImageFile(temp / "half.exr");
     ASSERT_EQ(full.pixels.size(), half.pixels.size());
     for (std::size_t i = 0; i < full.pixels.size(); ++i)
-        ASSERT_EQ(half.pixels[i], static_cast<float>(Imath::half(full.pixels[i]))) << i;
+        ASSERT_EQ(half.pixels[i], imath_half_to_float(imath_float_to_half(full.pixels[i]))) << i;
 }
 
 TEST(CommandLine, WithoutASizeTheProjectTakesTheInputPicturesSize) {
