@@ -404,6 +404,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     int status = 1;
     std::unique_ptr<Host> host;
     try {
+        // Before any file and any render thread: the library's pool is made while memory is plentiful
+        // and never resized under a reader.
+        startExrThreads();
         host = std::make_unique<Host>(options);
         // Said as soon as made, once each: a render that refuses a write per frame says it once.
         auto said = std::make_shared<std::pair<std::mutex, std::set<std::string>>>();

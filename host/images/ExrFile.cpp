@@ -21,16 +21,16 @@
 
 namespace kinova::host {
 
-namespace {
-// Compression of the scan-line blocks runs on OpenEXR's own threads.
-void useAllCores() {
+void startExrThreads() {
+    // Compression of the scan-line blocks runs on OpenEXR's own threads. Changing their number
+    // while a file is being read races inside the library, and making them when memory is short
+    // can leave the pool half made: made once, first.
     static std::once_flag once;
     std::call_once(once, [] { Imf::setGlobalThreadCount(static_cast<int>(std::thread::hardware_concurrency())); });
 }
-}  // namespace
 
 void writeExr(const std::string& path, const ImageBuffer& image) {
-    useAllCores();
+    startExrThreads();
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0) throw HostError("cannot write EXR " + path + ": the image is empty");
     // EXR rows run from the top down.
@@ -72,6 +72,7 @@ void writeExr(const std::string& path, const ImageBuffer& image) {
 }
 
 ImageBuffer readExr(const std::string& path) {
+    startExrThreads();
     try {
         Imf::InputFile file(path.c_str());
         const Imath::Box2i window = file.header().dataWindow();

@@ -18,6 +18,10 @@ constexpr int maximumImageSide = 16384;
 // or "" when it may be read.
 std::string oversizeReason(long long width, long long height);
 
+// Starts OpenEXR's worker threads, once per process: called before any file is read or written
+// (reading and writing call it too). May throw when threads cannot be made.
+void startExrThreads();
+
 // A PNG or EXR file, told apart by its first bytes. Bounds start at (0, 0).
 ImageBuffer readImageFile(const std::string& path);
 ImageBuffer readPng(const std::string& path);

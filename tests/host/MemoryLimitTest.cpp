@@ -1,5 +1,6 @@
 // The real effect under an address-space limit, several instances rendering at once: running out of
-// memory fails the render with a status, as the host expects, and never takes the process down.
+// memory fails the render with a status, as the host expects, and never takes the process down (nor
+// does the program's own file writing).
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -62,8 +63,9 @@ TEST(MemoryLimit, SeveralInstancesOutOfMemoryFailTheRenderAndNeverAbort) {
         "--set", "radialBlur=1",      "--set", "radialAmount=100",  "--set", "chromaticAberration=1",
         "--set", "chromaticAmount=100", "--set", "physicalReaction=2", "--set", "glow=1",
         "--set", "glowRadius=0.54"};
-    // Limits around where a 1920 x 1080 render of four frames at once runs short.
-    const rlim_t limits[] = {800u << 20, 880u << 20, 960u << 20};
+    // Limits around where a 1920 x 1080 render of four frames at once runs short: on the render
+    // threads' first use of the motion caches, and later, while frames are being written.
+    const rlim_t limits[] = {800u << 20, 880u << 20, 960u << 20, 1700u << 20, 1730u << 20, 1760u << 20, 1790u << 20};
     for (const rlim_t limit : limits) {
         for (int run = 0; run < 2; ++run) {
             std::vector<std::string> args{KINOVA_BUNDLE, "--size", "1920x1080", "--frames", "0-7", "--jobs", "4",
