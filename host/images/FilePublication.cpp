@@ -16,8 +16,17 @@ void publishFile(const std::string& path, const std::string& failure,
     static std::atomic<unsigned long> serial{0};
     const fs::path final(path);
     // Hidden and unique per process and call: frames are written on several threads at once.
-    const std::string name = "." + final.filename().string() + "." + std::to_string(::getpid()) + "." +
-                             std::to_string(serial++) + ".tmp";
+    const std::string unique = "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
+    std::string stem = final.filename().string();
+    // Any final name the file system takes gets a temporary name it takes too: a long name is cut
+    // (on a character boundary of UTF-8) to leave room for the dot and the unique part.
+    constexpr std::size_t kLongestName = 255;
+    if (1 + stem.size() + unique.size() > kLongestName) {
+        std::size_t keep = kLongestName - 1 - unique.size();
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+        stem.resize(keep);
+    }
+    const std::string name = "." + stem + unique;
     const std::string temporary = (final.parent_path() / name).string();
     try {
         write(temporary);
