@@ -1,8 +1,14 @@
 // movara-render as a render farm runs it: the files it writes and reads, its signals and its refusals.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,68 @@ using test::folderNames;
 using test::Outcome;
 using test::run;
 using test::TempFolder;
+
+// The program run as a process of its own, so that a crash is seen as a signal.
+struct Process {
+    bool exited;  // rather than killed by a signal
+    int code;     // the status, or the signal
+    std::string err;
+};
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Starts movara-render with its standard output and error in the given files; returns its id.
+pid_t start(std::vector<std::string> args, const std::string& outFile, const std::string& errFile) {
+    args.insert(args.begin(), MOVARA_RENDER);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        execv(MOVARA_RENDER, argv.data());
+        _exit(126);
+    }
+    return pid;
+}
+
+Process finish(pid_t pid, const std::string& errFile) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) return {true, WEXITSTATUS(status), fileText(errFile)};
+    return {false, WTERMSIG(status), fileText(errFile)};
+}
+
+Process runProcess(const std::vector<std::string>& args, const TempFolder& temp) {
+    return finish(start(args, temp / "out.txt", temp / "err.txt"), temp / "err.txt");
+}
+
+TEST(RenderRuntime, ATruncatedPluginBinaryIsRefusedBeforeItIsLoaded) {
+    TempFolder temp("runtime-truncated");
+    const std::string whole = fileText(test::renderBundle() + "/Contents/Linux-x86-64/RenderFixture.ofx");
+    ASSERT_GT(whole.size(), 4096u);
+    // Cut inside the header, inside the program headers, and well into the segments.
+    for (const std::size_t bytes : {std::size_t(40), std::size_t(100), whole.size() / 2}) {
+        SCOPED_TRACE(bytes);
+        const std::string cut = temp / ("cut" + std::to_string(bytes) + ".ofx");
+        std::ofstream(cut, std::ios::binary) << whole.substr(0, bytes);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--describe", cut}, std::vector<std::string>{cut, "--frames", "0", "--out", temp / "o"}}) {
+            const Process p = runProcess(args, temp);
+            ASSERT_TRUE(p.exited) << "killed by signal " << p.code << ":\n" << p.err;
+            EXPECT_EQ(p.code, 1) << p.err;
+            EXPECT_NE(p.err.find("truncated plug-in binary: " + cut + " is " + std::to_string(bytes) + " bytes"),
+                      std::string::npos)
+                << p.err;
+        }
+    }
+}
 
 TEST(RenderRuntime, OutputNamesUpToTheLongestAFolderTakesAreWritten) {
     TempFolder temp("runtime-long");
