@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +63,59 @@ Process finish(pid_t pid, const std::string& errFile) {
 
 Process runProcess(const std::vector<std::string>& args, const TempFolder& temp) {
     return finish(start(args, temp / "out.txt", temp / "err.txt"), temp / "err.txt");
+}
+
+// The same, killed when it has not ended after a minute (it hangs): a guard, not a measure.
+Process runOrKill(const std::vector<std::string>& args, const TempFolder& temp, bool& hung) {
+    const pid_t pid = start(args, temp / "out.txt", temp / "err.txt");
+    hung = false;
+    for (int tick = 0; tick < 600; ++tick) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (WIFEXITED(status)) return {true, WEXITSTATUS(status), fileText(temp / "err.txt")};
+            return {false, WTERMSIG(status), fileText(temp / "err.txt")};
+        }
+        usleep(100000);
+    }
+    hung = true;
+    kill(pid, SIGKILL);
+    return finish(pid, temp / "err.txt");
+}
+
+TEST(RenderRuntime, InputsAndParamsFilesAreReadOnlyFromRegularFilesOfABoundedSize) {
+    TempFolder temp("runtime-regular");
+    const std::string fifo = temp / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directories(temp / "folder.png");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--input", fifo}, 1, "cannot read image " + fifo + ": it is a FIFO, not a regular file"},
+        {{"--input", temp / "folder.png"}, 1, "cannot read image " + (temp / "folder.png") + ": it is a folder"},
+        {{"--input", "/dev/zero"}, 1, "cannot read image /dev/zero: it is a device, not a regular file"},
+        {{"--params", fifo}, 2, "cannot read the --params file " + fifo + ": it is a FIFO, not a regular file"},
+        {{"--params", "/dev/zero"}, 2, "cannot read the --params file /dev/zero: it is a device, not a regular file"},
+        {{"--params", temp / "big.params"}, 2,
+         "cannot read the --params file " + (temp / "big.params") + ": it is larger than the 16777216 bytes"},
+    };
+    {
+        std::ofstream big(temp / "big.params");
+        const std::string comment = "# " + std::string(1022, 'x') + "\n";
+        for (int i = 0; i < 16 * 1024 + 1; ++i) big << comment;
+    }
+    for (const auto& c : cases) {
+        std::vector<std::string> args{test::renderBundle(), "--size", "8x8", "--frames", "0", "--out", temp / "o"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.back());
+        bool hung = false;
+        const Process p = runOrKill(args, temp, hung);
+        ASSERT_FALSE(hung) << "still reading after a minute";
+        ASSERT_TRUE(p.exited) << "killed by signal " << p.code;
+        EXPECT_EQ(p.code, c.status) << p.err;
+        EXPECT_NE(p.err.find(c.message), std::string::npos) << p.err;
+    }
 }
 
 TEST(RenderRuntime, ATruncatedPluginBinaryIsRefusedBeforeItIsLoaded) {
