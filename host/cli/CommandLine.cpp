@@ -20,6 +20,7 @@
 #include "host/Plugin.h"
 #include "host/Status.h"
 #include "host/cli/Description.h"
+#include "host/cli/ErrorText.h"
 #include "host/cli/FramePattern.h"
 #include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
@@ -211,7 +212,7 @@ void connectInputs(Job& job, const std::vector<Feed>& feeds, const Options& o) {
                 try {
                     return pictures->at(time);
                 } catch (const std::exception& e) {
-                    failure->record(e.what());
+                    failure->record(errorText(e));
                     throw;
                 }
             },
@@ -330,10 +331,10 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                     error = job.failure.take();
                     if (error.empty())
                         error = "render of frame " + std::to_string(f) + " failed: the plug-in returned " +
-                                describeStatus(r.status);
+                                describeStatus(r.status) + (r.status == kOfxStatErrMemory ? ", out of memory" : "");
                 }
             } catch (const std::exception& e) {
-                error = e.what();
+                error = errorText(e);
             }
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             std::unique_lock lock(mutex);
@@ -349,7 +350,7 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                 progress.frameDone(f, ms, (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png));
                 ++committed;
             } catch (const std::exception& e) {
-                failure = e.what();
+                failure = errorText(e);
                 if (failure.empty()) failure = "render of frame " + std::to_string(f) + " failed";
             }
             lock.unlock();
@@ -387,7 +388,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     try {
         o = parseOptions(args);
     } catch (const UsageError& e) {
-        err << "movara-render: error: " << e.what() << std::endl;
+        err << "movara-render: error: " << printable(e.what()) << std::endl;
         return 2;
     }
     if (o.help) {
@@ -412,19 +413,19 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         auto said = std::make_shared<std::pair<std::mutex, std::set<std::string>>>();
         host->diagnostics().setWarningListener([said, &err](const std::string& text) {
             std::lock_guard lock(said->first);
-            if (said->second.insert(text).second) err << "movara-render: warning: " << text << std::endl;
+            if (said->second.insert(text).second) err << "movara-render: warning: " << printable(text) << std::endl;
         });
         status = o.describe ? describe(o, *host, out) : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
-        err << "movara-render: error: " << e.what() << std::endl;
+        err << "movara-render: error: " << printable(errorText(e)) << std::endl;
         status = 1;
     }
     if (o.verbose && host)
-        for (const auto& note : host->diagnostics().notes()) err << "movara-render: note: " << note << "\n";
+        for (const auto& note : host->diagnostics().notes()) err << "movara-render: note: " << printable(note) << "\n";
     try {
         host.reset();  // instances and plug-ins unload here
     } catch (const std::exception& e) {
-        err << "movara-render: error: while unloading: " << e.what() << std::endl;
+        err << "movara-render: error: while unloading: " << printable(errorText(e)) << std::endl;
         status = 1;
     }
     return status;

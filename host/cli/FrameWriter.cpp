@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/HostError.h"
+#include "host/cli/ErrorText.h"
 #include "host/images/ImageFiles.h"
 
 namespace kinova::host::cli {
@@ -56,7 +57,7 @@ void FrameWriter::work() {
             if (!job.exrPath.empty()) writeExr(job.exrPath, *job.frame);
             if (!job.pngPath.empty()) writePng(job.pngPath, *job.frame);
         } catch (const std::exception& e) {
-            failure = e.what();
+            failure = errorText(e);
         }
         {
             std::lock_guard lock(mutex_);

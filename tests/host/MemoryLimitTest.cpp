@@ -78,6 +78,10 @@ TEST(MemoryLimit, SeveralInstancesOutOfMemoryFailTheRenderAndNeverAbort) {
                                                     << e.err;
             EXPECT_EQ(e.err.find("thread-local"), std::string::npos) << e.err;
             EXPECT_EQ(e.err.find("TLS"), std::string::npos) << e.err;
+            // Said in words.
+            if (e.code == 1) {
+                EXPECT_NE(e.err.find("out of memory"), std::string::npos) << e.err;
+            }
         }
     }
 }

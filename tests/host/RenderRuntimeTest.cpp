@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +37,10 @@ std::string fileText(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Starts movara-render with its standard output and error in the given files; returns its id.
-pid_t start(std::vector<std::string> args, const std::string& outFile, const std::string& errFile) {
+// Starts movara-render with its standard output and error in the given files, the files it writes
+// limited to fileLimit bytes when not 0 (a full disk); returns its id.
+pid_t start(std::vector<std::string> args, const std::string& outFile, const std::string& errFile,
+            rlim_t fileLimit = 0) {
     args.insert(args.begin(), MOVARA_RENDER);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -45,6 +48,11 @@ pid_t start(std::vector<std::string> args, const std::string& outFile, const std
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fileLimit != 0) {
+            const rlimit limit{fileLimit, fileLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        }
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
@@ -115,6 +123,44 @@ TEST(RenderRuntime, InputsAndParamsFilesAreReadOnlyFromRegularFilesOfABoundedSiz
         ASSERT_TRUE(p.exited) << "killed by signal " << p.code;
         EXPECT_EQ(p.code, c.status) << p.err;
         EXPECT_NE(p.err.find(c.message), std::string::npos) << p.err;
+    }
+}
+
+TEST(RenderRuntime, ErrorsSayWhatWentWrongInPrintableText) {
+    TempFolder temp("runtime-errors");
+    {
+        std::ofstream params(temp / "escape.params");
+        params << "--set endSize\x1b]0;title\x07=1\n";
+    }
+    const struct {
+        std::vector<std::string> args;
+        rlim_t fileLimit;
+        std::string message;
+    } cases[] = {
+        // Control bytes from an argument and from a params file, a C1 control in UTF-8.
+        {{"--set", "na\x1b[2Jme=1", "--out", temp / "o"}, 0, "unknown parameter 'na\\x1b[2Jme'"},
+        {{"--params", temp / "escape.params", "--out", temp / "o"}, 0, "endSize\\x1b]0;title\\x07"},
+        {{"--set", "x\xc2\x9b" "2J=1", "--out", temp / "o"}, 0, "unknown parameter 'x\\xc2\\x9b2J'"},
+        // A full disk while writing a PNG says why.
+        {{"--png", "--out", temp / "png"}, 2000, "File too large"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{test::renderBundle(), "--size", "96x54", "--frames", "0-3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.message);
+        const Process p = finish(start(args, temp / "out.txt", temp / "err.txt", c.fileLimit), temp / "err.txt");
+        ASSERT_TRUE(p.exited);
+        EXPECT_NE(p.code, 0);
+        EXPECT_NE(p.err.find(c.message), std::string::npos) << p.err;
+        for (std::size_t i = 0; i < p.err.size(); ++i) {
+            const unsigned char b = static_cast<unsigned char>(p.err[i]);
+            EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7f)) << "raw byte " << int(b) << " in: " << p.err;
+            if (b == 0xc2 && i + 1 < p.err.size()) {
+                EXPECT_FALSE(static_cast<unsigned char>(p.err[i + 1]) >= 0x80 &&
+                             static_cast<unsigned char>(p.err[i + 1]) <= 0x9f)
+                    << p.err;
+            }
+        }
     }
 }
 
