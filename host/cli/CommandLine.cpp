@@ -24,6 +24,7 @@
 #include "host/cli/FramePattern.h"
 #include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
+#include "host/cli/OutputChecks.h"
 #include "host/cli/PanelState.h"
 #include "host/cli/Progress.h"
 #include "host/cli/SourcePictures.h"
@@ -275,24 +276,35 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
         negotiateClips(copy);
     }
 
-    std::error_code ec;
-    if ((o.writeExr || o.writePng) && !fs::create_directories(o.outDir, ec) && ec)
-        throw HostError("cannot create the output folder " + o.outDir + ": " + ec.message());
-    if (!o.contact.empty() && fs::path(o.contact).has_parent_path()) {
-        fs::create_directories(fs::path(o.contact).parent_path(), ec);
-        if (ec) throw HostError("cannot create the folder of " + o.contact + ": " + ec.message());
-    }
-    std::unique_ptr<ContactSheet> sheet;
-    const OfxRectI frame = jobs[0]->instance->projectBounds();  // the frames' size, at the render scale
-    if (!o.contact.empty())
-        sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1, count);
-
     // The folder may hold a '%' of its own: only the file name is a pattern.
     const auto exrName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.exr" : o.outPattern);
     const auto pngName = FramePattern::parse(o.outPattern.empty() ? "frame_%04d.png" : o.outPattern);
     auto frameFile = [&](const std::optional<FramePattern>& name, int f) {
         return (fs::path(o.outDir) / name->name(f)).string();
     };
+
+    // Every destination is checked before the first frame: none may be an input, and the sheet and the
+    // overlay picture, written last, must be writable.
+    std::vector<std::string> outputs;
+    for (int f = o.firstFrame; f <= o.lastFrame; ++f) {
+        if (o.writeExr) outputs.push_back(frameFile(exrName, f));
+        if (o.writePng) outputs.push_back(frameFile(pngName, f));
+    }
+    if (!o.contact.empty()) outputs.push_back(o.contact);
+    if (!o.overlay.empty()) outputs.push_back(o.overlay);
+    std::vector<std::string> inputs{o.input};
+    for (const auto& input : o.clipInputs) inputs.push_back(input.second);
+    refuseOutputsThatAreInputs(outputs, inputs, std::min(o.rangeFirst, o.firstFrame), std::max(o.rangeLast, o.lastFrame));
+    if (!o.contact.empty()) prepareDestination(o.contact, "the contact sheet");
+    if (!o.overlay.empty()) prepareDestination(o.overlay, "the overlay picture");
+
+    std::error_code ec;
+    if ((o.writeExr || o.writePng) && !fs::create_directories(o.outDir, ec) && ec)
+        throw HostError("cannot create the output folder " + o.outDir + ": " + ec.message());
+    std::unique_ptr<ContactSheet> sheet;
+    const OfxRectI frame = jobs[0]->instance->projectBounds();  // the frames' size, at the render scale
+    if (!o.contact.empty())
+        sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1, count);
 
     // Files are compressed on a few threads while the next frames render.
     FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4);

@@ -164,6 +164,47 @@ TEST(RenderRuntime, ErrorsSayWhatWentWrongInPrintableText) {
     }
 }
 
+TEST(RenderRuntime, OutputsThatAreInputsOrCannotBeWrittenAreRefusedBeforeAnyFrame) {
+    TempFolder temp("runtime-outputs");
+    // Plates named as the default frame files, and a still.
+    ASSERT_EQ(run({test::renderBundle(), "--size", "8x8", "--frames", "0-3", "--png", "--out", temp / "plates"}).status,
+              0);
+    ASSERT_EQ(run({test::renderBundle(), "--size", "8x8", "--frames", "0", "--png", "--out", temp / "still"}).status, 0);
+    const std::string still = temp / "still/frame_0000.png";
+    std::ofstream(temp / "file") << "a file";
+    const std::string plates = temp / "plates/frame_%04d.png";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--input", plates, "--png", "--out", temp / "plates"}, "it is one of the inputs"},
+        {{"--input", plates, "--png", "--out", temp / "plates/../plates/"}, "it is one of the inputs"},
+        {{"--input", still, "--out", temp / "o", "--contact", still}, "it is one of the inputs"},
+        {{"--input", still, "--out", temp / "o", "--overlay", temp / "still/./frame_0000.png"}, "it is one of the inputs"},
+        {{"--out", temp / "o", "--contact", temp / "plates"}, "cannot write the contact sheet " + (temp / "plates") +
+                                                                  ": it is a folder"},
+        {{"--out", temp / "o", "--overlay", temp / "file/overlay.png"}, "cannot write the overlay picture " +
+                                                                            (temp / "file/overlay.png") +
+                                                                            ": cannot create its folder"},
+    };
+    const std::string platesBefore = fileText(temp / "plates/frame_0002.png");
+    const std::string stillBefore = fileText(still);
+    for (const auto& c : cases) {
+        std::vector<std::string> args{test::renderBundle(), "--size", "8x8", "--frames", "0-3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.message);
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");  // not a frame rendered
+        EXPECT_FALSE(std::filesystem::exists(temp / "o"));
+    }
+    EXPECT_EQ(fileText(temp / "plates/frame_0002.png"), platesBefore);
+    EXPECT_EQ(fileText(still), stillBefore);
+    EXPECT_EQ(folderNames(temp / "plates"),
+              (std::vector<std::string>{"frame_0000.png", "frame_0001.png", "frame_0002.png", "frame_0003.png"}));
+}
+
 TEST(RenderRuntime, ATruncatedPluginBinaryIsRefusedBeforeItIsLoaded) {
     TempFolder temp("runtime-truncated");
     const std::string whole = fileText(test::renderBundle() + "/Contents/Linux-x86-64/RenderFixture.ofx");
