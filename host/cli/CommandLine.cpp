@@ -22,6 +22,7 @@
 #include "host/cli/Description.h"
 #include "host/cli/ErrorText.h"
 #include "host/cli/FramePattern.h"
+#include "host/cli/Interruption.h"
 #include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
 #include "host/cli/OutputChecks.h"
@@ -306,9 +307,10 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
     if (!o.contact.empty())
         sheet = std::make_unique<ContactSheet>(frame.x2 - frame.x1, frame.y2 - frame.y1, count);
 
-    // Files are compressed on a few threads while the next frames render.
-    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4);
+    // Files are compressed on a few threads while the next frames render; a frame is reported once its
+    // files are published, in frame order (the progress outlives the writer, which reports to it).
     Progress progress(out, terminal, count);
+    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     for (const auto& job : jobs)
@@ -328,6 +330,13 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
             {
                 std::lock_guard lock(mutex);
                 if (!failure.empty() || next > o.lastFrame) return;
+                // A stop signal ends the render at a frame boundary: no further frame is started.
+                if (const int signal = stopSignal()) {
+                    failure = std::string("interrupted by ") + signalName(signal) +
+                              ": the frames reported are complete; no later frame was written";
+                    turn.notify_all();
+                    return;
+                }
                 f = next++;
             }
             if (jobCount == 1) host.setTime(f);
@@ -357,9 +366,12 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                 const std::string exr = o.writeExr ? frameFile(exrName, f) : "";
                 const std::string png = o.writePng ? frameFile(pngName, f) : "";
                 if (sheet) sheet->add(f - o.firstFrame, f, r.image);
+                const std::string files = (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png);
                 if (o.writeExr || o.writePng)
-                    writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png);
-                progress.frameDone(f, ms, (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png));
+                    writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png,
+                                 [&progress, f, ms, files] { progress.frameDone(f, ms, files); });
+                else
+                    progress.frameDone(f, ms, files);
                 ++committed;
             } catch (const std::exception& e) {
                 failure = errorText(e);
@@ -375,10 +387,17 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
     for (unsigned j = o.copies ? 0 : 1; j < jobCount; ++j) threads.emplace_back(work, std::ref(*jobs[j]));
     if (!o.copies) work(*jobs[0]);
     for (auto& t : threads) t.join();
+    // The frames handed to the writer before a failure are still published and reported.
+    std::string writeFailure;
+    try {
+        writer.finish();
+    } catch (const std::exception& e) {
+        writeFailure = errorText(e);
+    }
     progress.finish();
     for (const auto& job : jobs) job->instance->endSequenceRender(o.firstFrame, o.lastFrame);
     if (!failure.empty()) throw HostError(failure);
-    writer.finish();
+    if (!writeFailure.empty()) throw HostError(writeFailure);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (sheet) {
         sheet->write(o.contact);
@@ -430,7 +449,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         status = o.describe ? describe(o, *host, out) : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
         err << "movara-render: error: " << printable(errorText(e)) << std::endl;
-        status = 1;
+        // Stopped by a signal: the shell's convention, 128 and the signal.
+        status = stopSignal() ? 128 + stopSignal() : 1;
     }
     if (o.verbose && host)
         for (const auto& note : host->diagnostics().notes()) err << "movara-render: note: " << printable(note) << "\n";

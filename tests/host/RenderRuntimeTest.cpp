@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,97 @@ TEST(RenderRuntime, OutputsThatAreInputsOrCannotBeWrittenAreRefusedBeforeAnyFram
     EXPECT_EQ(fileText(still), stillBefore);
     EXPECT_EQ(folderNames(temp / "plates"),
               (std::vector<std::string>{"frame_0000.png", "frame_0001.png", "frame_0002.png", "frame_0003.png"}));
+}
+
+// The frames of the progress lines ("frame 12 (3/40) 1.2 ms -> files"), in the order printed.
+std::vector<int> reportedFrames(const std::string& out) {
+    std::vector<int> frames;
+    for (const std::string& line : test::lines(out)) {
+        int f = 0;
+        if (std::sscanf(line.c_str(), "frame %d (", &f) == 1) frames.push_back(f);
+    }
+    return frames;
+}
+
+// The frame files of a folder ("frame_0012.png" and ".exr"), by number, and any other name.
+void folderFrames(const std::string& folder, std::vector<int>& exr, std::vector<int>& png,
+                  std::vector<std::string>& others) {
+    for (const std::string& name : folderNames(folder)) {
+        int f = 0;
+        char ext[8] = {};
+        if (!std::filesystem::is_directory(std::filesystem::path(folder) / name) && name.size() == 14 &&
+            std::sscanf(name.c_str(), "frame_%4d.%3s", &f, ext) == 2 &&
+            (std::string(ext) == "exr" || std::string(ext) == "png")) {
+            (std::string(ext) == "exr" ? exr : png).push_back(f);
+        } else {
+            others.push_back(name);
+        }
+    }
+}
+
+std::vector<int> upTo(int count) {
+    std::vector<int> v;
+    for (int i = 0; i < count; ++i) v.push_back(i);
+    return v;
+}
+
+TEST(RenderRuntime, AReportedFrameIsOnDiskWithEveryFrameBeforeIt) {
+    TempFolder temp("runtime-published");
+    // A folder where frame 9's PNG goes: its publication fails while later frames are written.
+    for (const int jobs : {1, 3}) {
+        SCOPED_TRACE(jobs);
+        const std::string out = temp / ("o" + std::to_string(jobs));
+        std::filesystem::create_directories(out + "/frame_0009.png");
+        const Outcome r = run({test::renderBundle(), "--size", "64x64", "--frames", "0-39", "--jobs",
+                               std::to_string(jobs), "--out", out});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("cannot write PNG " + out + "/frame_0009.png"), std::string::npos) << r.err;
+        std::vector<int> exr, png;
+        std::vector<std::string> others;
+        folderFrames(out, exr, png, others);
+        const std::vector<int> reported = reportedFrames(r.out);
+        // Frames 0 to 8 complete and reported in order; nothing of frame 9 but its blocking folder,
+        // nothing of any later frame, no temporary file.
+        EXPECT_EQ(reported, upTo(9)) << r.out;
+        EXPECT_EQ(png, upTo(9));
+        EXPECT_LE(exr.size(), 10u);
+        EXPECT_EQ(std::vector<int>(exr.begin(), exr.begin() + std::min<std::size_t>(exr.size(), 9)), upTo(9));
+        EXPECT_EQ(others, std::vector<std::string>{"frame_0009.png"});
+    }
+}
+
+TEST(RenderRuntime, AStopSignalEndsTheRenderAtAFrameBoundaryAndLeavesNoTemporaryFile) {
+    TempFolder temp("runtime-signal");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        for (const int jobs : {1, 4}) {
+            SCOPED_TRACE(std::to_string(signal) + " with " + std::to_string(jobs) + " jobs");
+            const std::string out = temp / ("o" + std::to_string(signal) + "-" + std::to_string(jobs));
+            const std::string outText = out + ".out", errText = out + ".err";
+            const pid_t pid = start({test::renderBundle(), "--size", "320x180", "--frames", "0-99999", "--jobs",
+                                     std::to_string(jobs), "--out", out},
+                                    outText, errText);
+            // Stopped while it renders: once it has reported a few frames.
+            for (int tick = 0; tick < 600 && reportedFrames(fileText(outText)).size() < 3; ++tick) usleep(100000);
+            ASSERT_EQ(kill(pid, signal), 0);
+            const Process p = finish(pid, errText);
+            ASSERT_TRUE(p.exited) << "killed by signal " << p.code << ": " << p.err;
+            EXPECT_EQ(p.code, 128 + signal);
+            EXPECT_NE(p.err.find(signal == SIGINT ? "interrupted by SIGINT" : "interrupted by SIGTERM"),
+                      std::string::npos)
+                << p.err;
+            const std::vector<int> reported = reportedFrames(fileText(outText));
+            ASSERT_GE(reported.size(), 3u);
+            EXPECT_LT(reported.size(), 100000u);
+            std::vector<int> exr, png;
+            std::vector<std::string> others;
+            folderFrames(out, exr, png, others);
+            // Exactly the frames reported, in order from the first, and nothing else.
+            EXPECT_EQ(reported, upTo(static_cast<int>(reported.size())));
+            EXPECT_EQ(exr, reported);
+            EXPECT_EQ(png, reported);
+            EXPECT_TRUE(others.empty()) << others.front();
+        }
+    }
 }
 
 TEST(RenderRuntime, ATruncatedPluginBinaryIsRefusedBeforeItIsLoaded) {
