@@ -20,6 +20,7 @@
 #include "host/Plugin.h"
 #include "host/Status.h"
 #include "host/cli/Description.h"
+#include "host/cli/EditStatus.h"
 #include "host/cli/ErrorText.h"
 #include "host/cli/FramePattern.h"
 #include "host/cli/Interruption.h"
@@ -154,7 +155,9 @@ int describe(const Options& o, Host& host, std::ostream& out) {
 // The edit, with the file and line it came from when it was read from a --params file.
 void applyEditFrom(Instance& instance, const Edit& e) {
     try {
+        const EditStatus status(instance);
         applyEdit(instance, e);
+        if (e.user) status.check(instance, e.name + (e.hasValue ? "=" + e.value : ""));
     } catch (const HostError& error) {
         if (e.origin.empty()) throw;
         throw HostError(e.origin + ": " + error.what(), error.status());
