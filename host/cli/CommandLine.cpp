@@ -313,7 +313,9 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
     // Files are compressed on a few threads while the next frames render; a frame is reported once its
     // files are published, in frame order (the progress outlives the writer, which reports to it).
     Progress progress(out, terminal, count);
-    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4);
+    // Each frame the writer holds is a whole picture (132 MB at 3840 x 2160): one waits while the others
+    // are compressed, so the memory of the run stays that of its renders and a few frames.
+    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 1);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     for (const auto& job : jobs)
