@@ -3,8 +3,12 @@
 // once warmed up; in the AddressSanitizer build, whose allocator the count does not see,
 // LeakSanitizer checks at exit that nothing was lost instead.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+
+#include <fstream>
+#include <vector>
 
 #include <cstddef>
 #include <memory>
@@ -63,6 +67,27 @@ void clearHostRecords(Instance& i)
 {
     i.clearLogs();
     i.plugin().clearActions();
+}
+
+// Thread-local storage in a loaded module is set up by the C library on each host thread's first use:
+// when memory runs out there it aborts the host, and its destructors keep the module loaded. The
+// module declares none (no TLS segment in its program headers).
+TEST(InstanceLifetime, TheModuleHoldsNoThreadLocalStorage)
+{
+    std::ifstream in(KINOVA_BUNDLE, std::ios::binary);
+    Elf64_Ehdr header{};
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(&header), sizeof header));
+    ASSERT_EQ(header.e_phentsize, sizeof(Elf64_Phdr));
+    std::vector<Elf64_Phdr> segments(header.e_phnum);
+    in.seekg(static_cast<std::streamoff>(header.e_phoff));
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(segments.data()),
+                        static_cast<std::streamsize>(segments.size() * sizeof(Elf64_Phdr))));
+    int loads = 0;
+    for (const Elf64_Phdr& s : segments) {
+        EXPECT_NE(s.p_type, static_cast<Elf64_Word>(PT_TLS));
+        loads += s.p_type == PT_LOAD;
+    }
+    EXPECT_GT(loads, 0);  // the headers were read
 }
 
 TEST(InstanceLifetime, TwoHundredFramesOfOneInstanceDoNotGrowTheHeap)
