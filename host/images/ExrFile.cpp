@@ -33,12 +33,6 @@ void writeExr(const std::string& path, const ImageBuffer& image) {
     startExrThreads();
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0) throw HostError("cannot write EXR " + path + ": the image is empty");
-    // EXR rows run from the top down.
-    std::vector<float> rows(static_cast<std::size_t>(w) * h * 4);
-    for (int row = 0; row < h; ++row) {
-        const float* src = image.at(image.bounds.x1, image.bounds.y2 - 1 - row);
-        std::copy(src, src + 4 * w, rows.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
-    }
     const std::string failure = "cannot write EXR " + path;
     publishFile(path, failure, [&](const std::string& temporary) {
         std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
@@ -49,19 +43,33 @@ void writeExr(const std::string& path, const ImageBuffer& image) {
             // The fastest zip level: frames of a render are written as fast as they come.
             header.zipCompressionLevel() = 1;
             const char* names[] = {"R", "G", "B", "A"};
-            Imf::FrameBuffer frame;
-            for (int c = 0; c < 4; ++c) {
-                header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
-                frame.insert(names[c],
-                             Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(rows.data() + c), 4 * sizeof(float),
-                                        4 * sizeof(float) * static_cast<std::size_t>(w)));
-            }
+            for (int c = 0; c < 4; ++c) header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
+            // EXR rows run from the top down: they are copied a band at a time, so that a frame being
+            // written costs a band of memory, not a second frame. A band is many 16-line compression
+            // blocks, which the library's threads compress side by side; the file's bytes are the same.
+            constexpr int kBandRows = 512;
+            const std::size_t rowFloats = static_cast<std::size_t>(w) * 4;
+            std::vector<float> band(rowFloats * static_cast<std::size_t>(std::min(h, kBandRows)));
             // The line offsets are written when the file object closes, so the stream is
             // checked after it.
             {
                 Imf::OutputFile file(out, header);
-                file.setFrameBuffer(frame);
-                file.writePixels(h);
+                for (int first = 0; first < h; first += kBandRows) {
+                    const int rows = std::min(kBandRows, h - first);
+                    for (int row = 0; row < rows; ++row) {
+                        const float* src = image.at(image.bounds.x1, image.bounds.y2 - 1 - (first + row));
+                        std::copy(src, src + rowFloats, band.begin() + static_cast<std::ptrdiff_t>(row * rowFloats));
+                    }
+                    // Line y of the file is row y - first of the band.
+                    char* origin = reinterpret_cast<char*>(band.data()) -
+                                   static_cast<std::ptrdiff_t>(first) * static_cast<std::ptrdiff_t>(rowFloats * sizeof(float));
+                    Imf::FrameBuffer frame;
+                    for (int c = 0; c < 4; ++c)
+                        frame.insert(names[c], Imf::Slice(Imf::FLOAT, origin + c * sizeof(float), 4 * sizeof(float),
+                                                          rowFloats * sizeof(float)));
+                    file.setFrameBuffer(frame);
+                    file.writePixels(rows);
+                }
             }
         } catch (const std::exception& e) {
             throw HostError(failure + ": " + e.what());
