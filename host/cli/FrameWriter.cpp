@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "host/HostError.h"
 #include "host/cli/ErrorText.h"
@@ -68,7 +69,12 @@ void FrameWriter::work() {
             if (!job.exrPath.empty()) writeExr(exrTemporary, *job.frame);
             if (!job.pngPath.empty()) writePng(pngTemporary, *job.frame);
         } catch (const std::exception& e) {
+            // Said of the file the user named, not of its temporary name.
             failure = errorText(e);
+            for (const auto& [temporary, final] : {std::pair(exrTemporary, job.exrPath), std::pair(pngTemporary, job.pngPath)})
+                if (!temporary.empty())
+                    for (std::size_t at; (at = failure.find(temporary)) != std::string::npos;)
+                        failure.replace(at, temporary.size(), final);
         }
         job.frame.reset();  // the pixels are on disk: no need to hold them while waiting
         publish(job, exrTemporary, pngTemporary, failure);

@@ -13,6 +13,7 @@
 #include <exception>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "host/HostError.h"
@@ -71,6 +72,8 @@ void writeExr(const std::string& path, const ImageBuffer& image) {
                     file.writePixels(rows);
                 }
             }
+        } catch (const std::bad_alloc&) {
+            throw HostError(failure + ": out of memory");
         } catch (const std::exception& e) {
             throw HostError(failure + ": " + e.what());
         }
@@ -122,6 +125,8 @@ ImageBuffer readExr(const std::string& path) {
         return out;
     } catch (const HostError&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw HostError("cannot read EXR " + path + ": out of memory");
     } catch (const std::exception& e) {
         throw HostError("cannot read EXR " + path + ": " + e.what());
     }

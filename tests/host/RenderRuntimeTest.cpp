@@ -143,7 +143,7 @@ TEST(RenderRuntime, ErrorsSayWhatWentWrongInPrintableText) {
         {{"--params", temp / "escape.params", "--out", temp / "o"}, 0, "endSize\\x1b]0;title\\x07"},
         {{"--set", "x\xc2\x9b" "2J=1", "--out", temp / "o"}, 0, "unknown parameter 'x\\xc2\\x9b2J'"},
         // A full disk while writing a PNG says why.
-        {{"--png", "--out", temp / "png"}, 2000, "File too large"},
+        {{"--png", "--out", temp / "png"}, 2000, "cannot write PNG " + (temp / "png/frame_0000.png") + ": File too large"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{test::renderBundle(), "--size", "96x54", "--frames", "0-3"};
