@@ -35,10 +35,32 @@ inline int floorToInt(double v) {
 
 inline int clampIndex(int i, int lo, int hi) { return i < lo ? lo : (i > hi ? hi : i); }
 
+// The largest magnitude a well-behaved read takes from a source channel: a sum of sixteen such reads, or
+// the difference of two, stays finite.
+inline constexpr float kReadLimit = 3.40282347e38f / 16.0f;
+
+// A source pixel as a well-behaved read takes it: transparent when one of its channels is not finite
+// (a NaN or an infinity has no colour to give), its channels otherwise held within +-kReadLimit.
+inline Float4 wellBehaved4(const float* p) {
+    const Float4 v = load4(p);
+    const Float4 d = v - v;  // +0 for a finite channel, NaN otherwise
+    if (!(d[0] == 0.0f && d[1] == 0.0f && d[2] == 0.0f && d[3] == 0.0f)) return Float4{};
+    const Float4 limit = Float4{} + kReadLimit;
+    const Float4 low = select(v > limit, limit, v);
+    return select(low < -limit, -limit, low);
+}
+
+template <bool WellBehaved>
+inline Float4 texel(const float* p) {
+    return WellBehaved ? wellBehaved4(p) : load4(p);
+}
+
 // lerp(lerp(p00, p10, tx), lerp(p01, p11, tx), ty) per channel, lerp(a, b, t) = a + (b - a) t.
+template <bool WellBehaved = false>
 inline void mix(const float* p00, const float* p10, const float* p01, const float* p11, float tx, float ty,
                 Rgba& out) {
-    const Float4 a = load4(p00), b = load4(p10), c = load4(p01), d = load4(p11);
+    const Float4 a = texel<WellBehaved>(p00), b = texel<WellBehaved>(p10), c = texel<WellBehaved>(p01),
+                 d = texel<WellBehaved>(p11);
     const Float4 top = a + (b - a) * tx;
     const Float4 bottom = c + (d - c) * tx;
     const Float4 res = top + (bottom - top) * ty;
@@ -50,7 +72,8 @@ inline void mix(const float* p00, const float* p10, const float* p01, const floa
 // Bilinear read at the normalised coordinate (qx, qy), 0..1 across the source bounds, pixel centres at
 // (i + 0.5) / size. Folding, the conversion to pixel coordinates and its floor run in double; the
 // four-neighbour mix runs in float32. No read ever leaves the bounds; an empty source reads as zero.
-template <int Mode>
+// WellBehaved reads every source pixel through wellBehaved4.
+template <int Mode, bool WellBehaved = false>
 inline Rgba bilinearAt(const ImageView& src, double qx, double qy) {
     Rgba out;
     if (src.x2 <= src.x1 || src.y2 <= src.y1) return out;
@@ -75,12 +98,13 @@ inline Rgba bilinearAt(const ImageView& src, double qx, double qy) {
         const int xb = detail::clampIndex(x0 + 1, src.x1, src.x2 - 1);
         const int ya = detail::clampIndex(y0, src.y1, src.y2 - 1);
         const int yb = detail::clampIndex(y0 + 1, src.y1, src.y2 - 1);
-        detail::mix(src.pixel(xa, ya), src.pixel(xb, ya), src.pixel(xa, yb), src.pixel(xb, yb), tx, ty, out);
+        detail::mix<WellBehaved>(src.pixel(xa, ya), src.pixel(xb, ya), src.pixel(xa, yb), src.pixel(xb, yb), tx, ty,
+                                 out);
         return out;
     }
     if (x0 >= src.x1 && x0 + 1 < src.x2 && y0 >= src.y1 && y0 + 1 < src.y2) {
         const float* p00 = src.pixel(x0, y0);
-        detail::mix(p00, p00 + 4, p00 + src.rowStride, p00 + src.rowStride + 4, tx, ty, out);
+        detail::mix<WellBehaved>(p00, p00 + 4, p00 + src.rowStride, p00 + src.rowStride + 4, tx, ty, out);
         return out;
     }
     static const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -89,7 +113,7 @@ inline Rgba bilinearAt(const ImageView& src, double qx, double qy) {
     const float* p10 = inX1 && inY0 ? src.pixel(x0 + 1, y0) : zero;
     const float* p01 = inX0 && inY1 ? src.pixel(x0, y0 + 1) : zero;
     const float* p11 = inX1 && inY1 ? src.pixel(x0 + 1, y0 + 1) : zero;
-    detail::mix(p00, p10, p01, p11, tx, ty, out);
+    detail::mix<WellBehaved>(p00, p10, p01, p11, tx, ty, out);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fx/EdgeSampler.h"
+#include "fx/FiniteStore.h"
 #include "fx/GlowMath.h"
 #include "fx/GlowPower.h"
 #include "fx/WideRegisters.h"
@@ -477,11 +478,12 @@ KINOVA_ALWAYS_INLINE void finishLanes(CompositeBatch& b, int lanes, const GlowUn
         for (int c = 0; c < 4; ++c) base[c] = loadLanes<V>(b.base[c] + j);
         for (int c = 0; c < 3; ++c) {
             const V r = u.only ? halo[c] : blendLanes(base[c], halo[c], u.compositeMode);
-            storeLanes(b.result[c] + j, base[c] + (r - base[c]) * u.opacity);
+            // Halos of huge values overflow: what is written stays a number.
+            storeLanes(b.result[c] + j, finiteLanes(base[c] + (r - base[c]) * u.opacity));
         }
         // The alpha grows where the halo spreads over transparency.
         const V a = u.only ? coverage : base[3] + coverage - clamp01Lanes(base[3]) * clamp01Lanes(coverage);
-        storeLanes(b.result[3] + j, clamp01Lanes(base[3] + (a - base[3]) * u.opacity));
+        storeLanes(b.result[3] + j, finiteLanes(clamp01Lanes(base[3] + (a - base[3]) * u.opacity)));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fx/EdgeSampler.h"
+#include "fx/FiniteStore.h"
 #include "fx/Lanes.h"
 #include "fx/Occupancy.h"
 #include "fx/PhysicalUniforms.h"
@@ -452,7 +453,7 @@ KINOVA_ALWAYS_INLINE void physicalRows(const ImageView& src, float* out, const P
             for (int r = 0; r < rows; ++r) {
                 float* dst = out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4;
                 for (int c = 0; c < cols; ++c) {
-                    const Float4 v = k.acc[r][c < swapped ? swappedSlot(c) : c] / total;
+                    const Float4 v = finiteLanes(k.acc[r][c < swapped ? swappedSlot(c) : c] / total);
                     std::memcpy(dst + c * 4, &v, sizeof v);
                 }
             }

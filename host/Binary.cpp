@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "host/BinaryFile.h"
 #include "host/HostError.h"
 #include "host/Status.h"
 
@@ -64,6 +65,7 @@ BundleLocation locateBundle(const std::string& path) {
 }
 
 Binary::Binary(const BundleLocation& location) : location_(location) {
+    if (const std::string cut = truncationReason(location.binary); !cut.empty()) throw HostError(cut);
     dlerror();
     // Local symbols: two plug-ins built on the same support code must not bind to each other.
     handle_ = dlopen(location.binary.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -17,6 +17,8 @@ namespace {
 
 // The "My Presets" menu shows this many entries at most.
 constexpr size_t kMaximumListed = 257;
+// A save refused because its preset could not be reached from the menu.
+constexpr const char* kListFull = "Impossible de memoriser le preset : la liste est pleine (257 presets).";
 
 std::string newFileName()
 {
@@ -52,6 +54,9 @@ Snapshot save(Snapshot s, const std::string& directory)
 Snapshot saveAs(Snapshot s, const std::string& directory, const std::string& fileName)
 {
     s = validate(std::move(s));
+    // The menu lists the first presets in file name order: with the list full, a new file is either
+    // not listed or hides one that was, so neither the preset nor the folder would stay reachable.
+    if (list(directory).size() >= kMaximumListed) throw std::runtime_error(kListFull);
     if (!createFolders(directory)) throw std::runtime_error("Impossible de creer le dossier de presets.");
 
     const std::optional<std::string> bytes = encodePreset(s);
@@ -62,6 +67,13 @@ Snapshot saveAs(Snapshot s, const std::string& directory, const std::string& fil
     if (!renameWithoutReplacing(pending, directory + kPathSeparator + fileName)) {
         removeFile(pending);
         throw std::runtime_error("Impossible de publier le preset.");
+    }
+    // Saves running at the same moment may have filled the list in between: a preset the menu will
+    // not show is taken back.
+    const std::vector<Snapshot> listed = list(directory);
+    if (std::none_of(listed.begin(), listed.end(), [&](const Snapshot& p) { return p.id == fileName; })) {
+        ::unlink((directory + "/" + fileName).c_str());
+        throw std::runtime_error(kListFull);
     }
     s.id = fileName;
     return s;

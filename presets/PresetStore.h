@@ -19,7 +19,8 @@ std::vector<std::string> readDirectories();
 // Validates s and stores it as a new file named by a fresh UUID with the extension "kvpreset";
 // returns the stored snapshot with that file name as id. Creates the folder and its parents on
 // first use. Throws std::runtime_error with the validation message or the French message of
-// the step that failed; a failed save leaves no file behind.
+// the step that failed; a failed save leaves no file behind. A preset the list would not show (the
+// list holds 257 already) is refused, so every preset saved is one that can be loaded.
 Snapshot save(Snapshot s, const std::string& directory);
 
 // save() under a given file name: publication fails rather than replace an existing file.

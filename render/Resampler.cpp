@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fx/EdgeSampler.h"
+#include "fx/FiniteStore.h"
 #include "fx/ShockBounds.h"
 
 namespace kinova::render {
@@ -119,6 +120,57 @@ inline Sum4 mixAt(const float* top, const float* bottom, float tx, float ty)
     const Sum4 t = a + (b - a) * tx;
     const Sum4 u = c + (d - c) * tx;
     return t + (u - t) * ty;
+}
+
+// Output pixel (x, y) again, every source pixel read through fx::detail::wellBehaved4: for the rare pixel
+// whose plain reads met a NaN, an infinity or values whose sums overflow. The same coordinates as the
+// row kernel's; taps in `passed` read only zeros and add nothing.
+template <int Mode, bool Shock>
+void wellBehavedPixel(const ResampleFrame& f, const fx::ImageView& src, const OutputImage& out, int x, int y,
+                      TapMask passed)
+{
+    const double u = (x - out.x1 + 0.5) / (out.x2 - out.x1);
+    const double v = (y - out.y1 + 0.5) / (out.y2 - out.y1);
+    const int n = f.samples;
+    Sum4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < n; ++i) {
+        if (passed >> i & 1u) continue;
+        const RenderTap& T = f.taps[static_cast<size_t>(i)];
+        const fx::PreparedShock& S = f.shocks[i];
+        const bool warpOutput = Shock && S.active && S.tap.sourceSpace < 0.5f;
+        const bool warpSource = Shock && S.active && S.tap.sourceSpace > 0.5f;
+        double qx = 0.0, qy = 0.0;
+        if (warpOutput) {
+            float wx = static_cast<float>(u), wy = static_cast<float>(v);
+            fx::shockWarpPoints(S, &wx, &wy, &wx, &wy, 1, f.shockMath);
+            const double dx = wx - T.centerX, dy = wy - T.centerY;
+            qx = 0.5 + T.m00 * dx + T.m01 * dy;
+            qy = 0.5 + T.m10 * dx + T.m11 * dy;
+        } else {
+            const double dx = u - T.centerX, dy = v - T.centerY;
+            qx = 0.5 + T.m00 * dx + T.m01 * dy;
+            qy = 0.5 + T.m10 * dx + T.m11 * dy;
+        }
+        if (warpSource) {
+            float wx = static_cast<float>(qx), wy = static_cast<float>(qy);
+            fx::shockWarpPoints(S, &wx, &wy, &wx, &wy, 1, f.shockMath);
+            qx = wx;
+            qy = wy;
+        }
+        const fx::Rgba c = fx::bilinearAt<Mode, true>(src, qx, qy);
+        const float o = T.opacity;
+        sum += Sum4{c.r, c.g, c.b, c.a} * Sum4{o, o, o, o};
+    }
+    const float count = static_cast<float>(n);
+    const Sum4 result = fx::finiteLanes(sum / Sum4{count, count, count, count});
+    std::memcpy(out.pixel(x, y), &result, sizeof result);
+}
+
+// True when a lane of v is a NaN or an infinity.
+inline bool anyNonFinite(Sum4 v)
+{
+    const Sum4 d = v - v;  // +0 for finite lanes, NaN otherwise
+    return !(d[0] == 0.0f && d[1] == 0.0f && d[2] == 0.0f && d[3] == 0.0f);
 }
 
 // Renders columns [xBegin, xEnd) of row y; blank[c] names the taps passed over in chunk c.
@@ -257,10 +309,16 @@ void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const Output
         }
         // Taps do not renormalise by their opacities: alpha is averaged like the colours.
         float* o = out.pixel(x0, y);
+        Sum4 check = {0.0f, 0.0f, 0.0f, 0.0f};  // stays +0 while every result is finite
         for (int j = 0; j < m; ++j, o += 4) {
             const Sum4 result = sums[j] / count;
+            check += result - result;
             std::memcpy(o, &result, sizeof result);
         }
+        // A source that is not well behaved: the pixels it spoiled are read again, well behaved.
+        if (anyNonFinite(check))
+            for (int j = 0; j < m; ++j)
+                if (anyNonFinite(sums[j] / count)) wellBehavedPixel<Mode, Shock>(f, src, out, x0 + j, y, passed);
     }
 }
 

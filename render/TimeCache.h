@@ -4,17 +4,20 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
-
-#include "render/ThreadObject.h"
 
 namespace kinova::render {
 
 // Keys are compared bit for bit, so a time is only ever answered with what was computed for that very
 // time. The probe table holds only keys and indices and the values sit in insertion order, so a probe
 // touches little memory and growing copies no values. No value outlives the cache; only the memory
-// is kept by the thread for its next cache, since fresh pages for every frame cost more than the
-// evaluations they hold. Lookups and hits never allocate.
+// is kept for the next cache, since fresh pages for every frame cost more than the evaluations they
+// hold. Lookups and hits never allocate.
+//
+// The memory is kept by the process, not by each thread: per-thread storage with a destructor in a
+// loaded module is set up by the C library on the thread's first use, and when memory runs out there
+// it aborts the host instead of letting the render fail; it would also grow with the host's threads.
 template <class Value>
 class TimeCache {
 public:
@@ -75,20 +78,46 @@ private:
         std::vector<Entry> values;
     };
 
-    // Storage given back by the caches of this thread, ready for the next one.
-    static std::vector<std::unique_ptr<Storage>>& spare()
-    {
-        return threadObject<std::vector<std::unique_ptr<Storage>>>();
-    }
+    // Storage given back by finished caches, for the next ones on any thread: a few blocks for the
+    // whole process, behind a lock taken once when a cache starts and once when it ends. Constant
+    // initialised, so nothing is set up on first use; the blocks are freed when the module unloads.
+    class Pool {
+    public:
+        constexpr Pool() = default;
+        ~Pool()
+        {
+            for (int i = 0; i < count_; ++i) delete kept_[i];
+        }
+        Pool(const Pool&) = delete;
+        Pool& operator=(const Pool&) = delete;
 
-    static std::unique_ptr<Storage> acquire()
-    {
-        std::vector<std::unique_ptr<Storage>>& kept = spare();
-        if (kept.empty()) return std::make_unique<Storage>();
-        std::unique_ptr<Storage> s = std::move(kept.back());
-        kept.pop_back();
-        return s;
-    }
+        std::unique_ptr<Storage> take()
+        {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (count_ > 0) return std::unique_ptr<Storage>(kept_[--count_]);
+            }
+            return std::make_unique<Storage>();
+        }
+
+        void give(std::unique_ptr<Storage> s)
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (count_ < kKept) kept_[count_++] = s.release();
+            // Otherwise no room to keep it: it is simply freed.
+        }
+
+    private:
+        // Enough for the caches of several renders at once with their bands.
+        static constexpr int kKept = 16;
+        std::mutex mutex_;
+        Storage* kept_[kKept] = {};
+        int count_ = 0;
+    };
+
+    static inline Pool pool_;
+
+    static std::unique_ptr<Storage> acquire() { return pool_.take(); }
 
     // Storage beyond this many entries (a long scan of an animated plan) is freed, not kept.
     static constexpr std::size_t kKeptEntries = std::size_t(1) << 16;
@@ -96,11 +125,7 @@ private:
     static void release(std::unique_ptr<Storage> s)
     {
         if (!s || s->values.capacity() > kKeptEntries) return;
-        try {
-            spare().push_back(std::move(s));
-        } catch (...) {
-            // No room to keep it: it is simply freed.
-        }
+        pool_.give(std::move(s));
     }
 
     static uint64_t bitsOf(double t)

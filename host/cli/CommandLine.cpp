@@ -20,9 +20,13 @@
 #include "host/Plugin.h"
 #include "host/Status.h"
 #include "host/cli/Description.h"
+#include "host/cli/EditStatus.h"
+#include "host/cli/ErrorText.h"
 #include "host/cli/FramePattern.h"
+#include "host/cli/Interruption.h"
 #include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
+#include "host/cli/OutputChecks.h"
 #include "host/cli/PanelState.h"
 #include "host/cli/ParameterReference.h"
 #include "host/cli/Progress.h"
@@ -166,7 +170,9 @@ int describe(const Options& o, Host& host, std::ostream& out, std::ostream& err)
 // The edit, with the file and line it came from when it was read from a --params file.
 void applyEditFrom(Instance& instance, const Edit& e) {
     try {
+        const EditStatus status(instance);
         applyEdit(instance, e);
+        if (e.user) status.check(instance, e.name + (e.hasValue ? "=" + e.value : ""));
     } catch (const HostError& error) {
         if (e.origin.empty()) throw;
         throw HostError(e.origin + ": " + error.what(), error.status());
@@ -238,7 +244,7 @@ void connectInputs(Job& job, const std::vector<Feed>& feeds, const Options& o) {
                 try {
                     return pictures->at(time);
                 } catch (const std::exception& e) {
-                    failure->record(e.what());
+                    failure->record(errorText(e));
                     throw;
                 }
             },
@@ -301,13 +307,24 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
         negotiateClips(copy);
     }
 
+    // Every destination is checked before the first frame: none may be an input, and the sheet and the
+    // overlay picture, written last, must be writable.
+    std::vector<std::string> outputs;
+    for (int f = o.firstFrame; f <= o.lastFrame; ++f) {
+        if (o.writeExr) outputs.push_back(frameFileName(o, true, f));
+        if (o.writePng) outputs.push_back(frameFileName(o, false, f));
+    }
+    if (!o.contact.empty()) outputs.push_back(o.contact);
+    if (!o.overlay.empty()) outputs.push_back(o.overlay);
+    std::vector<std::string> inputs{o.input};
+    for (const auto& input : o.clipInputs) inputs.push_back(input.second);
+    refuseOutputsThatAreInputs(outputs, inputs, std::min(o.rangeFirst, o.firstFrame), std::max(o.rangeLast, o.lastFrame));
+    if (!o.contact.empty()) prepareDestination(o.contact, "the contact sheet");
+    if (!o.overlay.empty()) prepareDestination(o.overlay, "the overlay picture");
+
     std::error_code ec;
     if ((o.writeExr || o.writePng) && !fs::create_directories(o.outDir, ec) && ec)
         throw HostError("cannot create the output folder " + o.outDir + ": " + ec.message());
-    if (!o.contact.empty() && fs::path(o.contact).has_parent_path()) {
-        fs::create_directories(fs::path(o.contact).parent_path(), ec);
-        if (ec) throw HostError("cannot create the folder of " + o.contact + ": " + ec.message());
-    }
     std::unique_ptr<ContactSheet> sheet;
     const OfxRectI frame = jobs[0]->instance->projectBounds();  // the frames' size, at the render scale
     const std::vector<int> strip = stripFrames(o);
@@ -316,9 +333,12 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                                                strip.empty() ? count : static_cast<int>(strip.size()),
                                                static_cast<int>(strip.size()));
 
-    // Files are compressed on a few threads while the next frames render.
-    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 4, o.exr);
+    // Files are compressed on a few threads while the next frames render; a frame is reported once its
+    // files are published, in frame order (the progress outlives the writer, which reports to it).
     Progress progress(out, terminal, count);
+    // Each frame the writer holds is a whole picture (132 MB at 3840 x 2160): one waits while the others
+    // are compressed, so the memory of the run stays that of its renders and a few frames.
+    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 1, o.exr);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     for (const auto& job : jobs)
@@ -338,6 +358,13 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
             {
                 std::lock_guard lock(mutex);
                 if (!failure.empty() || next > o.lastFrame) return;
+                // A stop signal ends the render at a frame boundary: no further frame is started.
+                if (const int signal = stopSignal()) {
+                    failure = std::string("interrupted by ") + signalName(signal) +
+                              ": the frames reported are complete; no later frame was written";
+                    turn.notify_all();
+                    return;
+                }
                 f = next++;
             }
             if (jobCount == 1) host.setTime(f);
@@ -353,10 +380,10 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                     error = job.failure.take();
                     if (error.empty())
                         error = "render of frame " + std::to_string(f) + " failed: the plug-in returned " +
-                                describeStatus(r.status);
+                                describeStatus(r.status) + (r.status == kOfxStatErrMemory ? ", out of memory" : "");
                 }
             } catch (const std::exception& e) {
-                error = e.what();
+                error = errorText(e);
             }
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             std::unique_lock lock(mutex);
@@ -369,12 +396,15 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                 if (sheet && strip.empty()) sheet->add(f - o.firstFrame, f, r.image);
                 for (std::size_t slot = 0; sheet && slot < strip.size(); ++slot)
                     if (strip[slot] == f) sheet->add(static_cast<int>(slot), f, r.image);
+                const std::string files = (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png);
                 if (o.writeExr || o.writePng)
-                    writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png);
-                progress.frameDone(f, ms, (exr.empty() ? "" : " " + exr) + (png.empty() ? "" : " " + png));
+                    writer.write(std::make_shared<const ImageBuffer>(std::move(r.image)), exr, png,
+                                 [&progress, f, ms, files] { progress.frameDone(f, ms, files); });
+                else
+                    progress.frameDone(f, ms, files);
                 ++committed;
             } catch (const std::exception& e) {
-                failure = e.what();
+                failure = errorText(e);
                 if (failure.empty()) failure = "render of frame " + std::to_string(f) + " failed";
             }
             lock.unlock();
@@ -387,10 +417,17 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
     for (unsigned j = o.copies ? 0 : 1; j < jobCount; ++j) threads.emplace_back(work, std::ref(*jobs[j]));
     if (!o.copies) work(*jobs[0]);
     for (auto& t : threads) t.join();
+    // The frames handed to the writer before a failure are still published and reported.
+    std::string writeFailure;
+    try {
+        writer.finish();
+    } catch (const std::exception& e) {
+        writeFailure = errorText(e);
+    }
     progress.finish();
     for (const auto& job : jobs) job->instance->endSequenceRender(o.firstFrame, o.lastFrame);
     if (!failure.empty()) throw HostError(failure);
-    writer.finish();
+    if (!writeFailure.empty()) throw HostError(writeFailure);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (sheet) {
         sheet->write(o.contact);
@@ -415,7 +452,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     try {
         o = parseOptions(args);
     } catch (const UsageError& e) {
-        err << "movara-render: error: " << e.what() << std::endl;
+        err << "movara-render: error: " << printable(e.what()) << std::endl;
         return 2;
     }
     if (o.help) {
@@ -441,20 +478,21 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         auto said = std::make_shared<std::pair<std::mutex, std::set<std::string>>>();
         host->diagnostics().setWarningListener([said, &err](const std::string& text) {
             std::lock_guard lock(said->first);
-            if (said->second.insert(text).second) err << "movara-render: warning: " << text << std::endl;
+            if (said->second.insert(text).second) err << "movara-render: warning: " << printable(text) << std::endl;
         });
         if (!o.sizeGiven && !o.input.empty() && !o.version) takeInputSize(o);
         status = o.version ? printVersions(o, *host, out) : o.describe ? describe(o, *host, out, err) : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
-        err << "movara-render: error: " << e.what() << std::endl;
-        status = 1;
+        err << "movara-render: error: " << printable(errorText(e)) << std::endl;
+        // Stopped by a signal: the shell's convention, 128 and the signal.
+        status = stopSignal() ? 128 + stopSignal() : 1;
     }
     if (o.verbose && host)
-        for (const auto& note : host->diagnostics().notes()) err << "movara-render: note: " << note << "\n";
+        for (const auto& note : host->diagnostics().notes()) err << "movara-render: note: " << printable(note) << "\n";
     try {
         host.reset();  // instances and plug-ins unload here
     } catch (const std::exception& e) {
-        err << "movara-render: error: while unloading: " << e.what() << std::endl;
+        err << "movara-render: error: while unloading: " << printable(errorText(e)) << std::endl;
         status = 1;
     }
     return status;

@@ -1,9 +1,14 @@
 #pragma once
-// Writes rendered frames to their files on background threads, so that compressing one
-// frame overlaps rendering the next. The first failure is reported by the next call.
+// Writes rendered frames to their files on background threads, so that compressing one frame
+// overlaps rendering the next. Each frame's files are written under hidden temporary names and
+// published (renamed to their final names) in the order the frames were given, and only then
+// reported: a reported frame's files exist, and so do those of every frame before it. After a
+// failure nothing more is published and the temporary files are removed. The first failure is
+// reported by the next call.
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,9 +29,11 @@ public:
     FrameWriter(const FrameWriter&) = delete;
     FrameWriter& operator=(const FrameWriter&) = delete;
 
-    // Queues the frame for the given files ("" for none). Throws HostError when an earlier
-    // write failed.
-    void write(std::shared_ptr<const ImageBuffer> frame, std::string exrPath, std::string pngPath);
+    // Queues the frame for the given files ("" for none); published() is called once they are all
+    // under their final names, in the order of the calls to write(), one call at a time. Throws
+    // HostError when an earlier write failed.
+    void write(std::shared_ptr<const ImageBuffer> frame, std::string exrPath, std::string pngPath,
+               std::function<void()> published = {});
     // Waits until every queued frame is written; throws HostError for the first failure.
     void finish();
 
@@ -34,9 +41,12 @@ private:
     struct Job {
         std::shared_ptr<const ImageBuffer> frame;
         std::string exrPath, pngPath;
+        std::function<void()> published;
+        unsigned long long order = 0;
     };
     void work();
     void stop();
+    void publish(Job& job, const std::string& exrTemporary, const std::string& pngTemporary, std::string failure);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -44,6 +54,8 @@ private:
     std::size_t busy_ = 0;
     std::size_t maximumQueued_;
     ExrFormat exrFormat_;
+    unsigned long long given_ = 0;      // frames given to write()
+    unsigned long long published_ = 0;  // frames published or dropped, in order
     bool stopping_ = false;
     std::string error_;
     std::vector<std::thread> threads_;

@@ -10,10 +10,13 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "host/cli/FramePattern.h"
 #include "host/cli/ValueParsing.h"
+#include "host/HostError.h"
+#include "host/images/RegularFile.h"
 
 namespace kinova::host::cli {
 namespace {
@@ -342,9 +345,16 @@ ParamsLine splitParamsLine(const std::string& raw) {
 // A shot's setup kept beside it: one option a line, as on the command line ("--set
 // endSize=120", "--key progress@24=100"); the value is the rest of the line, spaces included;
 // blank lines and lines starting with # are skipped. Errors name the file and the line.
+constexpr std::size_t kLargestParamsFile = std::size_t(16) << 20;
+
 void readParamsFile(Parse& p, const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw UsageError("cannot read the --params file " + path);
+    // A regular file of a bounded size: a FIFO or /dev/zero must not hang or fill the memory.
+    std::istringstream in;
+    try {
+        in.str(readRegularFile(path, kLargestParamsFile, "the --params file"));
+    } catch (const HostError& e) {
+        throw UsageError(e.what());
+    }
     p.inParamsFile = true;
     int number = 0;
     for (std::string raw; std::getline(in, raw);) {

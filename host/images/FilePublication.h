@@ -8,6 +8,10 @@
 
 namespace kinova::host {
 
+// A hidden name beside path for the same file while it is made: "." + its name + unique, the name
+// cut so that the whole stays within the 255 bytes a file name may have.
+std::string temporaryPath(const std::string& path, const std::string& unique);
+
 // Calls write with the temporary path; a write that throws or a failed rename removes the
 // temporary file, and the error (a HostError from rename, prefixed by failure) propagates.
 void publishFile(const std::string& path, const std::string& failure,

@@ -4,6 +4,7 @@
 
 #include "host/HostError.h"
 #include "host/images/ImageFiles.h"
+#include "host/images/RegularFile.h"
 
 namespace kinova::host {
 
@@ -15,6 +16,9 @@ std::string oversizeReason(long long width, long long height) {
 }
 
 ImageBuffer readImageFile(const std::string& path) {
+    // A folder, a FIFO or a device is said for what it is; the readers below would block on a FIFO.
+    if (const std::string why = notRegularReason(path); !why.empty())
+        throw HostError("cannot read image " + path + ": " + why);
     unsigned char magic[8] = {};
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw HostError("cannot read image " + path + ": " + std::strerror(errno));

@@ -62,6 +62,22 @@ void pngError(png_structp png, png_const_charp message) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
+// Where the rows go, and what the system said when a write failed (a full disk).
+struct PngOutput {
+    std::FILE* file;
+    std::string* error;
+};
+
+void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, out->file) != length) {
+        *out->error = std::strerror(errno ? errno : EIO);
+        png_longjmp(png, 1);
+    }
+}
+
+void pngFlush(png_structp png) { std::fflush(static_cast<PngOutput*>(png_get_io_ptr(png))->file); }
+
 // Plain C on purpose: libpng reports errors by longjmp, so nothing here may need destroying.
 bool writeRows(const char* path, int width, int height, const unsigned char* rgba, std::string* error) {
     std::FILE* file = std::fopen(path, "wb");
@@ -82,7 +98,9 @@ bool writeRows(const char* path, int width, int height, const unsigned char* rgb
         std::fclose(file);
         return false;
     }
-    png_init_io(png, file);
+    PngOutput output{file, error};
+    errno = 0;
+    png_set_write_fn(png, &output, pngWrite, pngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Previews are written as fast as frames render: light compression, one cheap filter.

@@ -156,6 +156,10 @@ std::vector<float> referenceGlow(const std::vector<float>& frame, int w, int h, 
             float* o = &out[(static_cast<size_t>(y) * w + x) * 4];
             for (int c = 0; c < 4; ++c) o[c] = base[c] + (result[c] - base[c]) * u.opacity;
             o[3] = clamp01f(o[3]);
+            // What is written is a number: a NaN becomes +0, an infinity the largest float of its sign.
+            for (int c = 0; c < 4; ++c)
+                o[c] = std::isnan(o[c]) ? 0.0f : std::clamp(o[c], -std::numeric_limits<float>::max(),
+                                                              std::numeric_limits<float>::max());
         }
     return out;
 }

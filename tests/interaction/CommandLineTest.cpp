@@ -87,6 +87,31 @@ TEST_F(CommandLine, SaveAndReloadAUserPreset)
         << loaded.out;
 }
 
+// A command that fails tells only its status text: the command line says it and fails.
+TEST_F(CommandLine, AFailedPresetSaveFailsTheRun)
+{
+    // The preset folder cannot be made: a file stands where its first folder goes.
+    ::unsetenv("XDG_DATA_HOME");
+    std::ofstream(home + "/.local") << "a file";
+    for (const bool rendering : {false, true}) {
+        SCOPED_TRACE(rendering ? "render" : "describe");
+        std::vector<std::string> args{"--edit", "savedPresetName=Grand", "--edit", "savePreset"};
+        const Outcome r = rendering ? run({"--size", "64x36", "--frames", "0", "--out", home + "/frames", args[0],
+                                           args[1], args[2], args[3]})
+                                    : describe(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("--edit savePreset failed: the plug-in's 'presetStatus' says \"Preset : Impossible de "
+                             "creer le dossier de presets.\""),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(std::filesystem::exists(home + "/frames"));
+    }
+    // A save that works, and a load, still exit 0.
+    std::filesystem::remove(home + "/.local");
+    EXPECT_EQ(describe({"--edit", "savedPresetName=Grand", "--edit", "savePreset"}).status, 0);
+    EXPECT_EQ(describe({"--edit", "savedPresetList=Grand"}).status, 0);
+}
+
 TEST_F(CommandLine, TheOverlayPictureShowsTheMarksOverTheFrame)
 {
     const std::string picture = home + "/overlay.png";

@@ -250,5 +250,21 @@ TEST_F(PresetCommands, PresetsOfTheEarlierFolderStayListedBesideNewOnes)
     EXPECT_EQ(number("endSize"), 60);
 }
 
+// The menu shows the first 257 presets in file name order: a save it would not show is refused, the
+// menu and the folder stay as they were, and the status says why.
+TEST_F(PresetCommands, ASaveTheFullMenuWouldNotShowIsRefused)
+{
+    for (int i = 0; i < 257; ++i)
+        writeFile("P" + std::to_string(1000 + i) + ".kvpreset",
+                  R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "P", "values": {}})");
+    press("refreshPresets");
+    const std::vector<std::string> before = options("savedPresetList");
+    ASSERT_EQ(before.size(), 258u);
+    save("Nouveau");
+    EXPECT_EQ(text("presetStatus"), "Preset : Impossible de memoriser le preset : la liste est pleine (257 presets).");
+    EXPECT_EQ(options("savedPresetList"), before);
+    EXPECT_EQ(presetFiles().size(), 257u);
+}
+
 }  // namespace
 }  // namespace kinova::interaction::testing

@@ -309,5 +309,43 @@ TEST(PresetStore, ListsTheFirst257ValidPresetsInNameOrder)
     for (const Snapshot& s : listed) EXPECT_EQ(s.name, s.id);
 }
 
+TEST(PresetStore, ASaveTheListWouldNotShowIsRefusedAndKeepsNothing)
+{
+    // File names before every UUID ('!' < '0'), after every UUID ('Z' > 'F'), and invalid files that
+    // take no place in the list.
+    const struct {
+        const char* what;
+        const char* prefix;
+        int valid;
+        int invalid;
+        bool saved;
+    } cases[] = {
+        {"full list, new name after every listed one", "!", 257, 0, false},
+        {"full list, new name would hide the last listed one", "Z", 257, 0, false},
+        {"one place left", "Z", 256, 0, true},
+        {"invalid files use no place", "!", 256, 40, true},
+        {"more presets than the list holds", "!", 300, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        for (int i = 0; i < c.valid; ++i) writeText(folder / (c.prefix + std::to_string(1000 + i) + ".kvpreset"), validFile("v", 1));
+        for (int i = 0; i < c.invalid; ++i) writeText(folder / (c.prefix + std::to_string(i) + "-bad.kvpreset"), "{}");
+        const std::set<std::string> before = entries(folder.path());
+        const std::vector<std::string> listedBefore = ids(list(folder.path()));
+        if (c.saved) {
+            const Snapshot s = save(Snapshot{"", "Nouveau", {}}, folder.path());
+            const std::vector<std::string> listed = ids(list(folder.path()));
+            EXPECT_NE(std::find(listed.begin(), listed.end(), s.id), listed.end());
+            EXPECT_EQ(listed.size(), listedBefore.size() + 1);
+        } else {
+            expectSaveFails(Snapshot{"", "Nouveau", {}}, folder.path(),
+                            "Impossible de memoriser le preset : la liste est pleine (257 presets).");
+            EXPECT_EQ(entries(folder.path()), before);
+            EXPECT_EQ(ids(list(folder.path())), listedBefore);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kinova::presets

@@ -3,8 +3,14 @@
 // once warmed up; in the AddressSanitizer build, whose allocator the count does not see,
 // LeakSanitizer checks at exit that nothing was lost instead.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include <cstddef>
 #include <memory>
@@ -63,6 +69,33 @@ void clearHostRecords(Instance& i)
 {
     i.clearLogs();
     i.plugin().clearActions();
+}
+
+// Thread-local objects with destructors in a loaded module register their destructor on each host
+// thread's first use, which aborts the host when memory runs out there, and pins the module. The
+// module has none: nothing of it refers to the C library's thread-exit registration, and its TLS
+// segment (if any) is only the statically linked C++ runtime's own slots for exceptions and
+// call_once, which need no destructor.
+TEST(InstanceLifetime, TheModuleHoldsNoThreadLocalObjects)
+{
+    std::ifstream in(KINOVA_BUNDLE, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), sizeof(Elf64_Ehdr));
+    EXPECT_EQ(bytes.find("__cxa_thread_atexit"), std::string::npos);
+    Elf64_Ehdr header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    ASSERT_EQ(header.e_phentsize, sizeof(Elf64_Phdr));
+    ASSERT_LE(header.e_phoff + std::size_t(header.e_phnum) * sizeof(Elf64_Phdr), bytes.size());
+    int loads = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr s{};
+        std::memcpy(&s, bytes.data() + header.e_phoff + std::size_t(i) * sizeof s, sizeof s);
+        if (s.p_type == PT_TLS) {
+            EXPECT_LE(s.p_memsz, 64u);
+        }
+        loads += s.p_type == PT_LOAD;
+    }
+    EXPECT_GT(loads, 0);  // the headers were read
 }
 
 TEST(InstanceLifetime, TwoHundredFramesOfOneInstanceDoNotGrowTheHeap)
