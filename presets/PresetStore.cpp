@@ -44,6 +44,18 @@ std::vector<std::string> readDirectories()
     return folders;
 }
 
+namespace {
+
+// The folders the menu lists when presets are saved to `directory`: the earlier ones too when it is
+// this system's current folder.
+std::vector<std::string> listedWith(const std::string& directory)
+{
+    if (directory == presets::directory()) return readDirectories();
+    return {directory};
+}
+
+}  // namespace
+
 Snapshot save(Snapshot s, const std::string& directory)
 {
     // An invalid snapshot fails with its validation message before a name is drawn.
@@ -56,7 +68,8 @@ Snapshot saveAs(Snapshot s, const std::string& directory, const std::string& fil
     s = validate(std::move(s));
     // The menu lists the first presets in file name order: with the list full, a new file is either
     // not listed or hides one that was, so neither the preset nor the folder would stay reachable.
-    if (list(directory).size() >= kMaximumListed) throw std::runtime_error(kListFull);
+    const std::vector<std::string> folders = listedWith(directory);
+    if (list(folders).size() >= kMaximumListed) throw std::runtime_error(kListFull);
     if (!createFolders(directory)) throw std::runtime_error("Impossible de creer le dossier de presets.");
 
     const std::optional<std::string> bytes = encodePreset(s);
@@ -70,9 +83,9 @@ Snapshot saveAs(Snapshot s, const std::string& directory, const std::string& fil
     }
     // Saves running at the same moment may have filled the list in between: a preset the menu will
     // not show is taken back.
-    const std::vector<Snapshot> listed = list(directory);
+    const std::vector<Snapshot> listed = list(folders);
     if (std::none_of(listed.begin(), listed.end(), [&](const Snapshot& p) { return p.id == fileName; })) {
-        ::unlink((directory + "/" + fileName).c_str());
+        removeFile(directory + kPathSeparator + fileName);
         throw std::runtime_error(kListFull);
     }
     s.id = fileName;

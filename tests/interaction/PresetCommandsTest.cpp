@@ -250,20 +250,32 @@ TEST_F(PresetCommands, PresetsOfTheEarlierFolderStayListedBesideNewOnes)
     EXPECT_EQ(number("endSize"), 60);
 }
 
-// The menu shows the first 257 presets in file name order: a save it would not show is refused, the
-// menu and the folder stay as they were, and the status says why.
+// The menu shows the first 257 presets in file name order, those of the earlier folder included: a
+// save it would not show is refused, the menu and the folders stay as they were, and the status says
+// why.
 TEST_F(PresetCommands, ASaveTheFullMenuWouldNotShowIsRefused)
 {
-    for (int i = 0; i < 257; ++i)
-        writeFile("P" + std::to_string(1000 + i) + ".kvpreset",
-                  R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "P", "values": {}})");
-    press("refreshPresets");
-    const std::vector<std::string> before = options("savedPresetList");
-    ASSERT_EQ(before.size(), 258u);
-    save("Nouveau");
-    EXPECT_EQ(text("presetStatus"), "Preset : Impossible de memoriser le preset : la liste est pleine (257 presets).");
-    EXPECT_EQ(options("savedPresetList"), before);
-    EXPECT_EQ(presetFiles().size(), 257u);
+    const std::string preset = R"({"format": "MovaraVadeV2EnginePreset", "version": 1, "name": "P", "values": {}})";
+    for (const int inEarlierFolder : {0, 200}) {
+        SCOPED_TRACE(inEarlierFolder);
+        fs::remove_all(presetFolder());
+        fs::remove_all(home + kEarlierPresetFolder);
+        fs::create_directories(home + kEarlierPresetFolder);
+        for (int i = 0; i < 257; ++i) {
+            const std::string name = "P" + std::to_string(1000 + i) + ".kvpreset";
+            if (i < inEarlierFolder)
+                std::ofstream(home + kEarlierPresetFolder + "/" + name) << preset;
+            else
+                writeFile(name, preset);
+        }
+        press("refreshPresets");
+        const std::vector<std::string> before = options("savedPresetList");
+        ASSERT_EQ(before.size(), 258u);
+        save("Nouveau");
+        EXPECT_EQ(text("presetStatus"), "Preset : Impossible de memoriser le preset : la liste est pleine (257 presets).");
+        EXPECT_EQ(options("savedPresetList"), before);
+        EXPECT_EQ(presetFiles().size(), std::size_t(257 - inEarlierFolder));
+    }
 }
 
 }  // namespace
