@@ -1,6 +1,10 @@
 #include "host/BinaryFile.h"
 
+// ELF binaries only: elsewhere (Windows DLLs, Mach-O bundles) the loader is left to say what is wrong.
+#if __has_include(<elf.h>)
 #include <elf.h>
+#define KINOVA_HOST_ELF 1
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -10,6 +14,10 @@
 namespace kinova::host {
 
 std::string truncationReason(const std::string& path) {
+#if !defined(KINOVA_HOST_ELF)
+    (void)path;
+    return "";
+#else
     std::ifstream in(path, std::ios::binary);
     if (!in) return "";
     in.seekg(0, std::ios::end);
@@ -38,6 +46,7 @@ std::string truncationReason(const std::string& path) {
     if (needed > size)
         return cut + "but its load segments need " + std::to_string(needed) + " (an incomplete copy?)";
     return "";
+#endif
 }
 
 }  // namespace kinova::host

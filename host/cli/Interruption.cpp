@@ -16,6 +16,11 @@ void onStop(int signal) { received.store(signal); }
 }  // namespace
 
 void catchStopSignals() {
+#if defined(_WIN32)
+    // Windows delivers Ctrl+C as SIGINT to a plain handler, which stays installed until it runs.
+    signal(SIGINT, onStop);
+    signal(SIGTERM, onStop);
+#else
     struct sigaction action {};
     action.sa_handler = onStop;
     sigemptyset(&action.sa_mask);
@@ -23,6 +28,7 @@ void catchStopSignals() {
     action.sa_flags = SA_RESETHAND | SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 int stopSignal() { return received.load(); }

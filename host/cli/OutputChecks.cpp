@@ -55,7 +55,9 @@ void prepareDestination(const std::string& path, const std::string& what) {
     if (folder.empty()) folder = ".";
     fs::create_directories(folder, ec);
     if (ec) throw HostError(failure + "cannot create its folder: " + ec.message());
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) throw HostError(failure + std::strerror(errno));
+#if !defined(_WIN32)
+    if (::access(folder.string().c_str(), W_OK | X_OK) != 0) throw HostError(failure + std::strerror(errno));
+#endif
 }
 
 }  // namespace kinova::host::cli

@@ -9,6 +9,21 @@
 
 #include "host/HostError.h"
 
+// Windows has no sockets or FIFOs among files, and nothing to close on exec.
+#ifndef S_ISSOCK
+#define S_ISSOCK(mode) 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+// Bytes as they are stored, where a system would translate line ends.
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 namespace kinova::host {
 
 namespace {
@@ -22,7 +37,7 @@ std::string kindReason(mode_t mode) {
 }
 
 // Opened without waiting (a FIFO with no writer would block the open itself); -1 with errno set.
-int openNow(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+int openNow(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_BINARY); }
 
 }  // namespace
 

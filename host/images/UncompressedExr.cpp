@@ -74,8 +74,17 @@ std::string header(int w, int h)
 
 }  // namespace
 
-void writeExr(const std::string& path, const ImageBuffer& image)
+const std::vector<std::string>& exrCompressionNames()
 {
+    static const std::vector<std::string> names = {"none",  "rle", "zips", "zip",  "piz",
+                                                   "pxr24", "b44", "b44a", "dwaa", "dwab"};
+    return names;
+}
+
+// Whatever the compression asked, the lines are stored without one; half floats need the library.
+void writeExr(const std::string& path, const ImageBuffer& image, const ExrFormat& format)
+{
+    if (format.half) throw HostError("cannot write EXR " + path + ": this build writes float EXR files only");
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0) throw HostError("cannot write EXR " + path + ": the image is empty");
     std::string bytes = header(w, h);
