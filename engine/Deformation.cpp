@@ -55,8 +55,8 @@ State deformedPose(PoseContext& ctx, double t)
 void addContinuousGel(PoseContext& ctx, double t, State& pose)
 {
     const Controls& c = ctx.controls;
-    if (!c.gelContinuous || c.material != kMaterialJelly || !c.deformation || c.deformationAmount <= 0.0
-        || !(t > 0.0) || c.gelForce <= 0.0)
+    if (!c.gelContinuous || c.material != kMaterialJelly || !c.deformation || c.deformationAmount <= 0.0 ||
+        !(t > 0.0) || c.gelForce <= 0.0)
         return;
 
     constexpr double kRate = kGelSampleRate;

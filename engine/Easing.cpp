@@ -20,23 +20,53 @@ struct CurveShape {
 };
 
 constexpr CurveShape kCurveShapes[8] = {
-    {6.0, 5.0, 0.22, 0.15},  {0.15, 2.0, 0.10, 1.0}, {0.08, 1.5, 0.08, 1.1},
-    {8.0, 6.0, 0.18, 0.08},  {0.8, 2.5, 0.12, 0.8},  {4.0, 4.0, 0.16, 0.25},
-    {5.5, 4.5, 0.18, 0.25},  {7.0, 5.5, 0.18, 0.15},
+    {6.0, 5.0, 0.22, 0.15}, {0.15, 2.0, 0.10, 1.0}, {0.08, 1.5, 0.08, 1.1}, {8.0, 6.0, 0.18, 0.08},
+    {0.8, 2.5, 0.12, 0.8},  {4.0, 4.0, 0.16, 0.25}, {5.5, 4.5, 0.18, 0.25}, {7.0, 5.5, 0.18, 0.15},
 };
 
 CurveShape shapeFor(int curve, int style)
 {
     CurveShape s = kCurveShapes[(curve >= 0 && curve <= 6) ? curve : 7];
     switch (style) {
-    case 1: case 2: s.Q *= 1.12; s.A *= 0.78; break;
-    case 3: case 4: s.V *= 1.08; s.A *= 1.08; break;
-    case 5: s.Q *= 1.1; s.A *= 0.88; break;
-    case 6: s.V *= 1.06; s.Q *= 1.12; s.A *= 1.12; break;
-    case 7: s.lambda *= 0.88; s.Q *= 1.18; s.A *= 0.78; break;
-    case 8: s.lambda *= 0.78; s.Q *= 1.3; s.A *= 0.62; break;
-    case 9: s.V *= 1.08; s.Q *= 1.05; s.A *= 1.18; break;
-    case 10: s.V *= 1.12; s.Q *= 1.16; s.A *= 0.94; break;
+    case 1:
+    case 2:
+        s.Q *= 1.12;
+        s.A *= 0.78;
+        break;
+    case 3:
+    case 4:
+        s.V *= 1.08;
+        s.A *= 1.08;
+        break;
+    case 5:
+        s.Q *= 1.1;
+        s.A *= 0.88;
+        break;
+    case 6:
+        s.V *= 1.06;
+        s.Q *= 1.12;
+        s.A *= 1.12;
+        break;
+    case 7:
+        s.lambda *= 0.88;
+        s.Q *= 1.18;
+        s.A *= 0.78;
+        break;
+    case 8:
+        s.lambda *= 0.78;
+        s.Q *= 1.3;
+        s.A *= 0.62;
+        break;
+    case 9:
+        s.V *= 1.08;
+        s.Q *= 1.05;
+        s.A *= 1.18;
+        break;
+    case 10:
+        s.V *= 1.12;
+        s.Q *= 1.16;
+        s.A *= 0.94;
+        break;
     default: break;
     }
     return s;
@@ -73,8 +103,8 @@ double easeIn(int curve, double x)
     }
 }
 
-double unifiedApproach(int kind, double r, int curve, int style, double weight, double blend,
-                       double& endVelocity, double* endAcceleration)
+double unifiedApproach(int kind, double r, int curve, int style, double weight, double blend, double& endVelocity,
+                       double* endAcceleration)
 {
     r = std::clamp(r, 0.0, 1.0);
     const double F = approachTuning(kind, style).approachForce;
@@ -96,8 +126,7 @@ double unifiedApproach(int kind, double r, int curve, int style, double weight, 
     auto N = [&](double x) {
         const double x2 = x * x;
         const double x3 = x2 * x;
-        return U * (x3 - 0.5 * x2 * x2) + s.Q * (3.0 * x2 - 2.0 * x3) + V * x
-            + s.A * (1.0 - std::exp(-L * x)) / L;
+        return U * (x3 - 0.5 * x2 * x2) + s.Q * (3.0 * x2 - 2.0 * x3) + V * x + s.A * (1.0 - std::exp(-L * x)) / L;
     };
     const double D = std::max(N(1.0), 1e-9);
     const double eL = std::exp(-L);

@@ -9,7 +9,7 @@ double easeIn(int curve, double x);
 // Approach progress at normalised time r (0 at 0, 1 at 1). endVelocity receives the
 // derivative in r at r = 1 and, when given, endAcceleration the second derivative there;
 // both feed the spring that takes over at the arrival.
-double unifiedApproach(int kind, double r, int curve, int style, double weight, double blend,
-                       double& endVelocity, double* endAcceleration = nullptr);
+double unifiedApproach(int kind, double r, int curve, int style, double weight, double blend, double& endVelocity,
+                       double* endAcceleration = nullptr);
 
 }  // namespace kinova

@@ -35,10 +35,7 @@ State poseAlong(double p, double s, const Controls& c)
     return st;
 }
 
-bool fadesIn(const Controls& c)
-{
-    return c.fade && c.usage != kUsageMove;
-}
+bool fadesIn(const Controls& c) { return c.fade && c.usage != kUsageMove; }
 
 }  // namespace
 
@@ -70,12 +67,12 @@ State baseEntrance(double t, const MotionTiming& timing, const Controls& c)
         q = easeIn(fadeCurve, e);
     } else {
         const double d = poseDistance(startPose(c), c);
-        p = characterProgress(k, curve, c.presetStyle, c.settleFixed, t, T, timing.peakTime, timing.settle,
-                              1.0, d, c.approachBlend, c.reboundStrength);
+        p = characterProgress(k, curve, c.presetStyle, c.settleFixed, t, T, timing.peakTime, timing.settle, 1.0, d,
+                              c.approachBlend, c.reboundStrength);
         // A milder twin drives the fade; it is only read while the fade runs.
         if (fadesIn(c) && !c.manual && t < T) {
-            q = characterProgress(k, fadeCurve, c.presetStyle, c.settleFixed, t, T, timing.peakTime,
-                                  timing.settle, 0.35, d, c.approachBlend, c.reboundStrength);
+            q = characterProgress(k, fadeCurve, c.presetStyle, c.settleFixed, t, T, timing.peakTime, timing.settle,
+                                  0.35, d, c.approachBlend, c.reboundStrength);
         }
     }
 
@@ -122,9 +119,8 @@ State entrance(double t, const MotionTiming& timing, const Controls& c)
     const double s4 = s3 * s;
     const double s5 = s4 * s;
     const double u = 1.0 - s;
-    const double P = -0.22 * c.anticipationAmount * 64.0 * s3 * u * u * u
-        + r * pv * (7.0 * s4 - 4.0 * s3 - 3.0 * s5)
-        + r * r * (pa / 2.0) * (s3 - 2.0 * s4 + s5);
+    const double P = -0.22 * c.anticipationAmount * 64.0 * s3 * u * u * u + r * pv * (7.0 * s4 - 4.0 * s3 - 3.0 * s5) +
+                     r * r * (pa / 2.0) * (s3 - 2.0 * s4 + s5);
 
     State st = poseAlong(P, P, c);
     st.opacity = s0.opacity;

@@ -6,10 +6,10 @@
 namespace kinova {
 
 enum Usage : int32_t {
-    kUsageMove = 0,           // "Deplacement": START to END, no fade, no exit
-    kUsageEntrance = 1,       // "Entree"
-    kUsageExit = 2,           // "Sortie": starts at rest on END
-    kUsageEntranceExit = 3,   // "Entree + sortie"
+    kUsageMove = 0,          // "Deplacement": START to END, no fade, no exit
+    kUsageEntrance = 1,      // "Entree"
+    kUsageExit = 2,          // "Sortie": starts at rest on END
+    kUsageEntranceExit = 3,  // "Entree + sortie"
 };
 
 enum Material : int32_t {
@@ -29,13 +29,13 @@ enum Movement : int32_t {
 };
 
 enum Fit : int32_t {
-    kFitToClip = 0,        // "Adapter au clip"
-    kFitKeepDurations = 1, // "Conserver les durees"
+    kFitToClip = 0,         // "Adapter au clip"
+    kFitKeepDurations = 1,  // "Conserver les durees"
 };
 
 enum Workflow : int32_t {
     kWorkflowAutomatic = 0,
-    kWorkflowManual = 1,   // "Progression manuelle"
+    kWorkflowManual = 1,  // "Progression manuelle"
 };
 
 // Gesture family of a built-in preset.

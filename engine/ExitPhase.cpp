@@ -162,9 +162,12 @@ Tension exitTension(const Controls& c, const Target& target, Direction d, double
     const double endX = c.endPoint.x, endY = c.endPoint.y;
     t.pull[kChannelAngle] = -(target.angle - c.endAngle) * back;
     t.pull[kChannelX] = style == kStyleCartoonCar ? -d.x * tension * 0.14 / aspect : -(target.x - endX) * back;
-    if (style == kStyleCartoonCar) t.pull[kChannelY] = -d.y * tension * 0.14;
-    else if (dropsStraight) t.pull[kChannelY] = -0.08 * tension;
-    else t.pull[kChannelY] = -(target.y - endY) * back;
+    if (style == kStyleCartoonCar)
+        t.pull[kChannelY] = -d.y * tension * 0.14;
+    else if (dropsStraight)
+        t.pull[kChannelY] = -0.08 * tension;
+    else
+        t.pull[kChannelY] = -(target.y - endY) * back;
     t.pull[kChannelScale] = (style == kStyleCartoonCar || dropsStraight) ? 0.0 : -(target.scale - c.endScale) * back;
 
     const bool springy = kind == kApproachElastic || kind == kApproachRebound || style == kStyleElasticPop ||
@@ -220,8 +223,7 @@ Channels blendFromExitStart(const PoseContext& ctx, const Channels& base, const 
     const double H2 = E * E * (k2 - 3.0 * k3 + 3.0 * k4 - k5) / 2.0;
     Channels out{};
     for (int i = 0; i < 4; ++i) {
-        out[i] =
-            base[i] + H0 * (ctx.exitValue[i] - rest[i]) + H1 * ctx.exitVelocity[i] + H2 * ctx.exitAcceleration[i];
+        out[i] = base[i] + H0 * (ctx.exitValue[i] - rest[i]) + H1 * ctx.exitVelocity[i] + H2 * ctx.exitAcceleration[i];
     }
     return out;
 }

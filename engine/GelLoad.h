@@ -15,8 +15,8 @@ constexpr double kGelSampleRate = 120.0;
 constexpr double kGelGrowthMargin = 1e-9;
 
 struct GelLoad {
-    double threshold;     // max(0.006 x deformationAmount, 0.006)
-    Strain offset;        // the strain kept so far
+    double threshold;       // max(0.006 x deformationAmount, 0.006)
+    Strain offset;          // the strain kept so far
     double previous = 0.0;  // length of the last sample's strain
 
     explicit GelLoad(double deformationAmount);

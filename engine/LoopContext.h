@@ -17,19 +17,19 @@ enum Channel { kChannelX = 0, kChannelY = 1, kChannelScale = 2, kChannelAngle = 
 struct LoopContext {
     const Controls* controls = nullptr;
     MotionTiming timing;
-    bool live = false;       // the continuous movement runs
-    double handoff = 0.0;    // th, from the start of the entrance (s)
+    bool live = false;     // the continuous movement runs
+    double handoff = 0.0;  // th, from the start of the entrance (s)
 
     bool ready = false;
-    Channels base{};         // END pose
-    Channels offset0{};      // entrance pose at th minus base
-    Channels rate0{};        // entrance velocity at th / omega0
-    Channels residual{};     // entrance acceleration at th + offset0 omega0^2
-    Channels cosAmplitude{}; // steady loop
+    Channels base{};          // END pose
+    Channels offset0{};       // entrance pose at th minus base
+    Channels rate0{};         // entrance velocity at th / omega0
+    Channels residual{};      // entrance acceleration at th + offset0 omega0^2
+    Channels cosAmplitude{};  // steady loop
     Channels sinAmplitude{};
-    double omega0 = 0.0;     // angular frequency at the handoff
-    double omegaL = 0.0;     // loop angular frequency
-    double ramp = 0.0;       // R: glide from omega0 to omegaL (s)
+    double omega0 = 0.0;       // angular frequency at the handoff
+    double omegaL = 0.0;       // loop angular frequency
+    double ramp = 0.0;         // R: glide from omega0 to omegaL (s)
     double blendWindow = 0.0;  // Rb: fade of the residual acceleration (s)
 };
 

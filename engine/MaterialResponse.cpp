@@ -44,9 +44,6 @@ double responseWeightAt(const MaterialResponse& r, double tau)
     return r.dt * smoothStep3(std::clamp((r.window - tau) / (0.2 * r.window), 0.0, 1.0)) * impulseResponse(r, tau);
 }
 
-double responseWeight(const MaterialResponse& r, int k)
-{
-    return responseWeightAt(r, r.dt * (k + 0.5));
-}
+double responseWeight(const MaterialResponse& r, int k) { return responseWeightAt(r, r.dt * (k + 0.5)); }
 
 }  // namespace kinova

@@ -17,8 +17,8 @@ double poseMetric(double dx, double dy, double dScale, double dAngle, const Cont
 
 double poseDistance(const State& from, const Controls& controls)
 {
-    return poseMetric(controls.endPoint.x - from.x, controls.endPoint.y - from.y,
-                      controls.endScale - from.scale, controls.endAngle - from.angle, controls);
+    return poseMetric(controls.endPoint.x - from.x, controls.endPoint.y - from.y, controls.endScale - from.scale,
+                      controls.endAngle - from.angle, controls);
 }
 
 }  // namespace kinova

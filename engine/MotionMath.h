@@ -14,10 +14,7 @@ inline double clamp01(double x)
     return x;
 }
 
-inline double smoothStep3(double x)
-{
-    return x * x * (3.0 - 2.0 * x);
-}
+inline double smoothStep3(double x) { return x * x * (3.0 - 2.0 * x); }
 
 // The 7th-degree step: zero first, second and third derivatives at both ends.
 inline double smoothStep7(double x)

@@ -86,8 +86,10 @@ PathSample MotionPath::sample(double p) const
     int hi = kSegments;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (length[mid] < target) lo = mid + 1;
-        else hi = mid;
+        if (length[mid] < target)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     const int j = std::clamp(lo, 1, kSegments);
     const double f = (target - length[j - 1]) / std::max(length[j] - length[j - 1], 1e-12);

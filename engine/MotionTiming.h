@@ -12,7 +12,7 @@ struct MotionTiming {
     double arrival = 0.0;   // at least 0.001 s
     double settle = 0.0;    // 0 when no spring approach applies
     double peakTime = 0.0;
-    int32_t approach = 0;   // approach kind in force, 0 for plain easing
+    int32_t approach = 0;  // approach kind in force, 0 for plain easing
 };
 
 }  // namespace kinova

@@ -12,10 +12,7 @@ namespace kinova {
 
 namespace {
 
-bool hasExit(const Controls& c)
-{
-    return c.usage == kUsageExit || c.usage == kUsageEntranceExit;
-}
+bool hasExit(const Controls& c) { return c.usage == kUsageExit || c.usage == kUsageEntranceExit; }
 
 // The path bends the straight START-to-END motion, overshoot included, and turns the block
 // along the curve by the chosen share.
@@ -44,9 +41,8 @@ PoseContext::PoseContext(const Controls& c, double clipDuration, double frameRat
 
 State preExitPose(PoseContext& ctx, double x)
 {
-    State st = ctx.controls.usage == kUsageExit
-        ? Trajectory::departureHold(ctx.controls, ctx.loop.live, x)
-        : Trajectory::forward(ctx.loop, x - ctx.timing.delay);
+    State st = ctx.controls.usage == kUsageExit ? Trajectory::departureHold(ctx.controls, ctx.loop.live, x)
+                                                : Trajectory::forward(ctx.loop, x - ctx.timing.delay);
     addPathOffset(ctx, st);
     return st;
 }

@@ -18,9 +18,9 @@ struct PoseContext {
     const Controls& controls;
     MotionTiming timing;
     LoopContext loop;
-    MotionPath path;         // invalid unless the path is enabled
-    double exitDuration;     // E, at least 0.001 s
-    double exitStart;        // xs, from the start of the clip (s)
+    MotionPath path;      // invalid unless the path is enabled
+    double exitDuration;  // E, at least 0.001 s
+    double exitStart;     // xs, from the start of the clip (s)
 
     // The motion at the exit start, filled by the first exit pose of the call.
     bool exitReady = false;

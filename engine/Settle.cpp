@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/ApproachTable.h"
-#include "engine/Enumerations.h"
 #include "engine/Easing.h"
 #include "engine/Entrance.h"
+#include "engine/Enumerations.h"
 #include "engine/LoopShape.h"
 #include "engine/MotionMath.h"
 #include "engine/Spring.h"
@@ -38,7 +38,9 @@ double liveHandoff(const MotionTiming& timing, const Controls& c)
         switch (c.easeCurve) {
         case 0: return 0.82 * T;
         case 3: return 0.72 * T;
-        case 1: case 2: case 4: return 0.94 * T;
+        case 1:
+        case 2:
+        case 4: return 0.94 * T;
         default: return 0.88 * T;
         }
     }
@@ -48,12 +50,12 @@ double liveHandoff(const MotionTiming& timing, const Controls& c)
     unifiedApproach(timing.approach, 1.0, c.easeCurve, c.presetStyle, 1.0, c.approachBlend, endVelocity);
     const double v = endVelocity / T;
     const double distance = poseDistance(startPose(c), c);
-    const SpringParameters sp = springDynamics(timing.approach, c.presetStyle, timing.peakTime, timing.settle,
-                                               v, distance, c.reboundStrength, c.settleFixed);
+    const SpringParameters sp = springDynamics(timing.approach, c.presetStyle, timing.peakTime, timing.settle, v,
+                                               distance, c.reboundStrength, c.settleFixed);
 
     const double L = loopAmplitude(c);
-    double tau = std::log(std::max(std::fabs(v) * distance / sp.omegaD / std::max(2.0 * L, 0.001), 1.0))
-        / std::max(sp.delta, 1e-6);
+    double tau = std::log(std::max(std::fabs(v) * distance / sp.omegaD / std::max(2.0 * L, 0.001), 1.0)) /
+                 std::max(sp.delta, 1e-6);
     const double lo = std::max(std::min(1.15 * timing.peakTime, 0.25 * timing.settle), 0.0);
     tau = std::max(tau, lo);
     tau = std::min(tau, approachTuning(timing.approach, c.presetStyle).handoffShare * timing.settle);

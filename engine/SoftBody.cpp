@@ -76,10 +76,7 @@ void applySoftBody(State& P, const State& P1, const State& P2, const Controls& c
     }
 }
 
-double strainCap(const Controls& c)
-{
-    return c.cartoonStyle ? 1.25 : 0.9;
-}
+double strainCap(const Controls& c) { return c.cartoonStyle ? 1.25 : 0.9; }
 
 Strain limitLength(Strain s, double cap)
 {

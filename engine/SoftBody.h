@@ -14,8 +14,7 @@ double softBodyLag(const Controls& controls);
 
 // Writes the strain (and, for the cartoon car, the pivot) of pose from the poses one and two
 // lags earlier. Does nothing when the deformation is off or its amount is not positive.
-void applySoftBody(State& pose, const State& oneLagEarlier, const State& twoLagsEarlier,
-                   const Controls& controls);
+void applySoftBody(State& pose, const State& oneLagEarlier, const State& twoLagsEarlier, const Controls& controls);
 
 // Longest strain the filters and the gel may leave (Rmax): 1.25 for the cartoon car, 0.9 otherwise.
 double strainCap(const Controls& controls);

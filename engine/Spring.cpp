@@ -9,8 +9,8 @@
 
 namespace kinova {
 
-SpringParameters springDynamics(int kind, int style, double peakTime, double window, double speed,
-                                double distance, double rebound, bool fixed)
+SpringParameters springDynamics(int kind, int style, double peakTime, double window, double speed, double distance,
+                                double rebound, bool fixed)
 {
     const ApproachTuning tuning = approachTuning(kind, style);
     const double W = std::max(window, 1e-6);
@@ -30,14 +30,12 @@ SpringParameters springDynamics(int kind, int style, double peakTime, double win
     if (!fixed) return {omega, omega * zeta, omegaD};
 
     // A settle set by the user: decay so that the swing falls to 0.00005 within theta of it.
-    const double delta =
-        std::max(std::log(std::max(e / omegaD / 0.00005, 1.0)) / (W * tuning.settleThreshold), 0.001);
+    const double delta = std::max(std::log(std::max(e / omegaD / 0.00005, 1.0)) / (W * tuning.settleThreshold), 0.001);
     return {std::hypot(omegaD, delta), delta, omegaD};
 }
 
-double characterProgress(int kind, int curve, int style, bool fixed, double t, double arrival,
-                         double peakTime, double settle, double weight, double distance,
-                         double blend, double rebound)
+double characterProgress(int kind, int curve, int style, bool fixed, double t, double arrival, double peakTime,
+                         double settle, double weight, double distance, double blend, double rebound)
 {
     if (t <= 0.0) return 0.0;
     const double T = std::max(arrival, 1e-6);
@@ -60,8 +58,8 @@ double characterProgress(int kind, int curve, int style, bool fixed, double t, d
     // The damped sine continues the arrival velocity; the quickly fading second term restores
     // the arrival acceleration, so the joint at T is continuous up to the acceleration.
     const double h = std::clamp(1.0 - tau / std::min(0.25 / sp.omega, 0.08 * S), 0.0, 1.0);
-    const double x = (v / sp.omegaD) * std::exp(-sp.delta * tau) * std::sin(sp.omegaD * tau)
-        + h * h * h * tau * tau * (2.0 * sp.delta * v + a) / 2.0;
+    const double x = (v / sp.omegaD) * std::exp(-sp.delta * tau) * std::sin(sp.omegaD * tau) +
+                     h * h * h * tau * tau * (2.0 * sp.delta * v + a) / 2.0;
 
     const double q = std::min(tau / S, 1.0);
     const double g = q <= theta ? 1.0 : 1.0 - smoothStep7(std::clamp((q - theta) / (1.0 - theta), 0.0, 1.0));

@@ -11,13 +11,12 @@ struct SpringParameters {
 
 // Turns the arrival speed (progress per second) and the travel distance into a damped
 // oscillation; window is the settle duration the swing must fit in.
-SpringParameters springDynamics(int kind, int style, double peakTime, double window, double speed,
-                                double distance, double rebound, bool fixed);
+SpringParameters springDynamics(int kind, int style, double peakTime, double window, double speed, double distance,
+                                double rebound, bool fixed);
 
 // The entrance progress at t (seconds from the start of the entrance): the approach up to the
 // arrival T, then the spring, brought to rest exactly at T + settle.
-double characterProgress(int kind, int curve, int style, bool fixed, double t, double arrival,
-                         double peakTime, double settle, double weight, double distance,
-                         double blend, double rebound);
+double characterProgress(int kind, int curve, int style, bool fixed, double t, double arrival, double peakTime,
+                         double settle, double weight, double distance, double blend, double rebound);
 
 }  // namespace kinova

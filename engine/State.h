@@ -17,11 +17,11 @@ struct State {
     double x = 0.0;
     double y = 0.0;
     double scale = 0.0;
-    double angle = 0.0;       // degrees
+    double angle = 0.0;  // degrees
     double opacity = 0.0;
-    double progress = 0.0;    // 0 START, 1 END; 1..2 (or 1..0 when returning) during an exit
-    Strain strain;            // total, exit and gel parts included
-    Point pivot;              // deformation centre offset from the block position
+    double progress = 0.0;  // 0 START, 1 END; 1..2 (or 1..0 when returning) during an exit
+    Strain strain;          // total, exit and gel parts included
+    Point pivot;            // deformation centre offset from the block position
     bool departing = false;
     Strain exitStrain;
     Strain gelStrain;

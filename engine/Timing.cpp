@@ -11,7 +11,8 @@ MotionTiming timing(double clipDuration, double frameRate, const Controls& contr
     const double frame = 1.0 / std::max(frameRate, 1.0);
     MotionTiming t;
     t.duration = std::max(clipDuration, frame);
-    t.approach = (!controls.manual && controls.approachKind > kLastPlainApproach) ? controls.approachKind : kApproachNone;
+    t.approach =
+        (!controls.manual && controls.approachKind > kLastPlainApproach) ? controls.approachKind : kApproachNone;
     t.delay = std::max(controls.delay, 0.0);
     t.margin = std::max(controls.margin, 0.0);
     t.arrival = std::max(controls.arrival, 0.001);

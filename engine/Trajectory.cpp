@@ -15,10 +15,7 @@ namespace kinova {
 
 namespace {
 
-Channels channelsOf(const State& s)
-{
-    return {s.x, s.y, s.scale, s.angle};
-}
+Channels channelsOf(const State& s) { return {s.x, s.y, s.scale, s.angle}; }
 
 double metric(const Channels& v, const Controls& c)
 {
@@ -117,10 +114,7 @@ void prepareLoop(LoopContext& ctx)
 
 }  // namespace
 
-bool loopIsLive(const Controls& c)
-{
-    return !c.manual && c.movement != kMovementStill && c.loopAmount > 0.0;
-}
+bool loopIsLive(const Controls& c) { return !c.manual && c.movement != kMovementStill && c.loopAmount > 0.0; }
 
 LoopContext makeLoopContext(const Controls& controls, const MotionTiming& timing)
 {
@@ -157,8 +151,8 @@ State Trajectory::forward(LoopContext& ctx, double t)
 
     Channels out{};
     for (int i = 0; i < 4; ++i) {
-        out[i] = ctx.base[i] + (ctx.offset0[i] + (ctx.cosAmplitude[i] - ctx.offset0[i]) * f) * cosPhi
-            + (ctx.rate0[i] + (ctx.sinAmplitude[i] - ctx.rate0[i]) * f) * sinPhi + ctx.residual[i] * j;
+        out[i] = ctx.base[i] + (ctx.offset0[i] + (ctx.cosAmplitude[i] - ctx.offset0[i]) * f) * cosPhi +
+                 (ctx.rate0[i] + (ctx.sinAmplitude[i] - ctx.rate0[i]) * f) * sinPhi + ctx.residual[i] * j;
     }
     st.x = out[kChannelX];
     st.y = out[kChannelY];

@@ -64,8 +64,7 @@ public:
             const uint8_t hi = byte(), lo = byte();
             return static_cast<int16_t>(static_cast<uint16_t>(hi << 8 | lo)) / 100.0;
         }
-        default:
-            return fallback;
+        default: return fallback;
         }
     }
 
@@ -165,8 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(kinova::test::planFinite(plan));
     const kinova::Controls& k = plan.controls;
 
-    if (k.gelContinuous && std::min(plan.clipDuration, time) > kGelScanLimit)
-        time = std::fmod(time, kGelScanLimit);
+    if (k.gelContinuous && std::min(plan.clipDuration, time) > kGelScanLimit) time = std::fmod(time, kGelScanLimit);
     const kinova::State s = kinova::creative::evaluate(time, clip, rate, width, height, c);
     require(kinova::test::allFinite(s));
     return 0;

@@ -19,7 +19,8 @@ namespace detail {
 inline double clampUnit(double t) { return t >= 0.0 ? (t <= 1.0 ? t : 1.0) : 0.0; }
 
 // t mod 2 in [0, 2), folded back onto [0, 1]; a NaN lands on 0.
-inline double mirrorUnit(double t) {
+inline double mirrorUnit(double t)
+{
     if (t >= 0.0 && t <= 1.0) return t;
     double m = std::fmod(t, 2.0);
     if (m < 0.0) m += 2.0;
@@ -28,7 +29,8 @@ inline double mirrorUnit(double t) {
 }
 
 // Exact floor for the bounded coordinates left after folding (well inside the int range).
-inline int floorToInt(double v) {
+inline int floorToInt(double v)
+{
     const int i = static_cast<int>(v);
     return v < static_cast<double>(i) ? i - 1 : i;
 }
@@ -41,7 +43,8 @@ inline constexpr float kReadLimit = 3.40282347e38f / 16.0f;
 
 // A source pixel as a well-behaved read takes it: transparent when one of its channels is not finite
 // (a NaN or an infinity has no colour to give), its channels otherwise held within +-kReadLimit.
-inline Float4 wellBehaved4(const float* p) {
+inline Float4 wellBehaved4(const float* p)
+{
     const Float4 v = load4(p);
     const Float4 d = v - v;  // +0 for a finite channel, NaN otherwise
     if (!(d[0] == 0.0f && d[1] == 0.0f && d[2] == 0.0f && d[3] == 0.0f)) return Float4{};
@@ -51,14 +54,15 @@ inline Float4 wellBehaved4(const float* p) {
 }
 
 template <bool WellBehaved>
-inline Float4 texel(const float* p) {
+inline Float4 texel(const float* p)
+{
     return WellBehaved ? wellBehaved4(p) : load4(p);
 }
 
 // lerp(lerp(p00, p10, tx), lerp(p01, p11, tx), ty) per channel, lerp(a, b, t) = a + (b - a) t.
 template <bool WellBehaved = false>
-inline void mix(const float* p00, const float* p10, const float* p01, const float* p11, float tx, float ty,
-                Rgba& out) {
+inline void mix(const float* p00, const float* p10, const float* p01, const float* p11, float tx, float ty, Rgba& out)
+{
     const Float4 a = texel<WellBehaved>(p00), b = texel<WellBehaved>(p10), c = texel<WellBehaved>(p01),
                  d = texel<WellBehaved>(p11);
     const Float4 top = a + (b - a) * tx;
@@ -74,7 +78,8 @@ inline void mix(const float* p00, const float* p10, const float* p01, const floa
 // four-neighbour mix runs in float32. No read ever leaves the bounds; an empty source reads as zero.
 // WellBehaved reads every source pixel through wellBehaved4.
 template <int Mode, bool WellBehaved = false>
-inline Rgba bilinearAt(const ImageView& src, double qx, double qy) {
+inline Rgba bilinearAt(const ImageView& src, double qx, double qy)
+{
     Rgba out;
     if (src.x2 <= src.x1 || src.y2 <= src.y1) return out;
     if (Mode == edgeExtend) {
@@ -127,7 +132,8 @@ struct EdgeRow {
 };
 
 template <int Mode>
-inline EdgeRow edgeRowAt(const ImageView& src, double qy) {
+inline EdgeRow edgeRowAt(const ImageView& src, double qy)
+{
     EdgeRow row;
     if (src.x2 <= src.x1 || src.y2 <= src.y1) return row;
     if (Mode == edgeExtend) {
@@ -161,7 +167,8 @@ struct EdgeColumn {
 };
 
 template <int Mode>
-inline EdgeColumn edgeColumnAt(const ImageView& src, double qx) {
+inline EdgeColumn edgeColumnAt(const ImageView& src, double qx)
+{
     EdgeColumn col;
     if (src.x2 <= src.x1) return col;
     if (Mode == edgeExtend) {
@@ -190,7 +197,8 @@ inline EdgeColumn edgeColumnAt(const ImageView& src, double qx) {
 }
 
 // lerp(row[x0], row[x0 + 1], tx): one row's half of the mix; a missing row or pixel adds zero.
-inline detail::Float4 edgeRowMix(const float* row, const EdgeColumn& col) {
+inline detail::Float4 edgeRowMix(const float* row, const EdgeColumn& col)
+{
     const detail::Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
     const detail::Float4 p = row && col.inA ? detail::load4(row + col.a) : zero;
     const detail::Float4 q = row && col.inB ? detail::load4(row + col.b) : zero;
@@ -198,23 +206,26 @@ inline detail::Float4 edgeRowMix(const float* row, const EdgeColumn& col) {
 }
 
 // The vertical lerp of two row halves, completing the read.
-inline detail::Float4 edgeMix(const detail::Float4& top, const detail::Float4& bottom, float ty) {
+inline detail::Float4 edgeMix(const detail::Float4& top, const detail::Float4& bottom, float ty)
+{
     return top + (bottom - top) * ty;
 }
 
 template <int Mode>
-inline Rgba bilinearAt(const ImageView& src, const EdgeRow& row, double qx) {
+inline Rgba bilinearAt(const ImageView& src, const EdgeRow& row, double qx)
+{
     const EdgeColumn col = edgeColumnAt<Mode>(src, qx);
     const detail::Float4 v = edgeMix(edgeRowMix(row.top, col), edgeRowMix(row.bottom, col), row.ty);
     return Rgba{v[0], v[1], v[2], v[3]};
 }
 
 // Run-time dispatch on the edge mode; any mode other than extend or mirror reads as transparent.
-inline Rgba bilinearAt(const ImageView& src, double qx, double qy, int edgeMode) {
+inline Rgba bilinearAt(const ImageView& src, double qx, double qy, int edgeMode)
+{
     switch (edgeMode) {
-        case edgeExtend: return bilinearAt<edgeExtend>(src, qx, qy);
-        case edgeMirror: return bilinearAt<edgeMirror>(src, qx, qy);
-        default: return bilinearAt<edgeTransparent>(src, qx, qy);
+    case edgeExtend: return bilinearAt<edgeExtend>(src, qx, qy);
+    case edgeMirror: return bilinearAt<edgeMirror>(src, qx, qy);
+    default: return bilinearAt<edgeTransparent>(src, qx, qy);
     }
 }
 

@@ -14,7 +14,8 @@ namespace kinova::fx {
 // Each lane of a float vector V as it is stored: a NaN becomes +0, an infinity the largest finite
 // float of its sign; every finite value (signed zeros included) passes bit for bit.
 template <typename V>
-KINOVA_ALWAYS_INLINE V finiteLanes(V v) {
+KINOVA_ALWAYS_INLINE V finiteLanes(V v)
+{
     using detail::select;
     const V zero = V{};
     const V big = zero + 3.40282347e38f;

@@ -8,7 +8,7 @@ namespace kinova::fx {
 
 struct Glow {
     bool glow = false;
-    bool glowOnly = false;      // show the halo alone
+    bool glowOnly = false;  // show the halo alone
     bool glowTint = false;
     bool glowProcessA = false;  // reinforce alpha
     int32_t glowChannel = 0;    // 0 luminance, 1 red, 2 green, 3 blue, 4 alpha

@@ -8,14 +8,16 @@
 
 namespace kinova::fx {
 
-size_t glowScratchFloats(int width, int height) {
+size_t glowScratchFloats(int width, int height)
+{
     if (width < 1 || height < 1) return 0;
     const GlowSizes s = glowSizes(width, height, 0.0);
     return 3 * static_cast<size_t>(s.smallWidth) * static_cast<size_t>(s.smallHeight) * 4;
 }
 
 void glowCPU(const float* image, float* out, int width, int height, const Glow& glow, const RowExecutor& rows,
-             float* scratch, GlowPower power) {
+             float* scratch, GlowPower power)
+{
     if (!image || !out || width < 1 || height < 1) return;
     if (!glowOn(glow)) {
         if (out != image) {
@@ -44,11 +46,13 @@ void glowCPU(const float* image, float* out, int width, int height, const Glow& 
 }
 
 void glowCPU(const float* image, float* out, int width, int height, const Glow& glow, const RowExecutor& rows,
-             GlowPower power) {
+             GlowPower power)
+{
     glowCPU(image, out, width, height, glow, rows, nullptr, power);
 }
 
-void glowCPU(float* pixels, int width, int height, const Glow& glow, const RowExecutor& rows, GlowPower power) {
+void glowCPU(float* pixels, int width, int height, const Glow& glow, const RowExecutor& rows, GlowPower power)
+{
     if (!pixels || !glowOn(glow)) return;
     glowCPU(pixels, pixels, width, height, glow, rows, power);
 }

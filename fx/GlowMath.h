@@ -17,7 +17,8 @@ inline float screenBlend(float a, float b) { return a + b - clamp01f(a) * clamp0
 // Blend modes of the glow: 1 add, 2 maximum, anything else screen.
 enum GlowBlend : int { glowScreen = 0, glowAdd = 1, glowMaximum = 2 };
 
-inline float blendGlow(float a, float b, int mode) {
+inline float blendGlow(float a, float b, int mode)
+{
     if (mode == glowAdd) return a + b;
     if (mode == glowMaximum) return std::max(a, b);
     return screenBlend(a, b);

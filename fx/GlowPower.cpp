@@ -19,7 +19,8 @@ using detail::Float8;
 using detail::Int8;
 
 // True when all eight lanes hold normal finite numbers (a NaN fails both comparisons).
-KINOVA_ALWAYS_INLINE bool allNormal(Float8 v) {
+KINOVA_ALWAYS_INLINE bool allNormal(Float8 v)
+{
     const Int8 normal = (v >= 1.17549435e-38f) & (v <= 3.40282347e38f);
     const Int8 all = normal & detail::shuffleLanes<4, 5, 6, 7, 0, 1, 2, 3>(normal, normal);
     const Int8 pairs = all & detail::shuffleLanes<2, 3, 0, 1, 6, 7, 4, 5>(all, all);
@@ -29,7 +30,8 @@ KINOVA_ALWAYS_INLINE bool allNormal(Float8 v) {
 // Eight lanes per step: one wide register, or two of four whose chains then overlap. The wide fused form
 // takes the last values in one padded step too, so that every value gets the same bits wherever it lies.
 template <bool Wide, bool Fused = false>
-KINOVA_ALWAYS_INLINE void fastPowers(float* values, long long n, float y) {
+KINOVA_ALWAYS_INLINE void fastPowers(float* values, long long n, float y)
+{
     long long i = 0;
     for (; i + 8 <= n; i += 8) {
         if (Wide) {
@@ -67,19 +69,22 @@ KINOVA_ALWAYS_INLINE void fastPowers(float* values, long long n, float y) {
 #if KINOVA_WIDE_REGISTERS
 // The same IEEE operations per lane compiled for wider registers: the same bits as the generic loop
 // (no fused multiply-adds: the library builds with -ffp-contract=off).
-__attribute__((target("avx2"))) void fastPowersWide(float* values, long long n, float y) {
+__attribute__((target("avx2"))) void fastPowersWide(float* values, long long n, float y)
+{
     fastPowers<true>(values, n, y);
 }
 
 // Wide registers with the polynomials fused: the same bound, other last bits.
-__attribute__((target("avx2,fma"))) void fastPowersFused(float* values, long long n, float y) {
+__attribute__((target("avx2,fma"))) void fastPowersFused(float* values, long long n, float y)
+{
     fastPowers<true, true>(values, n, y);
 }
 #endif
 
 }  // namespace
 
-void glowPowers(float* values, long long n, float y, GlowPower power) {
+void glowPowers(float* values, long long n, float y, GlowPower power)
+{
     if (n <= 0) return;
     if (power == GlowPower::exact || !detail::fastPowerExponent(y)) {
         for (long long i = 0; i < n; ++i) values[i] = std::pow(values[i], y);

@@ -30,13 +30,15 @@ inline bool fastPowerExponent(float y) { return y > 0.0f && y <= 1000.0f; }
 
 // Nearest integer (ties to even) for |v| < 2^22: the sum rounds away the fraction.
 template <typename F>
-KINOVA_ALWAYS_INLINE F nearest(F v) {
+KINOVA_ALWAYS_INLINE F nearest(F v)
+{
     const float magic = 12582912.0f;  // 1.5 * 2^23
     return (v + magic) - magic;
 }
 
 // y with its 12 low significand bits cleared.
-inline float highHalf(float y) {
+inline float highHalf(float y)
+{
     uint32_t b;
     std::memcpy(&b, &y, sizeof b);
     b &= 0xfffff000u;
@@ -48,7 +50,8 @@ inline float highHalf(float y) {
 // the two polynomials with fused multiply-adds in pairs of terms (code built for them only): fewer and
 // shorter steps, different last bits, the same bound.
 template <typename F, typename I, bool Fused>
-KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y) {
+KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
+{
     const F one = F{} + 1.0f;
     // Mantissa in [1, 2), folded to [sqrt(1/2), sqrt(2)) so that log(m) stays small.
     F m = sameBits<F>((bits & 0x007fffff) | 0x3f800000);
@@ -60,10 +63,10 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y) {
     F p;
     if constexpr (Fused) {
         const F z2 = z * z;
-        const F p03 = mulAdd(mulAdd(f, -1.6668057665e-1f, 2.0000714765e-1f), z,
-                             mulAdd(f, -2.4999993993e-1f, 3.3333331174e-1f));
-        const F p47 = mulAdd(mulAdd(f, -1.1514610310e-1f, 1.1676998740e-1f), z,
-                             mulAdd(f, -1.2420140846e-1f, 1.4249322787e-1f));
+        const F p03 =
+            mulAdd(mulAdd(f, -1.6668057665e-1f, 2.0000714765e-1f), z, mulAdd(f, -2.4999993993e-1f, 3.3333331174e-1f));
+        const F p47 =
+            mulAdd(mulAdd(f, -1.1514610310e-1f, 1.1676998740e-1f), z, mulAdd(f, -1.2420140846e-1f, 1.4249322787e-1f));
         p = mulAdd(z2 * z2, F{} + 7.0376836292e-2f, mulAdd(p47, z2, p03));
     } else {
         p = 7.0376836292e-2f * f - 1.1514610310e-1f;
@@ -81,11 +84,11 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y) {
     // fed to exp2 keeps its precision however large t is: y splits into a high half of 12 significant
     // bits, whose product with the exponent (at most 9 bits) is exact, and the rest.
     const float yHigh = highHalf(y), yLow = y - yHigh;
-    const F a = yHigh * ef;        // exact
-    const F aInt = nearest(a);     // exact
+    const F a = yHigh * ef;     // exact
+    const F aInt = nearest(a);  // exact
     const F rest = (a - aInt) + (yLow * ef + y * (lnM * 1.44269504089f));
     const F restInt = nearest(rest);
-    const F r = rest - restInt;    // exact, about [-0.5, 0.5]
+    const F r = rest - restInt;  // exact, about [-0.5, 0.5]
     I n = convertLanes<I>(aInt) + convertLanes<I>(restInt);
     // Below 2^-160 the result is zero, above 2^130 infinity.
     const I low = I{} - 160, high = I{} + 130;
@@ -115,7 +118,8 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y) {
 // flush to zero. F is a vector of floats, I the vector of 32-bit integers with as many lanes; `Fused`
 // as for powOfNormal.
 template <typename F, typename I, bool Fused = false>
-KINOVA_ALWAYS_INLINE F fastPowLanes(F x, float y) {
+KINOVA_ALWAYS_INLINE F fastPowLanes(F x, float y)
+{
     const F zero = F{};
     // Subnormals: scale into the normal range first, the exponent takes the scale back.
     const I tiny = x < 1.17549435e-38f;
@@ -131,7 +135,8 @@ KINOVA_ALWAYS_INLINE F fastPowLanes(F x, float y) {
 // fastPowLanes for lanes that all hold normal finite numbers, where its steps for zero, subnormals,
 // infinity and NaN change nothing: the same bits without them.
 template <typename F, typename I, bool Fused = false>
-KINOVA_ALWAYS_INLINE F fastPowNormalLanes(F x, float y) {
+KINOVA_ALWAYS_INLINE F fastPowNormalLanes(F x, float y)
+{
     const I bits = sameBits<I>(x);
     return powOfNormal<F, I, Fused>(bits, ((bits >> 23) & 0xff) - 127, y);
 }

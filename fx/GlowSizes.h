@@ -15,7 +15,8 @@ struct GlowSizes {
 
 // The reduced image is at most 512 pixels on its long side; glowRadius 1 gives a sigma of a tenth of
 // the short side.
-inline GlowSizes glowSizes(int width, int height, double glowRadius) {
+inline GlowSizes glowSizes(int width, int height, double glowRadius)
+{
     GlowSizes s;
     s.factor = std::max(1, (std::max(width, height) + 511) / 512);
     s.smallWidth = (width + s.factor - 1) / s.factor;
@@ -28,7 +29,8 @@ inline GlowSizes glowSizes(int width, int height, double glowRadius) {
 inline float glowBlurSigma(float sigma) { return sigma > 0.01f ? sigma : 0.01f; }
 
 // Half-width of the Gaussian in reduced pixels: three sigmas, at most 128.
-inline int glowBlurRadius(float sigma) {
+inline int glowBlurRadius(float sigma)
+{
     const float r = std::ceil(3.0f * glowBlurSigma(sigma));
     return r < 128.0f ? static_cast<int>(r) : 128;
 }

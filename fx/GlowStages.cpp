@@ -27,41 +27,46 @@ float softnessOf(const GlowUniforms& u) { return u.softness > 0.1f ? u.softness 
 // pow(max(v, 0), e) in the range where an exact zero weight times it is still an exact zero.
 constexpr float kTameColour = 1000.0f;
 
-
 using Float4 = detail::Float4;
 
 // Lane-wise forms of the scalar helpers, with the same comparisons (and so the same NaN handling). V is a
 // vector of floats: the four channels of one pixel, or one channel of several pixels side by side.
 template <typename V>
-KINOVA_ALWAYS_INLINE V maxLanes(V a, V b) {  // std::max(a, b)
+KINOVA_ALWAYS_INLINE V maxLanes(V a, V b)
+{  // std::max(a, b)
     return detail::select(a < b, b, a);
 }
 template <typename V>
-KINOVA_ALWAYS_INLINE V clamp01Lanes(V v) {
+KINOVA_ALWAYS_INLINE V clamp01Lanes(V v)
+{
     const V zero = V{}, one = zero + 1.0f;
     const V low = detail::select(v < zero, zero, v);  // std::max(v, 0)
     return detail::select(one < low, one, low);       // std::min(., 1)
 }
 template <typename V>
-KINOVA_ALWAYS_INLINE V blendLanes(V a, V b, int mode) {
+KINOVA_ALWAYS_INLINE V blendLanes(V a, V b, int mode)
+{
     if (mode == glowAdd) return a + b;
     if (mode == glowMaximum) return maxLanes(a, b);
     return a + b - clamp01Lanes(a) * clamp01Lanes(b);
 }
 
 template <typename V>
-KINOVA_ALWAYS_INLINE V loadLanes(const float* p) {
+KINOVA_ALWAYS_INLINE V loadLanes(const float* p)
+{
     V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 template <typename V>
-KINOVA_ALWAYS_INLINE void storeLanes(float* p, V v) {
+KINOVA_ALWAYS_INLINE void storeLanes(float* p, V v)
+{
     std::memcpy(p, &v, sizeof v);
 }
 
 // True when the `floats` floats at p are all +0.
-inline bool zeroBits(const float* p, std::ptrdiff_t floats) {
+inline bool zeroBits(const float* p, std::ptrdiff_t floats)
+{
     uint32_t bits = 0;
     for (std::ptrdiff_t i = 0; i < floats; ++i) {
         uint32_t v;
@@ -72,7 +77,8 @@ inline bool zeroBits(const float* p, std::ptrdiff_t floats) {
 }
 
 // Four RGBA pixels as four channel vectors, or back: the 4 x 4 transpose.
-KINOVA_ALWAYS_INLINE void transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
+KINOVA_ALWAYS_INLINE void transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3)
+{
     const Float4 t0 = detail::shuffleLanes<0, 4, 1, 5>(r0, r1), t1 = detail::shuffleLanes<2, 6, 3, 7>(r0, r1);
     const Float4 t2 = detail::shuffleLanes<0, 4, 1, 5>(r2, r3), t3 = detail::shuffleLanes<2, 6, 3, 7>(r2, r3);
     r0 = detail::shuffleLanes<0, 1, 4, 5>(t0, t2);
@@ -83,7 +89,8 @@ KINOVA_ALWAYS_INLINE void transpose4(Float4& r0, Float4& r1, Float4& r2, Float4&
 
 // Pixels [0, n) of the RGBA row `p` into channels[c][i].
 template <int Size>
-KINOVA_ALWAYS_INLINE void toChannels(const float* p, int n, float (*channels)[Size]) {
+KINOVA_ALWAYS_INLINE void toChannels(const float* p, int n, float (*channels)[Size])
+{
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         Float4 r[4] = {detail::load4(p + i * 4), detail::load4(p + i * 4 + 4), detail::load4(p + i * 4 + 8),
@@ -97,7 +104,8 @@ KINOVA_ALWAYS_INLINE void toChannels(const float* p, int n, float (*channels)[Si
 
 // channels[c][i] of pixels [0, n) into the RGBA row `p`.
 template <int Size>
-KINOVA_ALWAYS_INLINE void fromChannels(const float (*channels)[Size], int n, float* p) {
+KINOVA_ALWAYS_INLINE void fromChannels(const float (*channels)[Size], int n, float* p)
+{
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         Float4 r[4] = {detail::load4(channels[0] + i), detail::load4(channels[1] + i), detail::load4(channels[2] + i),
@@ -129,7 +137,8 @@ struct ExtractBatch {
 // selection. A pixel outside the selection adds an exact zero: its colour is not raised (left at zero).
 // True when some pixel has a colour to raise.
 template <typename V, typename I>
-KINOVA_ALWAYS_INLINE bool selectLanes(ExtractBatch& b, int lanes, const GlowUniforms& u, float range) {
+KINOVA_ALWAYS_INLINE bool selectLanes(ExtractBatch& b, int lanes, const GlowUniforms& u, float range)
+{
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{}, opaque = zero + 1e-6f, tame = zero + kTameColour;
     I any = I{};
@@ -140,11 +149,11 @@ KINOVA_ALWAYS_INLINE bool selectLanes(ExtractBatch& b, int lanes, const GlowUnif
         for (int c = 0; c < 3; ++c) rgb[c] = detail::select(keep, loadLanes<V>(b.rgba[c] + j) / alpha, zero);
         V level;
         switch (u.channel) {
-            case 1: level = rgb[0]; break;
-            case 2: level = rgb[1]; break;
-            case 3: level = rgb[2]; break;
-            case 4: level = alpha; break;
-            default: level = 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
+        case 1: level = rgb[0]; break;
+        case 2: level = rgb[1]; break;
+        case 3: level = rgb[2]; break;
+        case 4: level = alpha; break;
+        default: level = 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
         }
         const V t = clamp01Lanes((level - u.low) / range);
         const V m = t * t * (3.0f - 2.0f * t);
@@ -155,7 +164,8 @@ KINOVA_ALWAYS_INLINE bool selectLanes(ExtractBatch& b, int lanes, const GlowUnif
         storeLanes(b.alpha + j, alpha);
         storeLanes(b.weight + j, m);
         std::memcpy(b.skip + j, &skip, sizeof skip);
-        for (int c = 0; c < 3; ++c) storeLanes(b.colour + c * lanes + j, detail::select(skip, zero, maxLanes(rgb[c], zero)));
+        for (int c = 0; c < 3; ++c)
+            storeLanes(b.colour + c * lanes + j, detail::select(skip, zero, maxLanes(rgb[c], zero)));
     }
     bool anyRaised = false;
     for (int k = 0; k < N; ++k) anyRaised |= any[k] != 0;
@@ -165,7 +175,8 @@ KINOVA_ALWAYS_INLINE bool selectLanes(ExtractBatch& b, int lanes, const GlowUnif
 // What each pixel adds to its block: the raised colour times alpha times selection (nothing when
 // skipped), and alpha times selection.
 template <typename V, typename I>
-KINOVA_ALWAYS_INLINE void addedLanes(ExtractBatch& b, int lanes) {
+KINOVA_ALWAYS_INLINE void addedLanes(ExtractBatch& b, int lanes)
+{
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{};
     for (int j = 0; j < lanes; j += N) {
@@ -183,8 +194,9 @@ KINOVA_ALWAYS_INLINE void addedLanes(ExtractBatch& b, int lanes) {
 // in the order of a plain loop over each block's pixels. Adding a skipped pixel's exact zero colour
 // would change no sum (a sum starts at +0 and stays above -0), so it is not added.
 template <typename V, typename I>
-KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const GlowUniforms& u,
-                                                       GlowPower power, int begin, int end) {
+KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const GlowUniforms& u, GlowPower power,
+                                      int begin, int end)
+{
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     constexpr int B = kExtractBatch;
     static_assert(B % N == 0, "batches hold whole vectors");
@@ -217,8 +229,7 @@ KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const Glo
                     toChannels(p, n, b.rgba);
                     for (int i = n; i < lanes; ++i)
                         for (int c = 0; c < 4; ++c) b.rgba[c][i] = 0.0f;
-                    if (selectLanes<V, I>(b, lanes, u, range) && !linear)
-                        glowPowers(b.colour, 3LL * lanes, inv, power);
+                    if (selectLanes<V, I>(b, lanes, u, range) && !linear) glowPowers(b.colour, 3LL * lanes, inv, power);
                     addedLanes<V, I>(b, lanes);
                     for (int i = 0; i < n; ++i) {
                         while (start + i >= blockEnd) blockEnd = (++sx + 1) * w / sw;
@@ -246,7 +257,8 @@ struct Kernel {
     float total = 0.0f;
 };
 
-Kernel gaussian(const GlowUniforms& u) {
+Kernel gaussian(const GlowUniforms& u)
+{
     Kernel k;
     const float s = glowBlurSigma(u.sigma);
     k.radius = glowBlurRadius(u.sigma);
@@ -264,8 +276,9 @@ constexpr int kBlurVectors = 8;
 // reduced image left out, then divide by the weight total. `len` floats from `f` of row y; with
 // `Full`, kBlurVectors vectors of V whose taps all lie inside the row (or the column) in one go.
 template <typename V, bool Full>
-KINOVA_ALWAYS_INLINE void blurChunk(const float* in, float* out, int sw, int sh, const Kernel& k,
-                                                     bool vertical, int y, std::ptrdiff_t f, int len) {
+KINOVA_ALWAYS_INLINE void blurChunk(const float* in, float* out, int sw, int sh, const Kernel& k, bool vertical, int y,
+                                    std::ptrdiff_t f, int len)
+{
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const int r = k.radius;
     const std::ptrdiff_t rowFloats = static_cast<std::ptrdiff_t>(sw) * 4;
@@ -298,8 +311,9 @@ KINOVA_ALWAYS_INLINE void blurChunk(const float* in, float* out, int sw, int sh,
 }
 
 template <typename V>
-KINOVA_ALWAYS_INLINE void blurBody(const float* in, float* out, const GlowUniforms& u,
-                                                    const Kernel& k, bool vertical, int begin, int end) {
+KINOVA_ALWAYS_INLINE void blurBody(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical,
+                                   int begin, int end)
+{
     constexpr int chunk = kBlurVectors * static_cast<int>(sizeof(V) / sizeof(float));  // whole pixels
     static_assert(chunk % 4 == 0 && chunk <= kBlurVectors * 8, "chunks of whole pixels");
     const int sw = u.smallWidth, sh = u.smallHeight, r = k.radius;
@@ -316,19 +330,21 @@ KINOVA_ALWAYS_INLINE void blurBody(const float* in, float* out, const GlowUnifor
         }
 }
 
-void blurRows(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical, int begin,
-              int end) {
+void blurRows(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical, int begin, int end)
+{
     blurBody<Float4>(in, out, u, k, vertical, begin, end);
 }
 
 #if KINOVA_WIDE_REGISTERS
-__attribute__((target("avx2"))) void blurRowsWide(const float* in, float* out, const GlowUniforms& u,
-                                                  const Kernel& k, bool vertical, int begin, int end) {
+__attribute__((target("avx2"))) void blurRowsWide(const float* in, float* out, const GlowUniforms& u, const Kernel& k,
+                                                  bool vertical, int begin, int end)
+{
     blurBody<detail::Float8>(in, out, u, k, vertical, begin, end);
 }
 #else
 void blurRowsWide(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical, int begin,
-                  int end) {
+                  int end)
+{
     blurRows(in, out, u, k, vertical, begin, end);
 }
 #endif
@@ -340,7 +356,8 @@ struct Footprint {
     float w00 = 0.0f, w10 = 0.0f, w01 = 0.0f, w11 = 0.0f;
 };
 
-inline Float4 sampleSmall(const float* img, int sw, int sh, const Footprint& f) {
+inline Float4 sampleSmall(const float* img, int sw, int sh, const Footprint& f)
+{
     if (f.x0 >= 0 && f.y0 >= 0 && f.x0 + 1 < sw && f.y0 + 1 < sh) {
         const float* p = img + (static_cast<std::ptrdiff_t>(f.y0) * sw + f.x0) * 4;
         const float* q = p + static_cast<std::ptrdiff_t>(sw) * 4;
@@ -362,15 +379,17 @@ inline Float4 sampleSmall(const float* img, int sw, int sh, const Footprint& f) 
 
 // The seed's four floats at k, then the blur's.
 template <typename V>
-KINOVA_ALWAYS_INLINE V bothAt(const float* seed, const float* blurred, std::ptrdiff_t k) {
+KINOVA_ALWAYS_INLINE V bothAt(const float* seed, const float* blurred, std::ptrdiff_t k)
+{
     return detail::shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(detail::load4(seed + k), detail::load4(blurred + k));
 }
 
 // The seed and blur samples of one footprint. With eight lanes both are summed at once, seed in the
 // low half and blur in the high half: per lane the same operations.
 template <typename V>
-KINOVA_ALWAYS_INLINE void samplePair(const float* seed, const float* blurred, int sw, int sh,
-                                                      const Footprint& f, Float4& a, Float4& b) {
+KINOVA_ALWAYS_INLINE void samplePair(const float* seed, const float* blurred, int sw, int sh, const Footprint& f,
+                                     Float4& a, Float4& b)
+{
     if constexpr (sizeof(V) == 8 * sizeof(float)) {
         if (f.x0 >= 0 && f.y0 >= 0 && f.x0 + 1 < sw && f.y0 + 1 < sh) {
             const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(f.y0) * sw + f.x0) * 4, down = sw * 4;
@@ -406,7 +425,8 @@ struct CompositeControls {
     float process[3] = {1.0f, 1.0f, 1.0f};
 };
 
-CompositeControls compositeControls(const GlowUniforms& u) {
+CompositeControls compositeControls(const GlowUniforms& u)
+{
     CompositeControls k;
     k.soft = softnessOf(u);
     // Tint, channel masks and the saturation act on colour only: alpha passes through them unchanged.
@@ -423,7 +443,8 @@ CompositeControls compositeControls(const GlowUniforms& u) {
 // where the alpha does not pass 1e-6). selected[0] and selected[1]: whether some core sample, some halo
 // sample passes.
 template <typename V, typename I>
-KINOVA_ALWAYS_INLINE void compressLanes(CompositeBatch& b, int lanes, bool selected[2]) {
+KINOVA_ALWAYS_INLINE void compressLanes(CompositeBatch& b, int lanes, bool selected[2])
+{
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{}, opaque = zero + 1e-6f;
     for (int s = 0; s < 2; ++s) {
@@ -446,8 +467,8 @@ KINOVA_ALWAYS_INLINE void compressLanes(CompositeBatch& b, int lanes, bool selec
 // Halo and blend of lanes [0, lanes) into `result`, each lane a pixel: per value the operations of the
 // pixel on its own.
 template <typename V, typename I>
-KINOVA_ALWAYS_INLINE void finishLanes(CompositeBatch& b, int lanes, const GlowUniforms& u,
-                                                       const CompositeControls& k) {
+KINOVA_ALWAYS_INLINE void finishLanes(CompositeBatch& b, int lanes, const GlowUniforms& u, const CompositeControls& k)
+{
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{}, selected = zero + 1e-6f;
     for (int j = 0; j < lanes; j += N) {
@@ -472,8 +493,8 @@ KINOVA_ALWAYS_INLINE void finishLanes(CompositeBatch& b, int lanes, const GlowUn
         if (u.tint)
             for (int c = 0; c < 3; ++c) halo[c] = (u.tintMode == 1 ? L : halo[c]) * k.tint[c];
         for (int c = 0; c < 3; ++c) halo[c] *= k.process[c];
-        const V coverage = clamp01Lanes(
-            maxLanes(maxLanes(halo[0], halo[1]), maxLanes(halo[2], u.processAlpha ? halo[3] : zero)));
+        const V coverage =
+            clamp01Lanes(maxLanes(maxLanes(halo[0], halo[1]), maxLanes(halo[2], u.processAlpha ? halo[3] : zero)));
         V base[4];
         for (int c = 0; c < 4; ++c) base[c] = loadLanes<V>(b.base[c] + j);
         for (int c = 0; c < 3; ++c) {
@@ -489,12 +510,14 @@ KINOVA_ALWAYS_INLINE void finishLanes(CompositeBatch& b, int lanes, const GlowUn
 
 // True when pixels [x0, x1] of the reduced rows y0 and y0 + 1 (those inside the image) are all +0: every
 // bilinear sample with its footprint there is then +0 too.
-inline bool zeroNeighbours(const float* img, int sw, int sh, int y0, int x0, int x1) {
+inline bool zeroNeighbours(const float* img, int sw, int sh, int y0, int x0, int x1)
+{
     x0 = std::max(x0, 0);
     x1 = std::min(x1, sw - 1);
     if (x0 > x1) return true;
     for (int y = std::max(y0, 0); y <= std::min(y0 + 1, sh - 1); ++y)
-        if (!zeroBits(img + (static_cast<std::ptrdiff_t>(y) * sw + x0) * 4, static_cast<std::ptrdiff_t>(x1 - x0 + 1) * 4))
+        if (!zeroBits(img + (static_cast<std::ptrdiff_t>(y) * sw + x0) * 4,
+                      static_cast<std::ptrdiff_t>(x1 - x0 + 1) * 4))
             return false;
     return true;
 }
@@ -505,9 +528,9 @@ inline bool zeroNeighbours(const float* img, int sw, int sh, int y0, int x0, int
 // batch its halo is that of zero samples, with nothing to sample or raise; where the frame is zero as
 // well and a zero pixel under a zero halo stays zero (any finite controls), the batch is left as it is.
 template <typename V, typename I>
-KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const float* seed,
-                                                         const float* blurred, const GlowUniforms& u, GlowPower power,
-                                                         int begin, int end) {
+KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const float* seed, const float* blurred,
+                                        const GlowUniforms& u, GlowPower power, int begin, int end)
+{
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     constexpr int B = kCompositeBatch;
     static_assert(B % N == 0, "batches hold whole vectors");
@@ -517,8 +540,8 @@ KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const fl
     CompositeBatch b;
     std::memset(&b, 0, sizeof b);
     finishLanes<V, I>(b, N, u, k);
-    const bool zeroStaysZero = zeroBits(b.result[0], N) && zeroBits(b.result[1], N) && zeroBits(b.result[2], N) &&
-                               zeroBits(b.result[3], N);
+    const bool zeroStaysZero =
+        zeroBits(b.result[0], N) && zeroBits(b.result[1], N) && zeroBits(b.result[2], N) && zeroBits(b.result[3], N);
     // The horizontal halves of a batch's footprints.
     struct Footprints {
         alignas(32) int32_t x0[B];
@@ -540,8 +563,8 @@ KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const fl
             float* written = out + row + static_cast<std::ptrdiff_t>(start) * 4;
             const int xFirst = static_cast<int>(std::floor(column(start)));
             const int xLast = static_cast<int>(std::floor(column(start + n - 1))) + 1;
-            const bool quiet = zeroNeighbours(seed, sw, sh, y0, xFirst, xLast) &&
-                               zeroNeighbours(blurred, sw, sh, y0, xFirst, xLast);
+            const bool quiet =
+                zeroNeighbours(seed, sw, sh, y0, xFirst, xLast) && zeroNeighbours(blurred, sw, sh, y0, xFirst, xLast);
             if (quiet && zeroStaysZero && zeroBits(pixels, static_cast<std::ptrdiff_t>(n) * 4)) {
                 if (written != pixels) std::memset(written, 0, static_cast<size_t>(n) * 4 * sizeof(float));
                 continue;
@@ -603,32 +626,38 @@ KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const fl
 
 // Each band is built twice: plainly, and for wide registers with the same IEEE operations (the
 // library builds with -ffp-contract=off, so no fused multiply-adds): both give the same bits.
-void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end) {
+void extractRows(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end)
+{
     extractBody<Float4, detail::Int4>(frame, seed, u, power, begin, end);
 }
 
 void compositeRows(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
-                   GlowPower power, int begin, int end) {
+                   GlowPower power, int begin, int end)
+{
     compositeBody<Float4, detail::Int4>(image, out, seed, blurred, u, power, begin, end);
 }
 
 #if KINOVA_WIDE_REGISTERS
 __attribute__((target("avx2"))) void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u,
-                                                     GlowPower power, int begin, int end) {
+                                                     GlowPower power, int begin, int end)
+{
     extractBody<detail::Float8, detail::Int8>(frame, seed, u, power, begin, end);
 }
 
 __attribute__((target("avx2"))) void compositeRowsWide(const float* image, float* out, const float* seed,
                                                        const float* blurred, const GlowUniforms& u, GlowPower power,
-                                                       int begin, int end) {
+                                                       int begin, int end)
+{
     compositeBody<detail::Float8, detail::Int8>(image, out, seed, blurred, u, power, begin, end);
 }
 #else
-void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end) {
+void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end)
+{
     extractRows(frame, seed, u, power, begin, end);
 }
 void compositeRowsWide(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
-                       GlowPower power, int begin, int end) {
+                       GlowPower power, int begin, int end)
+{
     compositeRows(image, out, seed, blurred, u, power, begin, end);
 }
 #endif
@@ -640,7 +669,8 @@ namespace {
 // The seed rows of each band, then, when `blurH` is given, their horizontal blur: a row of it reads the
 // seed row of the same index only.
 void extractBands(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
-                  GlowPower power) {
+                  GlowPower power)
+{
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const int bands = bandsFor(static_cast<long long>(u.width) * u.height, 4 * kPixelsPerBand);
     const bool wide = wideRegisters();
@@ -660,31 +690,34 @@ void extractBands(const float* frame, float* seed, float* blurH, const GlowUnifo
 
 }  // namespace
 
-void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows, GlowPower power) {
+void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows, GlowPower power)
+{
     extractBands(frame, seed, nullptr, u, rows, power);
 }
 
 void glowExtractBlurred(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
-                        GlowPower power) {
+                        GlowPower power)
+{
     extractBands(frame, seed, blurH, u, rows, power);
 }
 
-void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows) {
+void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows)
+{
     if (u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const Kernel k = gaussian(u);
     const long long work = static_cast<long long>(u.smallWidth) * u.smallHeight * (2 * k.radius + 1);
     const bool wide = wideRegisters();
-    rows.forRows(u.smallHeight, bandsFor(work, 16 * kPixelsPerBand),
-                 [&](int begin, int end) {
-                     if (wide)
-                         blurRowsWide(in, out, u, k, vertical, begin, end);
-                     else
-                         blurRows(in, out, u, k, vertical, begin, end);
-                 });
+    rows.forRows(u.smallHeight, bandsFor(work, 16 * kPixelsPerBand), [&](int begin, int end) {
+        if (wide)
+            blurRowsWide(in, out, u, k, vertical, begin, end);
+        else
+            blurRows(in, out, u, k, vertical, begin, end);
+    });
 }
 
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
-                   const RowExecutor& rows, GlowPower power) {
+                   const RowExecutor& rows, GlowPower power)
+{
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const bool wide = wideRegisters();
     rows.forRows(u.height, bandsFor(static_cast<long long>(u.width) * u.height, kPixelsPerBand),

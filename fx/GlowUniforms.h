@@ -61,7 +61,8 @@ static_assert(offsetof(GlowUniforms, low) == 48 && offsetof(GlowUniforms, high) 
                   offsetof(GlowUniforms, pad1) == 104 && offsetof(GlowUniforms, pad2) == 108,
               "GlowUniforms float layout");
 
-inline GlowUniforms glowUniforms(int width, int height, const Glow& g) {
+inline GlowUniforms glowUniforms(int width, int height, const Glow& g)
+{
     const GlowSizes sizes = glowSizes(width, height, g.glowRadius);
     GlowUniforms u;
     u.width = width;

@@ -53,19 +53,38 @@ typedef uint32_t UInt8 __attribute__((vector_size(32)));
 
 template <typename T, int N>
 struct LaneType;
-template <> struct LaneType<float, 4> { using type = Float4; };
-template <> struct LaneType<int32_t, 4> { using type = Int4; };
-template <> struct LaneType<uint32_t, 4> { using type = UInt4; };
-template <> struct LaneType<float, 8> { using type = Float8; };
-template <> struct LaneType<int32_t, 8> { using type = Int8; };
-template <> struct LaneType<uint32_t, 8> { using type = UInt8; };
+template <>
+struct LaneType<float, 4> {
+    using type = Float4;
+};
+template <>
+struct LaneType<int32_t, 4> {
+    using type = Int4;
+};
+template <>
+struct LaneType<uint32_t, 4> {
+    using type = UInt4;
+};
+template <>
+struct LaneType<float, 8> {
+    using type = Float8;
+};
+template <>
+struct LaneType<int32_t, 8> {
+    using type = Int8;
+};
+template <>
+struct LaneType<uint32_t, 8> {
+    using type = UInt8;
+};
 
 template <typename V>
 using LaneOf = std::remove_cv_t<std::remove_reference_t<decltype(V{}[0])>>;
 
 // mask ? a : b per lane, a lane of the mask being true when it is not zero.
 template <typename M, typename V>
-KINOVA_ALWAYS_INLINE V select(M mask, V a, V b) {
+KINOVA_ALWAYS_INLINE V select(M mask, V a, V b)
+{
     return mask ? a : b;
 }
 
@@ -109,21 +128,24 @@ template <typename T>
 using Wrapping = typename WrappingOf<T>::type;
 
 template <typename T, int N, typename Op>
-KINOVA_ALWAYS_INLINE Lanes<T, N> map2(const Lanes<T, N>& a, const Lanes<T, N>& b, Op op) {
+KINOVA_ALWAYS_INLINE Lanes<T, N> map2(const Lanes<T, N>& a, const Lanes<T, N>& b, Op op)
+{
     Lanes<T, N> r;
     for (int i = 0; i < N; ++i) r.lane[i] = op(a.lane[i], b.lane[i]);
     return r;
 }
 
 template <typename T, int N>
-KINOVA_ALWAYS_INLINE Lanes<T, N> splat(T v) {
+KINOVA_ALWAYS_INLINE Lanes<T, N> splat(T v)
+{
     Lanes<T, N> r;
     for (int i = 0; i < N; ++i) r.lane[i] = v;
     return r;
 }
 
 template <typename T, int N, typename Op>
-KINOVA_ALWAYS_INLINE Lanes<int32_t, N> compare(const Lanes<T, N>& a, const Lanes<T, N>& b, Op op) {
+KINOVA_ALWAYS_INLINE Lanes<int32_t, N> compare(const Lanes<T, N>& a, const Lanes<T, N>& b, Op op)
+{
     Lanes<int32_t, N> r;
     for (int i = 0; i < N; ++i) r.lane[i] = op(a.lane[i], b.lane[i]) ? -1 : 0;
     return r;
@@ -131,25 +153,29 @@ KINOVA_ALWAYS_INLINE Lanes<int32_t, N> compare(const Lanes<T, N>& a, const Lanes
 
 }  // namespace lanes
 
-#define KINOVA_LANES_ARITHMETIC(OP, WRAP)                                                                    \
-    template <typename T, int N>                                                                             \
-    KINOVA_ALWAYS_INLINE Lanes<T, N> operator OP(const Lanes<T, N>& a, const Lanes<T, N>& b) {               \
-        return lanes::map2(a, b, [](T x, T y) {                                                              \
-            using W = std::conditional_t<WRAP, lanes::Wrapping<T>, T>;                                       \
-            return static_cast<T>(static_cast<W>(x) OP static_cast<W>(y));                                   \
-        });                                                                                                  \
-    }                                                                                                        \
-    template <typename T, int N, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>>           \
-    KINOVA_ALWAYS_INLINE Lanes<T, N> operator OP(const Lanes<T, N>& a, S b) {                                \
-        return a OP lanes::splat<T, N>(static_cast<T>(b));                                                   \
-    }                                                                                                        \
-    template <typename T, int N, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>>           \
-    KINOVA_ALWAYS_INLINE Lanes<T, N> operator OP(S a, const Lanes<T, N>& b) {                                \
-        return lanes::splat<T, N>(static_cast<T>(a)) OP b;                                                   \
-    }                                                                                                        \
-    template <typename T, int N, typename B>                                                                 \
-    KINOVA_ALWAYS_INLINE Lanes<T, N>& operator OP##=(Lanes<T, N>& a, const B& b) {                           \
-        return a = a OP b;                                                                                   \
+#define KINOVA_LANES_ARITHMETIC(OP, WRAP)                                                          \
+    template <typename T, int N>                                                                   \
+    KINOVA_ALWAYS_INLINE Lanes<T, N> operator OP(const Lanes<T, N>& a, const Lanes<T, N>& b)       \
+    {                                                                                              \
+        return lanes::map2(a, b, [](T x, T y) {                                                    \
+            using W = std::conditional_t<WRAP, lanes::Wrapping<T>, T>;                             \
+            return static_cast<T>(static_cast<W>(x) OP static_cast<W>(y));                         \
+        });                                                                                        \
+    }                                                                                              \
+    template <typename T, int N, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>> \
+    KINOVA_ALWAYS_INLINE Lanes<T, N> operator OP(const Lanes<T, N>& a, S b)                        \
+    {                                                                                              \
+        return a OP lanes::splat<T, N>(static_cast<T>(b));                                         \
+    }                                                                                              \
+    template <typename T, int N, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>> \
+    KINOVA_ALWAYS_INLINE Lanes<T, N> operator OP(S a, const Lanes<T, N>& b)                        \
+    {                                                                                              \
+        return lanes::splat<T, N>(static_cast<T>(a)) OP b;                                         \
+    }                                                                                              \
+    template <typename T, int N, typename B>                                                       \
+    KINOVA_ALWAYS_INLINE Lanes<T, N>& operator OP##=(Lanes<T, N>& a, const B& b)                   \
+    {                                                                                              \
+        return a = a OP b;                                                                         \
     }
 
 KINOVA_LANES_ARITHMETIC(+, true)
@@ -161,18 +187,21 @@ KINOVA_LANES_ARITHMETIC(|, false)
 KINOVA_LANES_ARITHMETIC(^, false)
 #undef KINOVA_LANES_ARITHMETIC
 
-#define KINOVA_LANES_COMPARISON(OP)                                                                          \
-    template <typename T, int N>                                                                             \
-    KINOVA_ALWAYS_INLINE Lanes<int32_t, N> operator OP(const Lanes<T, N>& a, const Lanes<T, N>& b) {         \
-        return lanes::compare(a, b, [](T x, T y) { return x OP y; });                                        \
-    }                                                                                                        \
-    template <typename T, int N, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>>           \
-    KINOVA_ALWAYS_INLINE Lanes<int32_t, N> operator OP(const Lanes<T, N>& a, S b) {                          \
-        return a OP lanes::splat<T, N>(static_cast<T>(b));                                                   \
-    }                                                                                                        \
-    template <typename T, int N, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>>           \
-    KINOVA_ALWAYS_INLINE Lanes<int32_t, N> operator OP(S a, const Lanes<T, N>& b) {                          \
-        return lanes::splat<T, N>(static_cast<T>(a)) OP b;                                                   \
+#define KINOVA_LANES_COMPARISON(OP)                                                                \
+    template <typename T, int N>                                                                   \
+    KINOVA_ALWAYS_INLINE Lanes<int32_t, N> operator OP(const Lanes<T, N>& a, const Lanes<T, N>& b) \
+    {                                                                                              \
+        return lanes::compare(a, b, [](T x, T y) { return x OP y; });                              \
+    }                                                                                              \
+    template <typename T, int N, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>> \
+    KINOVA_ALWAYS_INLINE Lanes<int32_t, N> operator OP(const Lanes<T, N>& a, S b)                  \
+    {                                                                                              \
+        return a OP lanes::splat<T, N>(static_cast<T>(b));                                         \
+    }                                                                                              \
+    template <typename T, int N, typename S, typename = std::enable_if_t<std::is_arithmetic_v<S>>> \
+    KINOVA_ALWAYS_INLINE Lanes<int32_t, N> operator OP(S a, const Lanes<T, N>& b)                  \
+    {                                                                                              \
+        return lanes::splat<T, N>(static_cast<T>(a)) OP b;                                         \
     }
 
 KINOVA_LANES_COMPARISON(==)
@@ -184,52 +213,60 @@ KINOVA_LANES_COMPARISON(>=)
 #undef KINOVA_LANES_COMPARISON
 
 template <typename T, int N>
-KINOVA_ALWAYS_INLINE Lanes<T, N> operator-(const Lanes<T, N>& a) {
+KINOVA_ALWAYS_INLINE Lanes<T, N> operator-(const Lanes<T, N>& a)
+{
     Lanes<T, N> r;
     for (int i = 0; i < N; ++i) r.lane[i] = static_cast<T>(-static_cast<lanes::Wrapping<T>>(a.lane[i]));
     return r;
 }
 
 template <typename T, int N>
-KINOVA_ALWAYS_INLINE Lanes<T, N> operator~(const Lanes<T, N>& a) {
+KINOVA_ALWAYS_INLINE Lanes<T, N> operator~(const Lanes<T, N>& a)
+{
     Lanes<T, N> r;
     for (int i = 0; i < N; ++i) r.lane[i] = ~a.lane[i];
     return r;
 }
 
 template <typename T, int N>
-KINOVA_ALWAYS_INLINE Lanes<int32_t, N> operator!(const Lanes<T, N>& a) {
+KINOVA_ALWAYS_INLINE Lanes<int32_t, N> operator!(const Lanes<T, N>& a)
+{
     return a == T{};
 }
 
 // Shifts by a count: left shifts drop the bits moved out of the top, right shifts of signed lanes keep
 // the sign, as the vector extensions' do.
 template <typename T, int N>
-KINOVA_ALWAYS_INLINE Lanes<T, N> operator<<(const Lanes<T, N>& a, int n) {
+KINOVA_ALWAYS_INLINE Lanes<T, N> operator<<(const Lanes<T, N>& a, int n)
+{
     Lanes<T, N> r;
     for (int i = 0; i < N; ++i) r.lane[i] = static_cast<T>(static_cast<std::make_unsigned_t<T>>(a.lane[i]) << n);
     return r;
 }
 
 template <typename T, int N>
-KINOVA_ALWAYS_INLINE Lanes<T, N> operator>>(const Lanes<T, N>& a, int n) {
+KINOVA_ALWAYS_INLINE Lanes<T, N> operator>>(const Lanes<T, N>& a, int n)
+{
     Lanes<T, N> r;
     for (int i = 0; i < N; ++i) r.lane[i] = static_cast<T>(a.lane[i] >> n);
     return r;
 }
 
 template <typename T, int N>
-KINOVA_ALWAYS_INLINE Lanes<T, N>& operator<<=(Lanes<T, N>& a, int n) {
+KINOVA_ALWAYS_INLINE Lanes<T, N>& operator<<=(Lanes<T, N>& a, int n)
+{
     return a = a << n;
 }
 
 template <typename T, int N>
-KINOVA_ALWAYS_INLINE Lanes<T, N>& operator>>=(Lanes<T, N>& a, int n) {
+KINOVA_ALWAYS_INLINE Lanes<T, N>& operator>>=(Lanes<T, N>& a, int n)
+{
     return a = a >> n;
 }
 
 template <typename M, typename T, int N>
-KINOVA_ALWAYS_INLINE Lanes<T, N> select(const M& mask, const Lanes<T, N>& a, const Lanes<T, N>& b) {
+KINOVA_ALWAYS_INLINE Lanes<T, N> select(const M& mask, const Lanes<T, N>& a, const Lanes<T, N>& b)
+{
     Lanes<T, N> r;
     for (int i = 0; i < N; ++i) r.lane[i] = mask[i] != 0 ? a.lane[i] : b.lane[i];
     return r;
@@ -238,7 +275,8 @@ KINOVA_ALWAYS_INLINE Lanes<T, N> select(const M& mask, const Lanes<T, N>& a, con
 #endif
 
 template <typename To, typename From>
-KINOVA_ALWAYS_INLINE To sameBits(From v) {
+KINOVA_ALWAYS_INLINE To sameBits(From v)
+{
     static_assert(sizeof(To) == sizeof(From), "reinterpreting vectors of one size");
     To out;
     std::memcpy(&out, &v, sizeof out);
@@ -247,7 +285,8 @@ KINOVA_ALWAYS_INLINE To sameBits(From v) {
 
 // Each lane converted as static_cast converts one value (float to integer truncates).
 template <typename To, typename From>
-KINOVA_ALWAYS_INLINE To convertLanes(From v) {
+KINOVA_ALWAYS_INLINE To convertLanes(From v)
+{
 #if KINOVA_VECTOR_LANES
     return __builtin_convertvector(v, To);
 #else
@@ -259,7 +298,8 @@ KINOVA_ALWAYS_INLINE To convertLanes(From v) {
 
 // The lanes I... of the concatenation of a and b (a's lanes first), as __builtin_shufflevector gives them.
 template <int... I, typename V>
-KINOVA_ALWAYS_INLINE typename LaneType<LaneOf<V>, static_cast<int>(sizeof...(I))>::type shuffleLanes(V a, V b) {
+KINOVA_ALWAYS_INLINE typename LaneType<LaneOf<V>, static_cast<int>(sizeof...(I))>::type shuffleLanes(V a, V b)
+{
 #if KINOVA_VECTOR_LANES && (defined(__clang__) || __GNUC__ >= 12)
     return __builtin_shufflevector(a, b, I...);
 #else
@@ -274,7 +314,8 @@ KINOVA_ALWAYS_INLINE typename LaneType<LaneOf<V>, static_cast<int>(sizeof...(I))
 #endif
 }
 
-inline Float4 load4(const float* p) {
+inline Float4 load4(const float* p)
+{
     Float4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -282,7 +323,8 @@ inline Float4 load4(const float* p) {
 
 // Integer lanes shifted left by n, the bits shifted out of the top dropped.
 template <typename I>
-KINOVA_ALWAYS_INLINE I shiftedLeft(I v, int n) {
+KINOVA_ALWAYS_INLINE I shiftedLeft(I v, int n)
+{
     using U = typename LaneType<uint32_t, static_cast<int>(sizeof(I) / sizeof(uint32_t))>::type;
     return sameBits<I>(sameBits<U>(v) << n);
 }
@@ -295,10 +337,12 @@ KINOVA_ALWAYS_INLINE Float4 mulAdd(Float4 a, Float4 b, Float4 c) { return a * b 
 // references: no call passes a wide register between code built for different registers (clang refuses
 // such calls).
 __attribute__((target("avx2,fma"))) inline void fusedMulAdd(Float8& out, const Float8& a, const Float8& b,
-                                                            const Float8& c) {
+                                                            const Float8& c)
+{
     out = (Float8)_mm256_fmadd_ps((__m256)a, (__m256)b, (__m256)c);
 }
-KINOVA_ALWAYS_INLINE Float8 mulAdd(Float8 a, Float8 b, Float8 c) {
+KINOVA_ALWAYS_INLINE Float8 mulAdd(Float8 a, Float8 b, Float8 c)
+{
     Float8 out;
     fusedMulAdd(out, a, b, c);
     return out;
@@ -307,7 +351,8 @@ KINOVA_ALWAYS_INLINE Float8 mulAdd(Float8 a, Float8 b, Float8 c) {
 KINOVA_ALWAYS_INLINE Float8 mulAdd(Float8 a, Float8 b, Float8 c) { return a * b + c; }
 #endif
 template <typename F>
-KINOVA_ALWAYS_INLINE F mulAdd(F a, float b, float c) {
+KINOVA_ALWAYS_INLINE F mulAdd(F a, float b, float c)
+{
     return mulAdd(a, F{} + b, F{} + c);
 }
 

@@ -14,7 +14,8 @@ namespace {
 constexpr long long kPixelsPerBand = 1 << 16;
 
 // True when one of `count` pixels starting at p has a channel other than +0 or -0.
-bool anyBits(const float* p, int count) {
+bool anyBits(const float* p, int count)
+{
     uint32_t bits = 0;
     for (int i = 0; i < count * 4; ++i) {
         uint32_t v;
@@ -26,7 +27,8 @@ bool anyBits(const float* p, int count) {
 
 // The pixels [first, last] of one axis that reads at normalised coordinates in [low, high] can touch, in
 // the edge mode; first > last when they touch none. False when the range is not finite.
-bool axisPixels(int mode, double low, double high, int origin, int size, int& first, int& last) {
+bool axisPixels(int mode, double low, double high, int origin, int size, int& first, int& last)
+{
     if (!(std::isfinite(low) && std::isfinite(high))) return false;
     if (low > high) std::swap(low, high);
     if (size <= 0) {
@@ -59,7 +61,8 @@ bool axisPixels(int mode, double low, double high, int origin, int size, int& fi
 
 }  // namespace
 
-void Occupancy::scan(const ImageView& view, const RowExecutor& rows) {
+void Occupancy::scan(const ImageView& view, const RowExecutor& rows)
+{
     bounds_ = view;
     const int width = view.x2 - view.x1, height = view.y2 - view.y1;
     if (!view.origin || width <= 0 || height <= 0) {
@@ -78,8 +81,8 @@ void Occupancy::scan(const ImageView& view, const RowExecutor& rows) {
                 const float* row = view.pixel(view.x1, y);
                 for (int c = 0; c < columns_; ++c) {
                     if (held[c]) continue;
-                    held[c] = anyBits(row + static_cast<std::ptrdiff_t>(c) * kCell * 4,
-                                      std::min(kCell, width - c * kCell));
+                    held[c] =
+                        anyBits(row + static_cast<std::ptrdiff_t>(c) * kCell * 4, std::min(kCell, width - c * kCell));
                 }
             }
         }
@@ -95,7 +98,8 @@ void Occupancy::scan(const ImageView& view, const RowExecutor& rows) {
     }
 }
 
-bool Occupancy::anyIn(int x1, int y1, int x2, int y2) const {
+bool Occupancy::anyIn(int x1, int y1, int x2, int y2) const
+{
     if (columns_ == 0 || rows_ == 0) return false;
     x1 = std::max(x1, bounds_.x1);
     y1 = std::max(y1, bounds_.y1);
@@ -108,8 +112,8 @@ bool Occupancy::anyIn(int x1, int y1, int x2, int y2) const {
     return at(r2, c2) - at(r1, c2) - at(r2, c1) + at(r1, c1) > 0;
 }
 
-
-bool Occupancy::readsOnlyZeros(int edgeMode, double qxLow, double qxHigh, double qyLow, double qyHigh) const {
+bool Occupancy::readsOnlyZeros(int edgeMode, double qxLow, double qxHigh, double qyLow, double qyHigh) const
+{
     int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     if (!axisPixels(edgeMode, qxLow, qxHigh, bounds_.x1, bounds_.x2 - bounds_.x1, x1, x2)) return false;
     if (!axisPixels(edgeMode, qyLow, qyHigh, bounds_.y1, bounds_.y2 - bounds_.y1, y1, y2)) return false;

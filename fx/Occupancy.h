@@ -28,7 +28,6 @@ public:
     bool readsOnlyZeros(int edgeMode, double qxLow, double qxHigh, double qyLow, double qyHigh) const;
 
 private:
-
     ImageView bounds_;
     int columns_ = 0;
     int rows_ = 0;

@@ -29,14 +29,16 @@ using detail::Float8;
 #endif
 
 // Two pixels side by side, from a source row or a row of mixes.
-KINOVA_ALWAYS_INLINE Float8 load8(const void* p) {
+KINOVA_ALWAYS_INLINE Float8 load8(const void* p)
+{
     Float8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 // edgeMix over eight lanes of two rows of mixes.
-KINOVA_ALWAYS_INLINE Float8 mix8(const float* top, const float* bottom, float ty) {
+KINOVA_ALWAYS_INLINE Float8 mix8(const float* top, const float* bottom, float ty)
+{
     const Float8 t = load8(top), b = load8(bottom);
     return t + (b - t) * ty;
 }
@@ -74,12 +76,11 @@ struct Interior {
     int lo = 0, hi = 0;
 };
 
-KINOVA_ALWAYS_INLINE bool adjacentInside(const EdgeColumn& c) {
-    return c.inA && c.inB && c.b == c.a + 4;
-}
+KINOVA_ALWAYS_INLINE bool adjacentInside(const EdgeColumn& c) { return c.inA && c.inB && c.b == c.a + 4; }
 
 // The longest run of such columns starting at the first one; the columns around it take the edge path.
-Interior interiorOf(const EdgeColumn* cols, int count) {
+Interior interiorOf(const EdgeColumn* cols, int count)
+{
     Interior in;
     while (in.lo < count && !adjacentInside(cols[in.lo])) ++in.lo;
     in.hi = in.lo;
@@ -89,7 +90,8 @@ Interior interiorOf(const EdgeColumn* cols, int count) {
 
 // One column's mix at the edges: the modes that repeat the border always find both neighbours.
 template <int Mode>
-KINOVA_ALWAYS_INLINE Float4 edgeColumnMix(const float* row, const EdgeColumn& col) {
+KINOVA_ALWAYS_INLINE Float4 edgeColumnMix(const float* row, const EdgeColumn& col)
+{
     if (Mode == edgeExtend || Mode == edgeMirror) {
         const Float4 p = detail::load4(row + col.a), q = detail::load4(row + col.b);
         return p + (q - p) * col.tx;
@@ -99,7 +101,8 @@ KINOVA_ALWAYS_INLINE Float4 edgeColumnMix(const float* row, const EdgeColumn& co
 
 // Channel < 0 keeps the four channels of a column's mix, else only that channel and alpha.
 template <int Channel>
-KINOVA_ALWAYS_INLINE void putMix(float* mix, int c, Float4 m) {
+KINOVA_ALWAYS_INLINE void putMix(float* mix, int c, Float4 m)
+{
     if constexpr (Channel < 0) {
         std::memcpy(mix + c * 4, &m, sizeof m);
     } else {
@@ -110,7 +113,8 @@ KINOVA_ALWAYS_INLINE void putMix(float* mix, int c, Float4 m) {
 
 // The mixes of columns c and c + 1, side by side in eight lanes.
 template <int Channel>
-KINOVA_ALWAYS_INLINE void putMixes(float* mix, int c, Float8 m) {
+KINOVA_ALWAYS_INLINE void putMixes(float* mix, int c, Float8 m)
+{
     if constexpr (Channel < 0) {
         std::memcpy(mix + c * 4, &m, sizeof m);
     } else {
@@ -120,8 +124,9 @@ KINOVA_ALWAYS_INLINE void putMixes(float* mix, int c, Float8 m) {
 }
 
 template <int Mode, bool Wide, int Channel>
-KINOVA_ALWAYS_INLINE void mixRow(float* mix, const float* row, const EdgeColumn* cols,
-                                                  const float* tx, int count, Interior in) {
+KINOVA_ALWAYS_INLINE void mixRow(float* mix, const float* row, const EdgeColumn* cols, const float* tx, int count,
+                                 Interior in)
+{
     int c = 0;
     for (; c < in.lo; ++c) putMix<Channel>(mix, c, edgeColumnMix<Mode>(row, cols[c]));
     if constexpr (Wide && Channel >= 0) {
@@ -163,9 +168,9 @@ KINOVA_ALWAYS_INLINE void mixRow(float* mix, const float* row, const EdgeColumn*
 
 // The mixes of one source row over the tile's columns, from the cache when the row is there.
 template <int Mode, bool Wide>
-KINOVA_ALWAYS_INLINE const float* rowMixes(RowMixCache& cache, const float* row,
-                                                            const EdgeColumn* cols, const float* tx, int count,
-                                                            Interior in, int channel, int keep) {
+KINOVA_ALWAYS_INLINE const float* rowMixes(RowMixCache& cache, const float* row, const EdgeColumn* cols,
+                                           const float* tx, int count, Interior in, int channel, int keep)
+{
     for (int s = 0; s < 2; ++s)
         if (cache.valid[s] && cache.key[s] == row) return cache.mix[s];
     const int s = keep == 0 ? 1 : 0;  // never evict the slot the other half of the read is using
@@ -175,10 +180,10 @@ KINOVA_ALWAYS_INLINE const float* rowMixes(RowMixCache& cache, const float* row,
         std::memset(mix, 0, static_cast<size_t>(count) * (channel < 0 ? 4 : 2) * sizeof(float));
     } else {
         switch (channel) {
-            case 0: mixRow<Mode, Wide, 0>(mix, row, cols, tx, count, in); break;
-            case 1: mixRow<Mode, Wide, 1>(mix, row, cols, tx, count, in); break;
-            case 2: mixRow<Mode, Wide, 2>(mix, row, cols, tx, count, in); break;
-            default: mixRow<Mode, Wide, -1>(mix, row, cols, tx, count, in); break;
+        case 0: mixRow<Mode, Wide, 0>(mix, row, cols, tx, count, in); break;
+        case 1: mixRow<Mode, Wide, 1>(mix, row, cols, tx, count, in); break;
+        case 2: mixRow<Mode, Wide, 2>(mix, row, cols, tx, count, in); break;
+        default: mixRow<Mode, Wide, -1>(mix, row, cols, tx, count, in); break;
         }
     }
     cache.key[s] = row;
@@ -209,7 +214,8 @@ struct Samples {
     float total = 0.0f;
 };
 
-Samples samplesOf(const Physical& p) {
+Samples samplesOf(const Physical& p)
+{
     Samples s;
     s.n = physicalSamples(p);
     s.kinds = p.chromatic > 0.0f ? 3 : 1;
@@ -233,12 +239,16 @@ struct Columns {
           tilesAcross((width + kTileW - 1) / kTileW),
           table(new EdgeColumn[static_cast<size_t>(sampleKinds) * width]),
           tx(new float[static_cast<size_t>(sampleKinds) * width]),
-          inner(new Interior[static_cast<size_t>(sampleKinds) * tilesAcross]) {}
+          inner(new Interior[static_cast<size_t>(sampleKinds) * tilesAcross])
+    {
+    }
 
-    const EdgeColumn* at(int sampleKind, int x0) const {
+    const EdgeColumn* at(int sampleKind, int x0) const
+    {
         return table.get() + static_cast<std::ptrdiff_t>(sampleKind) * width + x0;
     }
-    const float* txAt(int sampleKind, int x0) const {
+    const float* txAt(int sampleKind, int x0) const
+    {
         return tx.get() + static_cast<std::ptrdiff_t>(sampleKind) * width + x0;
     }
     Interior innerOf(int sampleKind, int x0) const { return inner[sampleKind * tilesAcross + x0 / kTileW]; }
@@ -252,7 +262,8 @@ struct Columns {
 
 // Fills the columns of tiles [begin, end) and finds their inner runs.
 template <int Mode>
-void fillColumns(const ImageView& src, const Physical& p, const Samples& s, Columns& out, int begin, int end) {
+void fillColumns(const ImageView& src, const Physical& p, const Samples& s, Columns& out, int begin, int end)
+{
     const int width = out.width;
     const int x1 = begin * kTileW, x2 = std::min(width, end * kTileW);
     for (int x = x1; x < x2; ++x) {
@@ -273,8 +284,9 @@ void fillColumns(const ImageView& src, const Physical& p, const Samples& s, Colu
 // Scratch blocks handed from band to band (about 48 KB each: on the heap, since host worker threads
 // may have small stacks, and kept so that each is allocated and first touched only once per call).
 class ScratchPool {
-   public:
-    std::unique_ptr<TileScratch> take() {
+public:
+    std::unique_ptr<TileScratch> take()
+    {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             if (!free_.empty()) {
@@ -285,13 +297,14 @@ class ScratchPool {
         }
         return std::unique_ptr<TileScratch>(new TileScratch);
     }
-    void give(std::unique_ptr<TileScratch> k) {
+    void give(std::unique_ptr<TileScratch> k)
+    {
         const std::lock_guard<std::mutex> lock(mutex_);
         free_.push_back(std::move(k));  // room reserved: never throws
     }
     void reserve(size_t n) { free_.reserve(n); }
 
-   private:
+private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<TileScratch>> free_;
 };
@@ -299,9 +312,9 @@ class ScratchPool {
 // Adds the samples of scales i .. i + G - 1 to the tile's sums, one tile row at a time: each sum is
 // loaded and stored once per group, and still takes its samples one scale after the other.
 template <int Mode, int G, bool Wide>
-KINOVA_ALWAYS_INLINE void accumulateGroup(TileScratch& k, const Samples& s, const Columns& columns,
-                                                           int x0, int cols, int rows, const int* scales,
-                                                           bool first) {
+KINOVA_ALWAYS_INLINE void accumulateGroup(TileScratch& k, const Samples& s, const Columns& columns, int x0, int cols,
+                                          int rows, const int* scales, bool first)
+{
     const int kinds = s.kinds;
     Interior in[G][3];
     for (int g = 0; g < G; ++g)
@@ -367,8 +380,7 @@ KINOVA_ALWAYS_INLINE void accumulateGroup(TileScratch& k, const Samples& s, cons
                             v[j][h] = t + (u - t) * ty[g][j];
                         }
                     // Alpha keeps the most opaque of the three, so split edges stay opaque.
-                    const Float4 sample = {v[1][0], v[0][0], v[2][0],
-                                           std::max(std::max(v[1][1], v[0][1]), v[2][1])};
+                    const Float4 sample = {v[1][0], v[0][0], v[2][0], std::max(std::max(v[1][1], v[0][1]), v[2][1])};
                     sum += s.weight[scales[g]] * sample;
                 }
                 acc[c] = sum;
@@ -397,7 +409,8 @@ KINOVA_ALWAYS_INLINE void accumulateGroup(TileScratch& k, const Samples& s, cons
 // The sample scales of a block of output pixels (columns x1..x2, rows y1..y2) whose reads may meet
 // anything but zeros of the source, in increasing order; returns how many.
 int scalesReading(const Occupancy& cells, int edgeMode, const Physical& p, const Samples& s, int width, int height,
-                  int x1, int x2, int y1, int y2, int* scales) {
+                  int x1, int x2, int y1, int y2, int* scales)
+{
     const double dx1 = (x1 + 0.5) / width - p.centerX, dx2 = (x2 + 0.5) / width - p.centerX;
     const double dy1 = (y1 + 0.5) / height - p.centerY, dy2 = (y2 + 0.5) / height - p.centerY;
     int count = 0;
@@ -414,9 +427,10 @@ int scalesReading(const Occupancy& cells, int edgeMode, const Physical& p, const
 }
 
 template <int Mode, bool Wide>
-KINOVA_ALWAYS_INLINE void physicalRows(const ImageView& src, float* out, const Physical& p,
-                                                        const Samples& s, const Columns& columns,
-                                                        const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd) {
+KINOVA_ALWAYS_INLINE void physicalRows(const ImageView& src, float* out, const Physical& p, const Samples& s,
+                                       const Columns& columns, const Occupancy& cells, TileScratch& k, int begin,
+                                       int end, int xBegin, int xEnd)
+{
     const int width = src.x2 - src.x1, height = src.y2 - src.y1;
     const int n = s.n, kinds = s.kinds;
     const float cy = p.centerY;
@@ -462,17 +476,16 @@ KINOVA_ALWAYS_INLINE void physicalRows(const ImageView& src, float* out, const P
 }
 
 void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p, const Samples& s,
-               const Columns& columns, const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd) {
+               const Columns& columns, const Occupancy& cells, TileScratch& k, int begin, int end, int xBegin, int xEnd)
+{
     switch (edgeMode) {
-        case edgeExtend:
-            physicalRows<edgeExtend, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
-            break;
-        case edgeMirror:
-            physicalRows<edgeMirror, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
-            break;
-        default:
-            physicalRows<edgeTransparent, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
-            break;
+    case edgeExtend:
+        physicalRows<edgeExtend, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
+        break;
+    case edgeMirror:
+        physicalRows<edgeMirror, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
+        break;
+    default: physicalRows<edgeTransparent, false>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd); break;
     }
 }
 
@@ -481,25 +494,20 @@ void bandPlain(int edgeMode, const ImageView& src, float* out, const Physical& p
 // same bits as the plain band (the library builds with -ffp-contract=off, so no fused multiply-adds).
 __attribute__((target("avx2"))) void bandWide(int edgeMode, const ImageView& src, float* out, const Physical& p,
                                               const Samples& s, const Columns& columns, const Occupancy& cells,
-                                              TileScratch& k, int begin, int end, int xBegin, int xEnd) {
+                                              TileScratch& k, int begin, int end, int xBegin, int xEnd)
+{
     switch (edgeMode) {
-        case edgeExtend:
-            physicalRows<edgeExtend, true>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
-            break;
-        case edgeMirror:
-            physicalRows<edgeMirror, true>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
-            break;
-        default:
-            physicalRows<edgeTransparent, true>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd);
-            break;
+    case edgeExtend: physicalRows<edgeExtend, true>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd); break;
+    case edgeMirror: physicalRows<edgeMirror, true>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd); break;
+    default: physicalRows<edgeTransparent, true>(src, out, p, s, columns, cells, k, begin, end, xBegin, xEnd); break;
     }
 }
 #endif
 
 }  // namespace
 
-void physicalApply(const ImageView& source, float* out, const Physical& physical, int edgeMode,
-                   const RowExecutor& rows) {
+void physicalApply(const ImageView& source, float* out, const Physical& physical, int edgeMode, const RowExecutor& rows)
+{
     const int width = source.x2 - source.x1, height = source.y2 - source.y1;
     if (!out || !source.origin || width <= 0 || height <= 0 || !physicalOn(physical)) return;
     const Samples s = samplesOf(physical);
@@ -507,15 +515,9 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     const int columnBands = bandsFor(static_cast<long long>(width) * s.n * s.kinds, 1 << 14);
     rows.forRows(columns.tilesAcross, columnBands, [&](int begin, int end) {
         switch (edgeMode) {
-            case edgeExtend:
-                fillColumns<edgeExtend>(source, physical, s, columns, begin, end);
-                break;
-            case edgeMirror:
-                fillColumns<edgeMirror>(source, physical, s, columns, begin, end);
-                break;
-            default:
-                fillColumns<edgeTransparent>(source, physical, s, columns, begin, end);
-                break;
+        case edgeExtend: fillColumns<edgeExtend>(source, physical, s, columns, begin, end); break;
+        case edgeMirror: fillColumns<edgeMirror>(source, physical, s, columns, begin, end); break;
+        default: fillColumns<edgeTransparent>(source, physical, s, columns, begin, end); break;
         }
     });
     Occupancy cells;
@@ -550,8 +552,8 @@ void physicalApply(const ImageView& source, float* out, const Physical& physical
     });
 }
 
-void physicalCPU(float* pixels, int width, int height, const Physical& physical, int edgeMode,
-                 const RowExecutor& rows) {
+void physicalCPU(float* pixels, int width, int height, const Physical& physical, int edgeMode, const RowExecutor& rows)
+{
     if (!pixels || width <= 0 || height <= 0 || !physicalOn(physical)) return;
     const size_t floats = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     std::unique_ptr<float[]> copy(new float[floats]);

@@ -13,8 +13,7 @@ inline bool physicalOn(const Physical& p) { return p.radial > 0.0f || p.chromati
 // Applies the pass in place to width x height RGBA floats stored row after row, reading from a copy
 // of the frame taken first. Does nothing for a null buffer, a non-positive size or a pass that is off.
 // The copy is allocated here: an allocation failure leaves as std::bad_alloc, the frame untouched.
-void physicalCPU(float* pixels, int width, int height, const Physical& physical, int edgeMode,
-                 const RowExecutor& rows);
+void physicalCPU(float* pixels, int width, int height, const Physical& physical, int edgeMode, const RowExecutor& rows);
 
 // The pass itself: reads `source` over its own bounds and writes its width x height pixels, row after
 // row, to `out`, which must not overlap the source. Lets a caller read a host image directly instead

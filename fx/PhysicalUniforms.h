@@ -20,8 +20,7 @@ struct PhysicalUniforms {
     float chromatic = 0.0f;
 };
 
-static_assert(std::is_standard_layout<PhysicalUniforms>::value &&
-                  std::is_trivially_copyable<PhysicalUniforms>::value,
+static_assert(std::is_standard_layout<PhysicalUniforms>::value && std::is_trivially_copyable<PhysicalUniforms>::value,
               "PhysicalUniforms is copied byte for byte into GPU memory");
 static_assert(sizeof(PhysicalUniforms) == 32, "PhysicalUniforms is eight 4-byte fields");
 static_assert(offsetof(PhysicalUniforms, width) == 0 && offsetof(PhysicalUniforms, height) == 4 &&
@@ -33,7 +32,8 @@ static_assert(offsetof(PhysicalUniforms, width) == 0 && offsetof(PhysicalUniform
 // Number of radial samples: the blur spreads over sixteen, the aberration alone needs one.
 inline int32_t physicalSamples(const Physical& p) { return p.radial > 0.0f ? 16 : 1; }
 
-inline PhysicalUniforms physicalUniforms(int width, int height, const Physical& p, int edgeMode) {
+inline PhysicalUniforms physicalUniforms(int width, int height, const Physical& p, int edgeMode)
+{
     return PhysicalUniforms{width, height, physicalSamples(p), edgeMode, p.centerX, p.centerY, p.radial, p.chromatic};
 }
 

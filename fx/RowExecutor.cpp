@@ -16,7 +16,8 @@ constexpr int kBandsPerThread = 16;
 
 }  // namespace
 
-void SerialRows::forRows(int rows, int, const RowBody& body) const {
+void SerialRows::forRows(int rows, int, const RowBody& body) const
+{
     if (rows > 0) body(0, rows);
 }
 
@@ -27,7 +28,8 @@ class ThreadedRows::Pool {
 public:
     explicit Pool(int helpers) : wanted_(helpers) {}
 
-    ~Pool() {
+    ~Pool()
+    {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
@@ -38,7 +40,8 @@ public:
 
     // Runs `work(context)` on the calling thread and on the helpers; false (nothing run) when another
     // call holds the pool.
-    bool run(void (*work)(void*), void* context) {
+    bool run(void (*work)(void*), void* context)
+    {
         std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
         if (!busy.owns_lock()) return false;
         startHelpers();
@@ -57,7 +60,8 @@ public:
     }
 
 private:
-    void startHelpers() {
+    void startHelpers()
+    {
         if (started_) return;
         started_ = true;
         try {
@@ -68,7 +72,8 @@ private:
         }
     }
 
-    void loop() {
+    void loop()
+    {
         uint64_t seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
@@ -99,7 +104,8 @@ private:
     bool stop_ = false;
 };
 
-ThreadedRows::ThreadedRows(int threads) {
+ThreadedRows::ThreadedRows(int threads)
+{
     if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
     threads_ = std::max(1, threads);
     if (threads_ > 1) pool_.reset(new Pool(threads_ - 1));
@@ -107,7 +113,8 @@ ThreadedRows::ThreadedRows(int threads) {
 
 ThreadedRows::~ThreadedRows() = default;
 
-void ThreadedRows::forRows(int rows, int maxBands, const RowBody& body) const {
+void ThreadedRows::forRows(int rows, int maxBands, const RowBody& body) const
+{
     if (rows <= 0) return;
     // A few bands per thread, handed out in order as threads come free, so that a thread slowed down
     // by the rest of the machine does not hold up the frame.
@@ -148,7 +155,8 @@ void ThreadedRows::forRows(int rows, int maxBands, const RowBody& body) const {
         if (error) std::rethrow_exception(error);
 }
 
-int bandsFor(long long pixels, long long pixelsPerBand) {
+int bandsFor(long long pixels, long long pixelsPerBand)
+{
     if (pixelsPerBand < 1) pixelsPerBand = 1;
     const long long bands = pixels / pixelsPerBand;
     return static_cast<int>(std::max(1LL, std::min(bands, 1LL << 20)));

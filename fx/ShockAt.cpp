@@ -50,7 +50,8 @@ constexpr double kTremorZoom = 0.015, kTremorRotation = 0.004, kTremorRollFreq =
 }  // namespace
 
 ShockTap shockAt(double time, double impactTime, double endX, double endY, int projectWidth, int projectHeight,
-                 const Shock& shock) {
+                 const Shock& shock)
+{
     ShockTap s;
     const double tau = time - impactTime;
     const double dur = clampTo(shock.shockDuration, kShortestImpact, kLongestImpact);
@@ -67,14 +68,14 @@ ShockTap shockAt(double time, double impactTime, double endX, double endY, int p
     const double cx = (onBlock ? 0.5 : endX) + shock.shockX / w;
     const double cy = (onBlock ? 0.5 : endY) + shock.shockY / h;
     // Reach: distance to the farthest corner, at least half a height.
-    const double reach = std::max(
-        std::hypot(std::max(std::fabs(cx), std::fabs(1.0 - cx)) * aspect, std::max(std::fabs(cy), std::fabs(1.0 - cy))),
-        0.5);
+    const double reach = std::max(std::hypot(std::max(std::fabs(cx), std::fabs(1.0 - cx)) * aspect,
+                                             std::max(std::fabs(cy), std::fabs(1.0 - cy))),
+                                  0.5);
     const double width = clampTo(kRingShare * reach, kNarrowestRing, kWidestRing);
 
     // Waves: the main amplitude saturates at the ceiling.
-    const double amplitude =
-        kWaveCeiling * std::tanh(force * clampTo(shock.shockWave / 100.0, 0.0, 2.0) * kWaveAtFullStrength / kWaveCeiling);
+    const double amplitude = kWaveCeiling * std::tanh(force * clampTo(shock.shockWave / 100.0, 0.0, 2.0) *
+                                                      kWaveAtFullStrength / kWaveCeiling);
     // Speeds below a quarter run at half speed (the square root of a quarter); at most 3.
     const double speed = shock.shockSpeed < 0.25 ? 0.5 : std::sqrt(std::min(shock.shockSpeed, 3.0));
     const double travel = 0.5 * waveDur / speed;  // seconds for the front to reach the far corner
@@ -101,13 +102,15 @@ ShockTap shockAt(double time, double impactTime, double endX, double endY, int p
     Tremor t = kTremorInHit;
     if (hasTail) {
         const double ut = clamp01(tau / (dur + tail));
-        shiver = std::pow(1.0 - ut, kTailDecay) * attack * (1.0 - smootherstep(clamp01((ut - kTailFadeFrom) / kTailFadeOver)));
+        shiver = std::pow(1.0 - ut, kTailDecay) * attack *
+                 (1.0 - smootherstep(clamp01((ut - kTailFadeFrom) / kTailFadeOver)));
         t = kTremorInTail;
     }
     const double phase = tau * 2.0 * kPi * (kShakeHz - kShakeSlowdownHz * u);  // the shake slows down as it settles
-    const double shakeX = kHitShakeX * camera * hit * std::sin(phase) + t.ampX * tremor * shiver * std::sin(t.freqX * tau);
-    const double shakeY =
-        kHitShakeY * camera * hit * std::cos(kVerticalPhase * phase) + t.ampY * tremor * shiver * std::sin(t.freqY * tau);
+    const double shakeX =
+        kHitShakeX * camera * hit * std::sin(phase) + t.ampX * tremor * shiver * std::sin(t.freqX * tau);
+    const double shakeY = kHitShakeY * camera * hit * std::cos(kVerticalPhase * phase) +
+                          t.ampY * tremor * shiver * std::sin(t.freqY * tau);
     double zoom = 1.0 + kHitZoom * camera * hit;
     if (hasTail) zoom += kTremorZoom * tremor * shiver;
     const double rotation = kHitRotation * camera * hit * std::sin(kRollPhase * phase) +

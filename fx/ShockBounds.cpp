@@ -11,7 +11,8 @@ namespace {
 
 // An upper bound of exp(-q) for q >= 0 within a factor of two, from the exponent alone: a bound is
 // needed for every row of every tap, where the library's exp would cost more than the rows it spares.
-double expBound(double q) {
+double expBound(double q)
+{
     if (!(q > 0.0)) return 1.0;
     if (q > 700.0) return 0.0;
     // 2^-floor(q log2 e), written straight into the exponent bits.
@@ -22,7 +23,8 @@ double expBound(double q) {
 }
 
 // Distance from the origin to the segment (ax, ay)-(bx, by).
-double nearestRadius(double ax, double ay, double bx, double by) {
+double nearestRadius(double ax, double ay, double bx, double by)
+{
     const double dx = bx - ax, dy = by - ay;
     const double length2 = dx * dx + dy * dy;
     double t = length2 > 0.0 ? -(ax * dx + ay * dy) / length2 : 0.0;
@@ -32,7 +34,8 @@ double nearestRadius(double ax, double ay, double bx, double by) {
 }
 
 // Distance from the origin to the convex polygon: 0 inside it, else to its nearest edge.
-double nearestRadius(const double* a, const double* b, int n) {
+double nearestRadius(const double* a, const double* b, int n)
+{
     if (n == 1) return std::sqrt(a[0] * a[0] + b[0] * b[0]);
     double nearest = std::numeric_limits<double>::infinity();
     bool left = true, right = true;  // the origin on one side of every edge
@@ -46,7 +49,8 @@ double nearestRadius(const double* a, const double* b, int n) {
     return n >= 3 && (left || right) ? 0.0 : nearest;
 }
 
-void include(WarpBox& box, double x, double y) {
+void include(WarpBox& box, double x, double y)
+{
     box.x1 = std::min(box.x1, x);
     box.x2 = std::max(box.x2, x);
     box.y1 = std::min(box.y1, y);
@@ -55,7 +59,8 @@ void include(WarpBox& box, double x, double y) {
 
 }  // namespace
 
-bool shockWarpBox(const PreparedShock& p, const double* xs, const double* ys, int n, WarpBox& box) {
+bool shockWarpBox(const PreparedShock& p, const double* xs, const double* ys, int n, WarpBox& box)
+{
     if (n < 1 || n > 4) return false;
     for (int k = 0; k < n; ++k)
         if (!std::isfinite(xs[k]) || !std::isfinite(ys[k])) return false;
@@ -106,7 +111,7 @@ bool shockWarpBox(const PreparedShock& p, const double* xs, const double* ys, in
     }
     // Float coordinates: the warp's inputs and results are rounded to float32.
     const double slack = 1e-5 * (1.0 + std::max(std::max(std::fabs(box.x1), std::fabs(box.x2)),
-                                                 std::max(std::fabs(box.y1), std::fabs(box.y2))));
+                                                std::max(std::fabs(box.y1), std::fabs(box.y2))));
     box.x1 -= slack;
     box.y1 -= slack;
     box.x2 += slack;

@@ -1,6 +1,6 @@
 #pragma once
-// Where the shockwave can move the points of a segment or a quadrilateral: a box that holds every warped point, so that a
-// reader can tell beforehand that a run of warped reads stays in an empty part of the source.
+// Where the shockwave can move the points of a segment or a quadrilateral: a box that holds every warped point, so that
+// a reader can tell beforehand that a run of warped reads stays in an empty part of the source.
 
 #include "fx/ShockWarp.h"
 

@@ -14,9 +14,9 @@ struct ShockTap {
     float wave = 0.0f;
     float shakeX = 0.0f;  // camera shake translation
     float shakeY = 0.0f;
-    float zoom = 0.0f;      // camera zoom factor, 1 is none
-    float rotation = 0.0f;  // camera roll in radians
-    float aspect = 0.0f;    // project width / height
+    float zoom = 0.0f;         // camera zoom factor, 1 is none
+    float rotation = 0.0f;     // camera roll in radians
+    float aspect = 0.0f;       // project width / height
     float sourceSpace = 0.0f;  // 1: warp source coordinates (text or object), 0: output coordinates
     float width = 0.0f;        // width of packet 1; the replicas use fractions of it
     float active = 0.0f;       // 1 when anything moves

@@ -20,7 +20,8 @@ constexpr float kMinWidth = 1e-6f;
 // factor only shrinks a change). A packet adds at most |amplitude| exp(-band^2 / width^2), so beyond
 // width * sqrt(ln(|amplitude| max(1, 1 / aspect)) + 30 ln 2) it stays below 2^-30 of a coordinate;
 // the extra 1/1024 of the distance covers the float rounding of band and of band^2 / width^2.
-float laneReachOf(float amplitude, float width, float inverseAspect, float reach) {
+float laneReachOf(float amplitude, float width, float inverseAspect, float reach)
+{
     if (!(inverseAspect > 0.0f && inverseAspect <= std::numeric_limits<float>::max())) return reach;
     const double scale = std::fabs(static_cast<double>(amplitude)) * std::max(1.0, double(inverseAspect));
     const double q = std::log(scale) + 30.0 * std::log(2.0);
@@ -32,7 +33,8 @@ bool finiteIn(float v, float limit) { return std::fabs(v) <= limit; }
 
 }  // namespace
 
-PreparedShock prepareShock(const ShockTap& s) {
+PreparedShock prepareShock(const ShockTap& s)
+{
     PreparedShock p;
     p.tap = s;
     p.active = !(s.active < 0.5f);

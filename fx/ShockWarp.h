@@ -12,7 +12,8 @@ namespace detail {
 
 // A packet with its width folded into two factors: five radians of sine per width, and the Gaussian's
 // 1 / width^2. Every caller goes through here, so a per-tap precomputation gives the same bits.
-inline float packetScaled(float band, float amplitude, float sineRate, float inverseWidth2) {
+inline float packetScaled(float band, float amplitude, float sineRate, float inverseWidth2)
+{
     return amplitude * std::sin(band * sineRate) * std::exp(-(band * band) * inverseWidth2);
 }
 
@@ -23,7 +24,8 @@ inline float inverseSquare(float width) { return 1.0f / (width * width); }
 
 // One damped sine ring centred on the front: the coordinate is pushed out or pulled in near it,
 // amplitude * sin(band * 5 / width) * exp(-band^2 / width^2) with band = radius - front.
-inline float shockPacket(float radius, float front, float amplitude, float width) {
+inline float shockPacket(float radius, float front, float amplitude, float width)
+{
     return detail::packetScaled(radius - front, amplitude, detail::sineRate(width), detail::inverseSquare(width));
 }
 
@@ -34,7 +36,8 @@ constexpr float kReplicaWidth[5] = {1.0f, 0.78f, 0.72f, 0.68f, 0.64f};
 
 // Pull toward or push away from the centre by the summed packets; never beyond [0.25, 1.75].
 inline ShockPoint shockRadialMove(const ShockTap& s, float inverseAspect, float a, float b, float radius,
-                                  float displacement) {
+                                  float displacement)
+{
     const float relative = displacement / (radius + 0.65f * s.width);
     const float factor = 1.0f - std::min(0.75f, std::max(-0.75f, relative));
     return ShockPoint{s.centerX + a * factor * inverseAspect, s.centerY + b * factor};
@@ -46,7 +49,8 @@ inline float inverse(float v) { return 1.0f / v; }
 
 // Moves (x, y) into the shaken, rolled and zoomed camera frame around the impact centre, then along
 // its radius by the five ring packets. An inactive record leaves the point where it is.
-inline ShockPoint shockWarp(float x, float y, const ShockTap& s) {
+inline ShockPoint shockWarp(float x, float y, const ShockTap& s)
+{
     if (s.active < 0.5f) return ShockPoint{x, y};
     const float px = (x - s.centerX) * s.aspect - s.shakeX;
     const float py = y - s.centerY - s.shakeY;
@@ -90,7 +94,8 @@ PreparedShock prepareShock(const ShockTap& s);
 // Radii beyond this fall back to the plain warp, so that every skipped packet provably adds zero.
 constexpr float kPreparedRadiusLimit = 1e30f;
 
-inline ShockPoint shockWarp(float x, float y, const PreparedShock& p) {
+inline ShockPoint shockWarp(float x, float y, const PreparedShock& p)
+{
     if (!p.active) return ShockPoint{x, y};
     const ShockTap& s = p.tap;
     const float px = (x - s.centerX) * s.aspect - s.shakeX;

@@ -41,16 +41,19 @@ using detail::mulAdd;
 
 // c0 + x (c1 + x (c2 + ...)).
 template <typename F>
-KINOVA_ALWAYS_INLINE F horner(F, float c) {
+KINOVA_ALWAYS_INLINE F horner(F, float c)
+{
     return F{} + c;
 }
 template <typename F, typename... C>
-KINOVA_ALWAYS_INLINE F horner(F x, float c0, C... rest) {
+KINOVA_ALWAYS_INLINE F horner(F x, float c0, C... rest)
+{
     return mulAdd(horner(x, rest...), x, F{} + c0);
 }
 
 template <typename F, typename I>
-KINOVA_ALWAYS_INLINE F absLanes(F v) {
+KINOVA_ALWAYS_INLINE F absLanes(F v)
+{
     return sameBits<F>(sameBits<I>(v) & 0x7fffffff);
 }
 
@@ -58,7 +61,8 @@ KINOVA_ALWAYS_INLINE F absLanes(F v) {
 // and sin r from an odd polynomial of degree 9 fitted for the least largest error on [-pi/2, pi/2]: 5e-9
 // in exact arithmetic, 1.4e-7 with float32 rounding.
 template <typename F, typename I>
-KINOVA_ALWAYS_INLINE F sinLanes(F x) {
+KINOVA_ALWAYS_INLINE F sinLanes(F x)
+{
     const F shifted = mulAdd(x, kInversePi, kRound);
     const F k = shifted - kRound;
     const F r = mulAdd(k, F{} - kPi2, mulAdd(k, F{} - kPi1, x));
@@ -72,7 +76,8 @@ KINOVA_ALWAYS_INLINE F sinLanes(F x) {
 // float32 rounding), and k added to the exponent of e^r (in [0.7, 1.5]), which keeps it normal for
 // every k down to -124.
 template <typename F, typename I>
-KINOVA_ALWAYS_INLINE F expLanes(F x) {
+KINOVA_ALWAYS_INLINE F expLanes(F x)
+{
     const F shifted = mulAdd(x, kLog2E, kRound);
     const F k = shifted - kRound;
     const F r = mulAdd(k, F{} - kLn2Low, mulAdd(k, F{} - kLn2High, x));
@@ -88,13 +93,16 @@ KINOVA_ALWAYS_INLINE bool anyLane(Int4 v) { return _mm_movemask_ps((__m128)v) !=
 
 // Built for wide registers, so only inlined into code built for them; the lanes go through references,
 // as clang allows no call passing a wide register between code built for different registers.
-__attribute__((target("avx2,fma"))) inline void wideSqrt(Float8& out, const Float8& v) {
+__attribute__((target("avx2,fma"))) inline void wideSqrt(Float8& out, const Float8& v)
+{
     out = (Float8)_mm256_sqrt_ps((__m256)v);
 }
-__attribute__((target("avx2,fma"))) inline bool wideAnyLane(const Int8& v) {
+__attribute__((target("avx2,fma"))) inline bool wideAnyLane(const Int8& v)
+{
     return _mm256_movemask_ps((__m256)v) != 0;
 }
-KINOVA_ALWAYS_INLINE Float8 sqrtLanes(Float8 v) {
+KINOVA_ALWAYS_INLINE Float8 sqrtLanes(Float8 v)
+{
     Float8 out;
     wideSqrt(out, v);
     return out;
@@ -102,7 +110,8 @@ KINOVA_ALWAYS_INLINE Float8 sqrtLanes(Float8 v) {
 KINOVA_ALWAYS_INLINE bool anyLane(Int8 v) { return wideAnyLane(v); }
 #else
 // Other processors (Apple silicon among them) take the four-lane loop with lane-by-lane forms.
-inline Float4 sqrtLanes(Float4 v) {
+inline Float4 sqrtLanes(Float4 v)
+{
     for (int i = 0; i < 4; ++i) v[i] = std::sqrt(v[i]);
     return v;
 }
@@ -120,7 +129,8 @@ struct CameraLanes {
 };
 
 template <typename F, typename I>
-KINOVA_ALWAYS_INLINE CameraLanes<F, I> cameraLanes(const PreparedShock& p, F x, F y) {
+KINOVA_ALWAYS_INLINE CameraLanes<F, I> cameraLanes(const PreparedShock& p, F x, F y)
+{
     const ShockTap& s = p.tap;
     const F px = (x - s.centerX) * s.aspect - s.shakeX;
     const F py = y - s.centerY - s.shakeY;
@@ -137,7 +147,8 @@ KINOVA_ALWAYS_INLINE CameraLanes<F, I> cameraLanes(const PreparedShock& p, F x, 
 // whose packet is exactly 0 (a sine of exactly 0 times a finite amplitude), and no lane sees an argument
 // the lane functions do not take.
 template <typename F, typename I>
-KINOVA_ALWAYS_INLINE void addPacket(const PreparedShock& p, int j, F band, I near, F& displacement) {
+KINOVA_ALWAYS_INLINE void addPacket(const PreparedShock& p, int j, F band, I near, F& displacement)
+{
     const F kept = detail::select(near, band, F{});
     displacement = mulAdd(p.wave[j] * sinLanes<F, I>(kept * p.sineRate[j]),
                           expLanes<F, I>((kept * kept) * -p.inverseWidth2[j]), displacement);
@@ -145,8 +156,8 @@ KINOVA_ALWAYS_INLINE void addPacket(const PreparedShock& p, int j, F band, I nea
 
 // The end of shockWarp: along the radius by the summed packets.
 template <typename F, typename I>
-KINOVA_ALWAYS_INLINE void moveLanes(const PreparedShock& p, const CameraLanes<F, I>& c,
-                                                     F displacement, F& ox, F& oy) {
+KINOVA_ALWAYS_INLINE void moveLanes(const PreparedShock& p, const CameraLanes<F, I>& c, F displacement, F& ox, F& oy)
+{
     const ShockTap& s = p.tap;
     const F relative = displacement / (c.radius + 0.65f * s.width);
     // std::min(0.75, std::max(-0.75, relative)), NaN included.
@@ -161,8 +172,9 @@ KINOVA_ALWAYS_INLINE void moveLanes(const PreparedShock& p, const CameraLanes<F,
 // operations (a fifth less time per point than one vector at a time). Lanes are independent: a packet
 // evaluated for a lane beyond its reach adds exactly 0, so the pairing changes no bit.
 template <typename F, typename I>
-KINOVA_ALWAYS_INLINE void warpPair(const PreparedShock& p, const float* xs, const float* ys,
-                                                    float* outX, float* outY, int m) {
+KINOVA_ALWAYS_INLINE void warpPair(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY,
+                                   int m)
+{
     constexpr int L = static_cast<int>(sizeof(F) / sizeof(float));
     F x0, y0, x1, y1;
     std::memcpy(&x0, xs, sizeof x0);
@@ -206,8 +218,9 @@ KINOVA_ALWAYS_INLINE void warpPair(const PreparedShock& p, const float* xs, cons
 }
 
 template <typename F, typename I>
-KINOVA_ALWAYS_INLINE void warpBatch(const PreparedShock& p, const float* xs, const float* ys,
-                                                     float* outX, float* outY, int n) {
+KINOVA_ALWAYS_INLINE void warpBatch(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY,
+                                    int n)
+{
     constexpr int P = 2 * static_cast<int>(sizeof(F) / sizeof(float));
     int i = 0;
     for (; i + P <= n; i += P) warpPair<F, I>(p, xs + i, ys + i, outX + i, outY + i, P);
@@ -222,7 +235,8 @@ KINOVA_ALWAYS_INLINE void warpBatch(const PreparedShock& p, const float* xs, con
     std::memcpy(outY + i, oy, m * sizeof(float));
 }
 
-void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n) {
+void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n)
+{
     warpBatch<Float4, Int4>(p, xs, ys, outX, outY, n);
 }
 
@@ -232,18 +246,21 @@ void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float*
 // bound. Flattened: the eight-lane helpers built for these registers can only be inlined here, not into the
 // generic templates between.
 __attribute__((target("avx2,fma"), flatten)) void warpWide(const PreparedShock& p, const float* xs, const float* ys,
-                                                  float* outX, float* outY, int n) {
+                                                           float* outX, float* outY, int n)
+{
     warpBatch<Float8, Int8>(p, xs, ys, outX, outY, n);
 }
 #else
-void warpWide(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n) {
+void warpWide(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n)
+{
     warpNarrow(p, xs, ys, outX, outY, n);
 }
 #endif
 
 // Every packet's lane reach keeps its arguments inside what the lane functions take: sines of at most
 // 64 and exponentials of at least -86.
-bool fastPathFits(const PreparedShock& p) {
+bool fastPathFits(const PreparedShock& p)
+{
     for (int j = 0; j < p.packets; ++j)
         if (!(p.laneReach[j] <= 1e3f && std::fabs(p.laneReach[j] * p.sineRate[j]) <= 64.0f &&
               p.laneReach[j] * p.laneReach[j] * p.inverseWidth2[j] <= 86.0f))
@@ -254,7 +271,8 @@ bool fastPathFits(const PreparedShock& p) {
 }  // namespace
 
 void shockWarpPoints(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n,
-                     ShockMath math) {
+                     ShockMath math)
+{
     if (n <= 0) return;
     if (!p.active) {
         if (outX != xs) std::memmove(outX, xs, static_cast<size_t>(n) * sizeof(float));

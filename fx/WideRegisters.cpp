@@ -4,7 +4,8 @@
 
 namespace kinova::fx {
 
-bool wideRegisters() {
+bool wideRegisters()
+{
 #if KINOVA_WIDE_REGISTERS
     static const bool wide = __builtin_cpu_supports("avx2");
     return wide;
@@ -13,7 +14,8 @@ bool wideRegisters() {
 #endif
 }
 
-bool wideWithFusedMultiplyAdd() {
+bool wideWithFusedMultiplyAdd()
+{
 #if KINOVA_WIDE_REGISTERS
     static const bool fused = wideRegisters() && __builtin_cpu_supports("fma");
     return fused;

@@ -151,7 +151,8 @@ struct EncodedPass {
 
 void checkSlot(unsigned index)
 {
-    if (index >= static_cast<unsigned>(kBindingSlots)) throw std::runtime_error("emulated GPU: binding index out of range");
+    if (index >= static_cast<unsigned>(kBindingSlots))
+        throw std::runtime_error("emulated GPU: binding index out of range");
 }
 
 class EmulatedCommandBuffer;
@@ -272,7 +273,8 @@ void EmulatedCommandBuffer::run(const EncodedPass& pass) const
         } else if (pass.buffers[i]) {
             EmulatedBuffer buffer;
             std::memcpy(&buffer, pass.buffers[i], sizeof buffer);
-            if (buffer.tag != kEmulatedBufferTag) throw std::runtime_error("emulated GPU: a bound buffer is not an emulated buffer");
+            if (buffer.tag != kEmulatedBufferTag)
+                throw std::runtime_error("emulated GPU: a bound buffer is not an emulated buffer");
             slots[i] = buffer.contents;
         }
         if ((kernel.usedSlots >> i & 1u) && !slots[i])

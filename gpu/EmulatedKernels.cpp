@@ -8,11 +8,14 @@
 #include <metal_stdlib>
 
 namespace kinova::gpu::kernels {
+// In the order the Metal source joins them: each block uses the ones before it.
+// clang-format off
 #include "gpu/kernels/Header.metal"
 #include "gpu/kernels/Shock.metal"
 #include "gpu/kernels/Main.metal"
 #include "gpu/kernels/Physical.metal"
 #include "gpu/kernels/Glow.metal"
+// clang-format on
 }  // namespace kinova::gpu::kernels
 
 namespace kinova::gpu {
@@ -21,10 +24,16 @@ namespace {
 using namespace kinova::gpu::kernels;
 
 template <typename T>
-T* slot(void* const* slots, int i) { return static_cast<T*>(slots[i]); }
+T* slot(void* const* slots, int i)
+{
+    return static_cast<T*>(slots[i]);
+}
 
 template <typename T>
-const T& value(void* const* slots, int i) { return *static_cast<const T*>(slots[i]); }
+const T& value(void* const* slots, int i)
+{
+    return *static_cast<const T*>(slots[i]);
+}
 
 constexpr unsigned bits(int a) { return 1u << a; }
 

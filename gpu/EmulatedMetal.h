@@ -55,8 +55,8 @@ struct EmulatedPass {
     char function[32];
     uint32_t threadgroups[3];
     uint32_t threadsPerThreadgroup[3];
-    const void* buffers[31];    // buffer objects set per index, null where none
-    uint32_t bytesLength[31];   // length of the bytes set per index, 0 where none
+    const void* buffers[31];   // buffer objects set per index, null where none
+    uint32_t bytesLength[31];  // length of the bytes set per index, 0 where none
     uint32_t reserved;
 };
 

@@ -20,10 +20,7 @@ std::string describe(NSError* error)
     return text ? std::string(text) : std::string("no description");
 }
 
-id<MTLBuffer> bufferOf(const void* handle)
-{
-    return (__bridge id<MTLBuffer>)const_cast<void*>(handle);
-}
+id<MTLBuffer> bufferOf(const void* handle) { return (__bridge id<MTLBuffer>)const_cast<void*>(handle); }
 
 // Relaxed math where the SDK and the system have math modes: fast arithmetic that still honours Inf
 // and NaN, which the kernels test for (Apple silicon's default without options). Elsewhere the older

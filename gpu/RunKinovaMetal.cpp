@@ -126,8 +126,7 @@ void renderFrame(CommandQueue& queue, int width, int height, const RenderSetting
     const bool glowOn = fx::glowOn(settings.glow);
     const bool physicalOn = fx::physicalOn(settings.physical);
     const fx::GlowUniforms glow = fx::glowUniforms(width, height, settings.glow);
-    const fx::PhysicalUniforms physical =
-        fx::physicalUniforms(width, height, settings.physical, settings.edgeMode);
+    const fx::PhysicalUniforms physical = fx::physicalUniforms(width, height, settings.physical, settings.edgeMode);
 
     static ScratchList<Scratch> glowList;
     static ScratchList<PhysicalScratch> physicalList;
@@ -215,8 +214,8 @@ void renderFrame(CommandQueue& queue, int width, int height, const RenderSetting
 }  // namespace
 }  // namespace kinova::gpu
 
-void RunKinovaMetal(void* commandQueue, int width, int height, const kinova::render::RenderSettings* settings, const float* input,
-                    float* output)
+void RunKinovaMetal(void* commandQueue, int width, int height, const kinova::render::RenderSettings* settings,
+                    const float* input, float* output)
 {
     // Reported success would leave the host an unwritten output.
     if (!commandQueue) throw std::invalid_argument("Movara Metal: the host gave no command queue");

@@ -10,16 +10,14 @@ namespace kinova::host {
 class ActionScope {
 public:
     ActionScope(std::atomic<int>* renderDepth, std::atomic<bool>& hasTime, std::atomic<double>& time, double t)
-        : renderDepth_(renderDepth),
-          hasTime_(hasTime),
-          time_(time),
-          savedHas_(hasTime.load()),
-          savedTime_(time.load()) {
+        : renderDepth_(renderDepth), hasTime_(hasTime), time_(time), savedHas_(hasTime.load()), savedTime_(time.load())
+    {
         if (renderDepth_) ++*renderDepth_;
         hasTime_ = true;
         time_ = t;
     }
-    ~ActionScope() {
+    ~ActionScope()
+    {
         if (renderDepth_) --*renderDepth_;
         hasTime_ = savedHas_;
         time_ = savedTime_;

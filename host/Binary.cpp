@@ -22,7 +22,8 @@ namespace {
 
 // The dlopen handles open in this process, to refuse a second host on the same binary.
 std::mutex openMutex;
-std::set<void*>& openHandles() {
+std::set<void*>& openHandles()
+{
     static auto* s = new std::set<void*>;
     return *s;
 }
@@ -35,7 +36,8 @@ const char* const architectureFolder = "Linux-x86-64";
 
 }  // namespace
 
-BundleLocation locateBundle(const std::string& path) {
+BundleLocation locateBundle(const std::string& path)
+{
     std::error_code ec;
     if (path.empty()) throw HostError("no plug-in bundle given");
     if (!fs::exists(path, ec)) throw HostError("plug-in bundle not found: " + path);
@@ -64,7 +66,8 @@ BundleLocation locateBundle(const std::string& path) {
                     expected.string());
 }
 
-Binary::Binary(const BundleLocation& location) : location_(location) {
+Binary::Binary(const BundleLocation& location) : location_(location)
+{
     if (const std::string cut = truncationReason(location.binary); !cut.empty()) throw HostError(cut);
     dlerror();
     // Local symbols: two plug-ins built on the same support code must not bind to each other.
@@ -94,13 +97,15 @@ Binary::Binary(const BundleLocation& location) : location_(location) {
 
 Binary::Binary(const std::string& name, OfxGetNumberOfPluginsFn getNumber, OfxGetPluginFn getPlugin,
                OfxSetHostFn setHost)
-    : location_{name, name}, getNumber_(getNumber), getPlugin_(getPlugin), setHost_(setHost) {
+    : location_{name, name}, getNumber_(getNumber), getPlugin_(getPlugin), setHost_(setHost)
+{
     if (!getNumber_ || !getPlugin_) throw HostError(name + " lacks the OFX entry points");
 }
 
 Binary::~Binary() { close(); }
 
-void Binary::close() {
+void Binary::close()
+{
     if (!handle_) return;
     {
         std::lock_guard lock(openMutex);
@@ -110,7 +115,8 @@ void Binary::close() {
     handle_ = nullptr;
 }
 
-void Binary::start(const OfxHost* host) {
+void Binary::start(const OfxHost* host)
+{
     if (setHost_) {
         const OfxStatus status = setHost_(host);
         if (status != kOfxStatOK && status != kOfxStatReplyDefault)

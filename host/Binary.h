@@ -24,8 +24,7 @@ public:
     explicit Binary(const BundleLocation& location);
     // The entry points of plug-in code linked into this program, for tests that reach into the
     // plug-in's own objects; `name` stands for the binary's path in messages.
-    Binary(const std::string& name, OfxGetNumberOfPluginsFn getNumber, OfxGetPluginFn getPlugin,
-           OfxSetHostFn setHost);
+    Binary(const std::string& name, OfxGetNumberOfPluginsFn getNumber, OfxGetPluginFn getPlugin, OfxSetHostFn setHost);
     ~Binary();
     Binary(const Binary&) = delete;
     Binary& operator=(const Binary&) = delete;

@@ -13,7 +13,8 @@
 
 namespace kinova::host {
 
-std::string truncationReason(const std::string& path) {
+std::string truncationReason(const std::string& path)
+{
 #if !defined(KINOVA_HOST_ELF)
     (void)path;
     return "";
@@ -43,8 +44,7 @@ std::string truncationReason(const std::string& path) {
     uint64_t needed = 0;
     for (const Elf64_Phdr& s : segments)
         if (s.p_type == PT_LOAD && s.p_offset + s.p_filesz > needed) needed = s.p_offset + s.p_filesz;
-    if (needed > size)
-        return cut + "but its load segments need " + std::to_string(needed) + " (an incomplete copy?)";
+    if (needed > size) return cut + "but its load segments need " + std::to_string(needed) + " (an incomplete copy?)";
     return "";
 #endif
 }

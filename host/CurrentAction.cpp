@@ -18,13 +18,13 @@ ActionOnThread::ActionOnThread(const char* action) : saved_(tAction) { tAction =
 
 ActionOnThread::~ActionOnThread() { tAction = saved_; }
 
-bool allowsParamWrites(const char* action) {
+bool allowsParamWrites(const char* action)
+{
     if (!action) return true;
-    for (const char* allowed :
-         {kOfxActionInstanceChanged, kOfxActionBeginInstanceChanged, kOfxActionEndInstanceChanged,
-          kOfxActionSyncPrivateData, kOfxInteractActionPenDown, kOfxInteractActionPenMotion, kOfxInteractActionPenUp,
-          kOfxInteractActionKeyDown, kOfxInteractActionKeyUp, kOfxInteractActionKeyRepeat,
-          kOfxInteractActionGainFocus, kOfxInteractActionLoseFocus})
+    for (const char* allowed : {kOfxActionInstanceChanged, kOfxActionBeginInstanceChanged, kOfxActionEndInstanceChanged,
+                                kOfxActionSyncPrivateData, kOfxInteractActionPenDown, kOfxInteractActionPenMotion,
+                                kOfxInteractActionPenUp, kOfxInteractActionKeyDown, kOfxInteractActionKeyUp,
+                                kOfxInteractActionKeyRepeat, kOfxInteractActionGainFocus, kOfxInteractActionLoseFocus})
         if (std::strcmp(action, allowed) == 0) return true;
     return false;
 }

@@ -12,14 +12,12 @@
 namespace kinova::host {
 
 namespace {
-std::string roleName(EffectRole role, const std::string& context) {
+std::string roleName(EffectRole role, const std::string& context)
+{
     switch (role) {
-        case EffectRole::Descriptor:
-            return "effect descriptor";
-        case EffectRole::ContextDescriptor:
-            return "effect descriptor in " + context;
-        case EffectRole::Instance:
-            return "effect instance in " + context;
+    case EffectRole::Descriptor: return "effect descriptor";
+    case EffectRole::ContextDescriptor: return "effect descriptor in " + context;
+    case EffectRole::Instance: return "effect instance in " + context;
     }
     return "effect";
 }
@@ -30,16 +28,19 @@ Effect::Effect(Plugin& plugin, EffectRole role, const std::string& context)
       role_(role),
       context_(context),
       props_(roleName(role, context), &plugin.host().diagnostics()),
-      params_(*this) {
+      params_(*this)
+{
     handles::add(this, HandleKind::Effect);
 }
 
-Effect::~Effect() {
+Effect::~Effect()
+{
     handles::remove(this, HandleKind::Effect);
     clips_.clear();
 }
 
-OfxImageEffectHandle Effect::handle() const {
+OfxImageEffectHandle Effect::handle() const
+{
     return reinterpret_cast<OfxImageEffectHandle>(const_cast<Effect*>(this));
 }
 
@@ -53,18 +54,21 @@ Diagnostics& Effect::diagnostics() const { return plugin_.host().diagnostics(); 
 
 Instance* Effect::asInstance() { return isInstance() ? static_cast<Instance*>(this) : nullptr; }
 
-Clip* Effect::clip(const std::string& name) const {
+Clip* Effect::clip(const std::string& name) const
+{
     for (const auto& c : clips_)
         if (c->name() == name) return c.get();
     return nullptr;
 }
 
-Clip& Effect::addClip(const std::string& name) {
+Clip& Effect::addClip(const std::string& name)
+{
     clips_.push_back(std::make_unique<Clip>(*this, name));
     return *clips_.back();
 }
 
-OfxStatus Effect::defineClip(const char* name, Clip** out) {
+OfxStatus Effect::defineClip(const char* name, Clip** out)
+{
     if (!name || !*name) return kOfxStatErrValue;
     if (role_ != EffectRole::ContextDescriptor) {
         diagnostics().note(std::string("clipDefine('") + name + "') outside describe in context");

@@ -10,7 +10,8 @@ constexpr unsigned kBands = 64;
 
 }  // namespace
 
-EmulatedGpu& emulatedGpu() {
+EmulatedGpu& emulatedGpu()
+{
     static EmulatedGpu* const gpu = [] {
         static EmulatedGpu g{};
         g.device = gpu::emulatedDevice(1, suites::multiThread()->multiThread, kBands);

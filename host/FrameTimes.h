@@ -12,7 +12,8 @@ constexpr double timeTolerance = 1e-9;
 
 inline bool sameTime(double a, double b) { return std::fabs(a - b) <= timeTolerance; }
 
-inline bool covers(const std::vector<OfxRangeD>& ranges, double time) {
+inline bool covers(const std::vector<OfxRangeD>& ranges, double time)
+{
     for (const auto& r : ranges)
         if (time >= r.min - timeTolerance && time <= r.max + timeTolerance) return true;
     return false;

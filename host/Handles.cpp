@@ -13,7 +13,8 @@ struct Registry {
     std::unordered_map<const void*, std::uint32_t> kinds;
 };
 
-Registry& registry() {
+Registry& registry()
+{
     // Never destroyed: plug-ins may call suites from their own static destructors at unload.
     static Registry* r = new Registry;
     return *r;
@@ -21,14 +22,16 @@ Registry& registry() {
 
 }  // namespace
 
-void add(const void* object, HandleKind kind) {
+void add(const void* object, HandleKind kind)
+{
     if (!object) return;
     Registry& r = registry();
     std::unique_lock lock(r.mutex);
     r.kinds[object] |= static_cast<std::uint32_t>(kind);
 }
 
-void remove(const void* object, HandleKind kind) {
+void remove(const void* object, HandleKind kind)
+{
     if (!object) return;
     Registry& r = registry();
     std::unique_lock lock(r.mutex);
@@ -38,7 +41,8 @@ void remove(const void* object, HandleKind kind) {
     if (it->second == 0) r.kinds.erase(it);
 }
 
-bool valid(const void* object, HandleKind kind) {
+bool valid(const void* object, HandleKind kind)
+{
     if (!object) return false;
     Registry& r = registry();
     std::shared_lock lock(r.mutex);

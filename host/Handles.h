@@ -26,7 +26,8 @@ bool valid(const void* object, HandleKind kind);
 
 // The object behind a handle of the given kind, or nullptr when the handle is not live.
 template <class T>
-T* get(const void* handle, HandleKind kind) {
+T* get(const void* handle, HandleKind kind)
+{
     return valid(handle, kind) ? static_cast<T*>(const_cast<void*>(handle)) : nullptr;
 }
 

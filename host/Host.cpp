@@ -14,12 +14,14 @@ namespace kinova::host {
 namespace {
 
 std::mutex hostsMutex;
-std::vector<Host*>& liveHosts() {
+std::vector<Host*>& liveHosts()
+{
     static auto* v = new std::vector<Host*>;
     return *v;
 }
 
-const void* fetchSuite(OfxPropertySetHandle hostHandle, const char* name, int version) {
+const void* fetchSuite(OfxPropertySetHandle hostHandle, const char* name, int version)
+{
     Host* host = Host::fromDescription(hostHandle);
     if (!host) host = Host::current();
     const void* suite = name ? suites::find(name, version) : nullptr;
@@ -44,7 +46,8 @@ constexpr std::size_t maximumLog = 100000;
 
 }  // namespace
 
-Host::Host(HostOptions options) : options_(std::move(options)), description_("host description", &diagnostics_) {
+Host::Host(HostOptions options) : options_(std::move(options)), description_("host description", &diagnostics_)
+{
     declareHostDescription(description_, options_);
     ofxHost_.host = description_.handle();
     ofxHost_.fetchSuite = fetchSuite;
@@ -53,7 +56,8 @@ Host::Host(HostOptions options) : options_(std::move(options)), description_("ho
     liveHosts().push_back(this);
 }
 
-Host::~Host() {
+Host::~Host()
+{
     // Plug-ins first (their instances and unload actions), binaries last.
     while (!plugins_.empty()) plugins_.pop_back();
     binaries_.clear();
@@ -62,19 +66,22 @@ Host::~Host() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-Host* Host::fromDescription(OfxPropertySetHandle handle) {
+Host* Host::fromDescription(OfxPropertySetHandle handle)
+{
     std::lock_guard lock(hostsMutex);
     for (Host* h : liveHosts())
         if (h->description_.handle() == handle) return h;
     return nullptr;
 }
 
-Host* Host::current() {
+Host* Host::current()
+{
     std::lock_guard lock(hostsMutex);
     return liveHosts().empty() ? nullptr : liveHosts().back();
 }
 
-Binary& Host::openBinary(const std::string& path) {
+Binary& Host::openBinary(const std::string& path)
+{
     const BundleLocation location = locateBundle(path);
     for (const auto& b : binaries_)
         if (b->location().binary == location.binary) return *b;
@@ -85,14 +92,16 @@ Binary& Host::openBinary(const std::string& path) {
 }
 
 Plugin& Host::loadLinked(const std::string& name, OfxGetNumberOfPluginsFn getNumber, OfxGetPluginFn getPlugin,
-                         OfxSetHostFn setHost, int index) {
+                         OfxSetHostFn setHost, int index)
+{
     auto binary = std::make_unique<Binary>(name, getNumber, getPlugin, setHost);
     binary->start(&ofxHost_);
     binaries_.push_back(std::move(binary));
     return adopt(*binaries_.back(), index);
 }
 
-Plugin& Host::adopt(Binary& binary, int index) {
+Plugin& Host::adopt(Binary& binary, int index)
+{
     for (const auto& p : plugins_)
         if (p->binaryPath() == binary.location().binary && p->index() == index) return *p;
     OfxPlugin* ofx = binary.plugin(index);
@@ -110,7 +119,8 @@ Plugin& Host::adopt(Binary& binary, int index) {
     return plugin;
 }
 
-Plugin& Host::load(const std::string& path, const std::string& pluginId) {
+Plugin& Host::load(const std::string& path, const std::string& pluginId)
+{
     Binary& binary = openBinary(path);
     // "ID@MAJOR" names a major version; otherwise the highest version of the identifier, as a
     // host opening a project takes the largest minor version of the major it saved.
@@ -119,7 +129,8 @@ Plugin& Host::load(const std::string& path, const std::string& pluginId) {
     if (const auto at = pluginId.rfind('@'); at != std::string::npos) {
         const std::string digits = pluginId.substr(at + 1);
         if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-            throw HostError("bad plug-in '" + pluginId + "': expected IDENTIFIER or IDENTIFIER@MAJOR", kOfxStatErrValue);
+            throw HostError("bad plug-in '" + pluginId + "': expected IDENTIFIER or IDENTIFIER@MAJOR",
+                            kOfxStatErrValue);
         wanted = pluginId.substr(0, at);
         major = std::stol(digits);
     }
@@ -154,7 +165,8 @@ Plugin& Host::load(const std::string& path, const std::string& pluginId) {
     return adopt(binary, 0);
 }
 
-std::vector<Plugin*> Host::loadAll(const std::string& path, std::vector<std::string>* failures) {
+std::vector<Plugin*> Host::loadAll(const std::string& path, std::vector<std::string>* failures)
+{
     Binary& binary = openBinary(path);
     std::vector<Plugin*> out;
     for (int i = 0; i < binary.pluginCount(); ++i) {
@@ -175,48 +187,57 @@ std::vector<Plugin*> Host::loadAll(const std::string& path, std::vector<std::str
     return out;
 }
 
-void Host::setProject(const Project& project) {
+void Host::setProject(const Project& project)
+{
     project_ = project;
     for (const auto& p : plugins_)
         for (const auto& i : p->instances()) i->updateProject();
 }
 
-double Host::time() const {
+double Host::time() const
+{
     std::lock_guard lock(logMutex_);
     return time_;
 }
 
-void Host::setTime(double time) {
+void Host::setTime(double time)
+{
     std::lock_guard lock(logMutex_);
     time_ = time;
 }
 
-OfxRangeD Host::timeBounds() const {
+OfxRangeD Host::timeBounds() const
+{
     std::lock_guard lock(logMutex_);
     return timeBounds_;
 }
 
-void Host::setTimeBounds(double first, double last) {
+void Host::setTimeBounds(double first, double last)
+{
     std::lock_guard lock(logMutex_);
     timeBounds_ = {first, last};
 }
 
-std::vector<MessageRecord> Host::messages() const {
+std::vector<MessageRecord> Host::messages() const
+{
     std::lock_guard lock(logMutex_);
     return messages_;
 }
 
-std::vector<SuiteRequest> Host::suiteRequests() const {
+std::vector<SuiteRequest> Host::suiteRequests() const
+{
     std::lock_guard lock(logMutex_);
     return suiteRequests_;
 }
 
-std::vector<ProgressRecord> Host::progress() const {
+std::vector<ProgressRecord> Host::progress() const
+{
     std::lock_guard lock(logMutex_);
     return progress_;
 }
 
-void Host::clearLogs() {
+void Host::clearLogs()
+{
     std::lock_guard lock(logMutex_);
     messages_.clear();
     suiteRequests_.clear();
@@ -224,17 +245,20 @@ void Host::clearLogs() {
     diagnostics_.clear();
 }
 
-void Host::recordMessage(MessageRecord message) {
+void Host::recordMessage(MessageRecord message)
+{
     std::lock_guard lock(logMutex_);
     if (messages_.size() < maximumLog) messages_.push_back(std::move(message));
 }
 
-void Host::recordSuiteRequest(SuiteRequest request) {
+void Host::recordSuiteRequest(SuiteRequest request)
+{
     std::lock_guard lock(logMutex_);
     if (suiteRequests_.size() < maximumLog) suiteRequests_.push_back(std::move(request));
 }
 
-void Host::recordProgress(ProgressRecord record) {
+void Host::recordProgress(ProgressRecord record)
+{
     std::lock_guard lock(logMutex_);
     if (progress_.size() < maximumLog) progress_.push_back(std::move(record));
 }

@@ -12,7 +12,9 @@ namespace kinova::host {
 class HostError : public std::runtime_error {
 public:
     explicit HostError(const std::string& message, OfxStatus status = kOfxStatFailed)
-        : std::runtime_error(message), status_(status) {}
+        : std::runtime_error(message), status_(status)
+    {
+    }
     OfxStatus status() const { return status_; }
 
 private:

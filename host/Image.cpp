@@ -12,14 +12,16 @@ struct Registry {
     std::unordered_map<const void*, std::unique_ptr<Image>> live;
 };
 
-Registry& registry() {
+Registry& registry()
+{
     static Registry* r = new Registry;  // outlives plug-ins that release images at exit
     return *r;
 }
 
 }  // namespace
 
-OfxPropertySetHandle add(std::unique_ptr<Image> image) {
+OfxPropertySetHandle add(std::unique_ptr<Image> image)
+{
     OfxPropertySetHandle handle = image->props->handle();
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -27,7 +29,8 @@ OfxPropertySetHandle add(std::unique_ptr<Image> image) {
     return handle;
 }
 
-bool release(OfxPropertySetHandle handle) {
+bool release(OfxPropertySetHandle handle)
+{
     std::unique_ptr<Image> doomed;
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -38,7 +41,8 @@ bool release(OfxPropertySetHandle handle) {
     return true;
 }
 
-std::size_t releaseAllOf(const Effect* owner) {
+std::size_t releaseAllOf(const Effect* owner)
+{
     std::vector<std::unique_ptr<Image>> doomed;
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -53,7 +57,8 @@ std::size_t releaseAllOf(const Effect* owner) {
     return doomed.size();
 }
 
-std::size_t countOf(const Effect* owner) {
+std::size_t countOf(const Effect* owner)
+{
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     std::size_t n = 0;

@@ -6,7 +6,8 @@
 
 namespace kinova::host {
 
-ImageBuffer ImageBuffer::unfilled(OfxRectI rect) {
+ImageBuffer ImageBuffer::unfilled(OfxRectI rect)
+{
     if (rect.x2 < rect.x1 || rect.y2 < rect.y1) throw HostError("image bounds are reversed", kOfxStatErrValue);
     ImageBuffer image;
     image.bounds = rect;
@@ -14,7 +15,8 @@ ImageBuffer ImageBuffer::unfilled(OfxRectI rect) {
     return image;
 }
 
-ImageBuffer::ImageBuffer(OfxRectI rect, float r, float g, float b, float a) : bounds(rect) {
+ImageBuffer::ImageBuffer(OfxRectI rect, float r, float g, float b, float a) : bounds(rect)
+{
     if (rect.x2 < rect.x1 || rect.y2 < rect.y1) throw HostError("image bounds are reversed", kOfxStatErrValue);
     const long n = static_cast<long>(width()) * height();
     pixels.resize(4 * n);

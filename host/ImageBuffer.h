@@ -20,13 +20,17 @@ struct UninitialisedAllocator : std::allocator<T> {
     };
     UninitialisedAllocator() = default;
     template <class U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
     template <class U>
-    void construct(U* p) noexcept {
+    void construct(U* p) noexcept
+    {
         ::new (static_cast<void*>(p)) U;
     }
     template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
+    void construct(U* p, Args&&... args)
+    {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
@@ -47,10 +51,12 @@ struct ImageBuffer {
     bool empty() const { return width() <= 0 || height() <= 0; }
     bool contains(int x, int y) const { return x >= bounds.x1 && x < bounds.x2 && y >= bounds.y1 && y < bounds.y2; }
     // The pixel at absolute coordinates (x, y); it must lie inside the bounds.
-    float* at(int x, int y) {
+    float* at(int x, int y)
+    {
         return pixels.data() + 4 * ((static_cast<long>(y) - bounds.y1) * width() + (x - bounds.x1));
     }
-    const float* at(int x, int y) const {
+    const float* at(int x, int y) const
+    {
         return pixels.data() + 4 * ((static_cast<long>(y) - bounds.y1) * width() + (x - bounds.x1));
     }
 };

@@ -20,7 +20,8 @@
 namespace kinova::host {
 
 Instance::Instance(Plugin& plugin, const Effect& descriptor)
-    : Effect(plugin, EffectRole::Instance, descriptor.context()), interfaceThread_(std::this_thread::get_id()) {
+    : Effect(plugin, EffectRole::Instance, descriptor.context()), interfaceThread_(std::this_thread::get_id())
+{
     props().copyFrom(descriptor.props());
     props().setRole("effect instance of '" + plugin.identifier() + "' in " + descriptor.context());
     declareEffectInstance(props(), descriptor.context());
@@ -43,17 +44,20 @@ Instance::Instance(Plugin& plugin, const Effect& descriptor)
     updateProject();
 }
 
-Instance::~Instance() {
+Instance::~Instance()
+{
     overlay_.reset();
     images::releaseAllOf(this);
 }
 
-void Instance::markDestroying() {
+void Instance::markDestroying()
+{
     overlay_.reset();  // the interact goes before the effect it draws for
     state_ = State::Destroying;
 }
 
-void Instance::updateProject() {
+void Instance::updateProject()
+{
     const Project& p = host().project();
     props().setDoubles(kOfxImageEffectPropProjectSize, {p.width, p.height});
     props().setDoubles(kOfxImageEffectPropProjectOffset, {p.offsetX, p.offsetY});
@@ -74,66 +78,78 @@ void Instance::updateProject() {
     }
 }
 
-OfxRectI Instance::projectBounds() const {
+OfxRectI Instance::projectBounds() const
+{
     // The project's size and offset are canonical; its pixels are narrower by the pixel aspect,
     // and fewer by the render scale.
     const Project& p = host().project();
     const double sx = renderScale() / pixelAspect(), sy = renderScale();
     const int x1 = static_cast<int>(std::floor(p.offsetX * sx)), y1 = static_cast<int>(std::floor(p.offsetY * sy));
-    return {x1, y1, x1 + static_cast<int>(std::lround(p.width * sx)), y1 + static_cast<int>(std::lround(p.height * sy))};
+    return {x1, y1, x1 + static_cast<int>(std::lround(p.width * sx)),
+            y1 + static_cast<int>(std::lround(p.height * sy))};
 }
 
-OfxRectI Instance::pixelsOf(const OfxRectD& r) const {
+OfxRectI Instance::pixelsOf(const OfxRectD& r) const
+{
     const double sx = renderScale() / pixelAspect(), sy = renderScale();
     return enclosingPixels({r.x1 * sx, r.y1 * sy, r.x2 * sx, r.y2 * sy});
 }
 
-OfxRectD Instance::canonicalOf(const OfxRectI& r) const {
+OfxRectD Instance::canonicalOf(const OfxRectI& r) const
+{
     const double sx = pixelAspect() / renderScale(), sy = 1 / renderScale();
     return {r.x1 * sx, r.y1 * sy, r.x2 * sx, r.y2 * sy};
 }
 
 double Instance::renderScale() const { return host().options().renderScale; }
 
-double Instance::pixelAspect() const {
+double Instance::pixelAspect() const
+{
     const double par = host().project().pixelAspectRatio;
     return par > 0 ? par : 1;
 }
 
-OfxStatus Instance::call(const char* action, PropertySet* in, PropertySet* out) {
+OfxStatus Instance::call(const char* action, PropertySet* in, PropertySet* out)
+{
     return plugin().call(action, handle(), in, out, "instance");
 }
 
 // ---- clips -------------------------------------------------------------------------------
 
-Clip& Instance::clipNamed(const std::string& name) const {
+Clip& Instance::clipNamed(const std::string& name) const
+{
     Clip* c = clip(name);
     if (!c)
         throw HostError("unknown clip '" + name + "' of plug-in '" + plugin().identifier() + "'", kOfxStatErrUnknown);
     return *c;
 }
 
-void Instance::setSource(const std::string& clipName, ImageBuffer picture) {
+void Instance::setSource(const std::string& clipName, ImageBuffer picture)
+{
     if (picture.pixels.size() != 4u * picture.width() * picture.height())
         throw HostError("source picture for clip '" + clipName + "' holds the wrong number of floats",
                         kOfxStatErrValue);
     auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
-    setSourceProvider(clipName, [shared](double) { return shared; }, true);
+    setSourceProvider(
+        clipName, [shared](double) { return shared; }, true);
 }
 
-void Instance::setSourceProvider(const std::string& clipName, Clip::Provider provider, bool still) {
+void Instance::setSourceProvider(const std::string& clipName, Clip::Provider provider, bool still)
+{
     Clip& c = clipNamed(clipName);
     if (c.isOutput()) throw HostError("the Output clip takes no source pictures", kOfxStatErrValue);
     c.setProvider(std::move(provider), still);
     inputsChanged();
 }
 
-void Instance::inputsChanged() {
+void Instance::inputsChanged()
+{
     ++clipGeneration_;
     preferencesDirty_ = true;
 }
 
-void Instance::setWorkingDepth(const std::string& depth) {
+void Instance::setWorkingDepth(const std::string& depth)
+{
     if (!depth.empty() && !componentBytes(depth))
         throw HostError("the host renders no pixel depth " + depth, kOfxStatErrValue);
     workingDepth_ = depth;
@@ -143,7 +159,8 @@ void Instance::setWorkingDepth(const std::string& depth) {
     inputsChanged();
 }
 
-void Instance::setClipFormat(const std::string& clipName, const std::string& depth, const std::string& components) {
+void Instance::setClipFormat(const std::string& clipName, const std::string& depth, const std::string& components)
+{
     Clip& c = clipNamed(clipName);
     if (!componentBytes(depth)) throw HostError("the host renders no pixel depth " + depth, kOfxStatErrValue);
     if (!componentCount(components)) throw HostError("the host renders no components " + components, kOfxStatErrValue);
@@ -155,20 +172,23 @@ void Instance::setClipFormat(const std::string& clipName, const std::string& dep
     ++clipGeneration_;
 }
 
-void Instance::setClipFrameRange(const std::string& clipName, double first, double last) {
+void Instance::setClipFrameRange(const std::string& clipName, double first, double last)
+{
     Clip& c = clipNamed(clipName);
     c.props().setDoubles(kOfxImageEffectPropFrameRange, {first, last});
     c.props().setDoubles(kOfxImageEffectPropUnmappedFrameRange, {first, last});
     c.frameRangeFixed = true;
 }
 
-void Instance::setRowPadding(const std::string& clipName, int bytes) {
+void Instance::setRowPadding(const std::string& clipName, int bytes)
+{
     if (bytes < 0) throw HostError("row padding cannot be negative", kOfxStatErrValue);
     clipNamed(clipName).rowPadding = bytes;
     ++clipGeneration_;
 }
 
-OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* out) {
+OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* out)
+{
     const std::string what = "clipGetImage('" + clip.name() + "', " + ParamValue(time).toString() + ")";
     if (!clip.connected()) {
         diagnostics().note(what + ": the clip is not connected");
@@ -257,22 +277,26 @@ OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* ou
     return kOfxStatOK;
 }
 
-void Instance::setAbortCallback(std::function<bool()> callback) {
+void Instance::setAbortCallback(std::function<bool()> callback)
+{
     std::lock_guard lock(abortMutex_);
     abortCallback_ = std::move(callback);
 }
 
-bool Instance::abortRequested() {
+bool Instance::abortRequested()
+{
     std::lock_guard lock(abortMutex_);
     return abortCallback_ && abortCallback_();
 }
 
-Overlay& Instance::overlay() {
+Overlay& Instance::overlay()
+{
     if (!overlay_) overlay_ = std::make_unique<Overlay>(*this);
     return *overlay_;
 }
 
-bool Instance::hasOverlay() const {
+bool Instance::hasOverlay() const
+{
     return props().getPointer(kOfxImageEffectPluginPropOverlayInteractV2) ||
            props().getPointer(kOfxImageEffectPluginPropOverlayInteractV1);
 }

@@ -250,7 +250,7 @@ private:
     std::vector<std::size_t> openBlocks_;
     std::string persistentMessage_;
     std::mutex renderMutex_;
-    std::shared_ptr<PixelData> output_;  // the output of the render under way
+    std::shared_ptr<PixelData> output_;       // the output of the render under way
     const RenderRequest* request_ = nullptr;  // the request of the render under way
     // The last render's output pixels, painted over by the next render of the same format: a
     // frame's worth of fresh memory costs more than the render of a simple effect.

@@ -16,7 +16,8 @@ namespace kinova::host {
 namespace {
 
 // "byte" for kOfxBitDepthByte, "RGBA" for kOfxImageComponentRGBA: the words a person reads.
-std::string shortName(const std::string& name) {
+std::string shortName(const std::string& name)
+{
     const std::string depth = "OfxBitDepth", components = "OfxImageComponent";
     if (name.rfind(depth, 0) == 0 && name.size() > depth.size()) {
         std::string s = name.substr(depth.size());
@@ -27,14 +28,16 @@ std::string shortName(const std::string& name) {
     return name;
 }
 
-std::string shortList(const std::vector<std::string>& list) {
+std::string shortList(const std::vector<std::string>& list)
+{
     std::string out;
     for (const auto& v : list) out += (out.empty() ? "" : ", ") + shortName(v);
     return out.empty() ? "none" : out;
 }
 
 // Why the host cannot give a clip the format the plug-in's preferences ask, or "".
-std::string formatRefusal(const Clip& clip, const ClipPreference& p, const std::vector<std::string>& depths) {
+std::string formatRefusal(const Clip& clip, const ClipPreference& p, const std::vector<std::string>& depths)
+{
     const std::string who = "clip '" + clip.name() + "'";
     if (!componentCount(p.components) || !componentBytes(p.depth))
         return "clip preferences ask " + p.depth + " " + p.components + " for " + who +
@@ -49,7 +52,8 @@ std::string formatRefusal(const Clip& clip, const ClipPreference& p, const std::
     return "";
 }
 
-void addSequenceArguments(PropertySet& in, double first, double last, double step, bool interactive, double scale) {
+void addSequenceArguments(PropertySet& in, double first, double last, double step, bool interactive, double scale)
+{
     in.addDouble(kOfxImageEffectPropFrameRange, 2, {first, last});
     in.addDouble(kOfxImageEffectPropFrameStep, 1, {step});
     in.addInt(kOfxPropIsInteractive, 1, {interactive ? 1 : 0});
@@ -71,7 +75,8 @@ void addSequenceArguments(PropertySet& in, double first, double last, double ste
 
 }  // namespace
 
-IdentityAnswer Instance::isIdentity(double time, std::optional<OfxRectI> window) {
+IdentityAnswer Instance::isIdentity(double time, std::optional<OfxRectI> window)
+{
     const OfxRectI w = window.value_or(projectBounds());
     PropertySet in("is identity arguments", &diagnostics());
     in.addDouble(kOfxPropTime, 1, {time});
@@ -94,7 +99,8 @@ IdentityAnswer Instance::isIdentity(double time, std::optional<OfxRectI> window)
     return a;
 }
 
-FramesNeededAnswer Instance::framesNeeded(double time) {
+FramesNeededAnswer Instance::framesNeeded(double time)
+{
     FramesNeededAnswer a;
     PropertySet out("frames needed results", &diagnostics());
     for (const auto& c : clips()) {
@@ -122,7 +128,8 @@ FramesNeededAnswer Instance::framesNeeded(double time) {
     return a;
 }
 
-RegionAnswer Instance::regionOfDefinition(double time) {
+RegionAnswer Instance::regionOfDefinition(double time)
+{
     PropertySet in("region of definition arguments", &diagnostics());
     in.addDouble(kOfxPropTime, 1, {time});
     in.addDouble(kOfxImageEffectPropRenderScale, 2, {renderScale(), renderScale()});
@@ -143,7 +150,8 @@ RegionAnswer Instance::regionOfDefinition(double time) {
     return a;
 }
 
-RegionsOfInterestAnswer Instance::regionsOfInterest(double time, OfxRectD window) {
+RegionsOfInterestAnswer Instance::regionsOfInterest(double time, OfxRectD window)
+{
     PropertySet in("regions of interest arguments", &diagnostics());
     in.addDouble(kOfxPropTime, 1, {time});
     in.addDouble(kOfxImageEffectPropRenderScale, 2, {renderScale(), renderScale()});
@@ -168,7 +176,8 @@ RegionsOfInterestAnswer Instance::regionsOfInterest(double time, OfxRectD window
     return a;
 }
 
-TimeDomainAnswer Instance::timeDomain() {
+TimeDomainAnswer Instance::timeDomain()
+{
     TimeDomainAnswer a;
     bool any = false;
     for (const auto& c : clips()) {
@@ -190,7 +199,8 @@ TimeDomainAnswer Instance::timeDomain() {
     return a;
 }
 
-ClipPreferencesAnswer Instance::clipPreferences() {
+ClipPreferencesAnswer Instance::clipPreferences()
+{
     // The host proposes its working depth for every clip (the deepest the plug-in supports when
     // it has none), the footage's components where the clip takes them, and lets the plug-in
     // change what it needs.
@@ -201,8 +211,9 @@ ClipPreferencesAnswer Instance::clipPreferences() {
         if (!c->formatFixed) {
             const std::string footage = c->props().getString(kOfxImageClipPropUnmappedComponents);
             const auto supported = c->props().getStrings(kOfxImageEffectPropSupportedComponents);
-            comps = !c->isOutput() && (supported.empty() || listed(supported, footage)) ? footage
-                                                                                      : preferredComponents(c->props());
+            comps = !c->isOutput() && (supported.empty() || listed(supported, footage))
+                        ? footage
+                        : preferredComponents(c->props());
         }
         out.addString(("OfxImageClipPropComponents_" + c->name()).c_str(), 1, {comps});
         out.addString(("OfxImageClipPropDepth_" + c->name()).c_str(), 1, {c->formatFixed ? c->depth() : depth});
@@ -240,9 +251,9 @@ ClipPreferencesAnswer Instance::clipPreferences() {
     if (a.refusal.empty() && !mixedDepths)
         for (const auto& [name, p] : a.clips)
             if (p.depth != a.clips.begin()->second.depth) {
-                a.refusal = "clip '" + a.clips.begin()->first + "' would get " + shortName(a.clips.begin()->second.depth) +
-                            " images and clip '" + name + "' " + shortName(p.depth) +
-                            " images, but the plug-in does not support multiple clip depths";
+                a.refusal = "clip '" + a.clips.begin()->first + "' would get " +
+                            shortName(a.clips.begin()->second.depth) + " images and clip '" + name + "' " +
+                            shortName(p.depth) + " images, but the plug-in does not support multiple clip depths";
                 break;
             }
     if (a.refusal.empty() && a.premultiplication != kOfxImageOpaque && a.premultiplication != kOfxImagePreMultiplied &&
@@ -274,12 +285,14 @@ ClipPreferencesAnswer Instance::clipPreferences() {
     return a;
 }
 
-ClipPreferencesAnswer Instance::negotiated() const {
+ClipPreferencesAnswer Instance::negotiated() const
+{
     std::lock_guard lock(negotiatedMutex_);
     return negotiated_;
 }
 
-OfxStatus Instance::beginSequenceRender(double first, double last, double step, bool interactive) {
+OfxStatus Instance::beginSequenceRender(double first, double last, double step, bool interactive)
+{
     PropertySet in("begin sequence render arguments", &diagnostics());
     addSequenceArguments(in, first, last, step, interactive, renderScale());
     ++renderDepth_;
@@ -288,7 +301,8 @@ OfxStatus Instance::beginSequenceRender(double first, double last, double step, 
     return s;
 }
 
-OfxStatus Instance::endSequenceRender(double first, double last, double step, bool interactive) {
+OfxStatus Instance::endSequenceRender(double first, double last, double step, bool interactive)
+{
     PropertySet in("end sequence render arguments", &diagnostics());
     addSequenceArguments(in, first, last, step, interactive, renderScale());
     ++renderDepth_;

@@ -18,7 +18,8 @@ constexpr std::size_t maximumLog = 100000;
 
 // ---- parameters as a user of the host -------------------------------------------------------
 
-Param& Instance::param(const std::string& name) const {
+Param& Instance::param(const std::string& name) const
+{
     Param* p = params().find(name);
     if (!p)
         throw HostError("unknown parameter '" + name + "' of plug-in '" + plugin().identifier() + "'",
@@ -36,7 +37,8 @@ int Instance::numKeys(const std::string& name) const { return param(name).numKey
 
 std::vector<double> Instance::keyTimes(const std::string& name) const { return param(name).keyTimes(); }
 
-OfxStatus Instance::setValue(const std::string& name, const ParamValue& value) {
+OfxStatus Instance::setValue(const std::string& name, const ParamValue& value)
+{
     Param& p = param(name);
     const double now = host().time();
     if (p.numKeys() > 0)
@@ -46,7 +48,8 @@ OfxStatus Instance::setValue(const std::string& name, const ParamValue& value) {
     return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, now);
 }
 
-OfxStatus Instance::setKey(const std::string& name, double time, const ParamValue& value) {
+OfxStatus Instance::setKey(const std::string& name, double time, const ParamValue& value)
+{
     Param& p = param(name);
     if (!p.animates())
         throw HostError("parameter '" + name + "' does not animate, so it takes no keys", kOfxStatErrUnsupported);
@@ -54,25 +57,29 @@ OfxStatus Instance::setKey(const std::string& name, double time, const ParamValu
     return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, time);
 }
 
-OfxStatus Instance::deleteKey(const std::string& name, double time) {
+OfxStatus Instance::deleteKey(const std::string& name, double time)
+{
     Param& p = param(name);
     if (!p.deleteKey(time))
         throw HostError("parameter '" + name + "' has no key at " + ParamValue(time).toString(), kOfxStatErrBadIndex);
     return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, time);
 }
 
-OfxStatus Instance::press(const std::string& name) {
+OfxStatus Instance::press(const std::string& name)
+{
     Param& p = param(name);
     if (p.kind() != ValueKind::None) throw HostError("parameter '" + name + "' is not a push button", kOfxStatErrValue);
     return raiseChange(kOfxTypeParameter, name, kOfxChangeUserEdited, host().time());
 }
 
-OfxStatus Instance::clipChanged(const std::string& name) {
+OfxStatus Instance::clipChanged(const std::string& name)
+{
     clipNamed(name);
     return raiseChange(kOfxTypeClip, name, kOfxChangeUserEdited, host().time());
 }
 
-OfxStatus Instance::raiseChange(const std::string& type, const std::string& name, const char* reason, double time) {
+OfxStatus Instance::raiseChange(const std::string& type, const std::string& name, const char* reason, double time)
+{
     std::size_t index = maximumLog;
     {
         std::lock_guard lock(logMutex_);
@@ -112,7 +119,8 @@ OfxStatus Instance::raiseChange(const std::string& type, const std::string& name
     return status == kOfxStatReplyDefault ? kOfxStatOK : status;
 }
 
-OfxStatus Instance::admitPluginEdit(const Param& param, const char* call) {
+OfxStatus Instance::admitPluginEdit(const Param& param, const char* call)
+{
     // Real hosts lock a parameter while a render or an interface action reads it; a write there
     // is refused rather than waited for. The host's own writes (a project's values) never come
     // through here.
@@ -130,7 +138,8 @@ OfxStatus Instance::admitPluginEdit(const Param& param, const char* call) {
     return kOfxStatOK;
 }
 
-void Instance::pluginEdited(const Param& param, double time) {
+void Instance::pluginEdited(const Param& param, double time)
+{
     // Changes made while the instance is being created or destroyed, inside render actions or
     // on worker threads raise no instance-changed action.
     if (state_ != State::Live || inRender() || std::this_thread::get_id() != interfaceThread_) {
@@ -140,7 +149,8 @@ void Instance::pluginEdited(const Param& param, double time) {
     raiseChange(kOfxTypeParameter, param.name(), kOfxChangePluginEdited, time);
 }
 
-OfxStatus Instance::beginEditBlock(const char* name) {
+OfxStatus Instance::beginEditBlock(const char* name)
+{
     std::lock_guard lock(logMutex_);
     EditBlockRecord r;
     r.name = name ? name : "";
@@ -152,7 +162,8 @@ OfxStatus Instance::beginEditBlock(const char* name) {
     return kOfxStatOK;
 }
 
-OfxStatus Instance::endEditBlock() {
+OfxStatus Instance::endEditBlock()
+{
     std::lock_guard lock(logMutex_);
     if (openBlocks_.empty()) {
         diagnostics().note("paramEditEnd without an open edit block");
@@ -165,22 +176,26 @@ OfxStatus Instance::endEditBlock() {
     return kOfxStatOK;
 }
 
-std::vector<ChangeRecord> Instance::changes() const {
+std::vector<ChangeRecord> Instance::changes() const
+{
     std::lock_guard lock(logMutex_);
     return changes_;
 }
 
-std::vector<EditBlockRecord> Instance::editBlocks() const {
+std::vector<EditBlockRecord> Instance::editBlocks() const
+{
     std::lock_guard lock(logMutex_);
     return editBlocks_;
 }
 
-int Instance::openEditBlocks() const {
+int Instance::openEditBlocks() const
+{
     std::lock_guard lock(logMutex_);
     return static_cast<int>(openBlocks_.size());
 }
 
-void Instance::clearLogs() {
+void Instance::clearLogs()
+{
     std::lock_guard lock(logMutex_);
     changes_.clear();
     // Open blocks stay open; their records move to the front.
@@ -195,12 +210,14 @@ void Instance::clearLogs() {
     for (const auto& c : clips()) c->clearFetches();
 }
 
-std::string Instance::persistentMessage() const {
+std::string Instance::persistentMessage() const
+{
     std::lock_guard lock(logMutex_);
     return persistentMessage_;
 }
 
-void Instance::setPersistentMessage(std::string text) {
+void Instance::setPersistentMessage(std::string text)
+{
     std::lock_guard lock(logMutex_);
     persistentMessage_ = std::move(text);
 }

@@ -18,7 +18,8 @@
 
 namespace kinova::host {
 
-OfxRectD Instance::sourceRegion(double time) const {
+OfxRectD Instance::sourceRegion(double time) const
+{
     OfxRectD r{0, 0, 0, 0};
     bool any = false;
     for (const auto& c : clips()) {
@@ -44,7 +45,8 @@ OfxRectD Instance::sourceRegion(double time) const {
 // ---- render actions ------------------------------------------------------------------------
 
 void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window, const RenderRequest& request,
-                                  bool* metalEnabled) {
+                                  bool* metalEnabled)
+{
     in.addDouble(kOfxPropTime, 1, {time});
     in.addString(kOfxImageEffectPropFieldToRender, 1, {kOfxImageFieldNone});
     in.addInt(kOfxImageEffectPropRenderWindow, 4, {window.x1, window.y1, window.x2, window.y2});
@@ -65,7 +67,8 @@ void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window,
     in.setPluginReadOnly(true);
 }
 
-RenderOutcome Instance::render(double time, const RenderRequest& request) {
+RenderOutcome Instance::render(double time, const RenderRequest& request)
+{
     if (host().options().renderOnCopies && !renderingOnCopy()) return renderOnCopy(*this, time, request);
     std::lock_guard renderLock(renderMutex_);  // one render at a time per instance
     Clip* out = clip(kOfxImageEffectOutputClipName);
@@ -106,7 +109,8 @@ RenderOutcome Instance::render(double time, const RenderRequest& request) {
 
 // ---- frames as an editing host makes them ---------------------------------------------------
 
-bool Instance::outputIsStill() const {
+bool Instance::outputIsStill() const
+{
     Clip* output = clip(kOfxImageEffectOutputClipName);
     if (!output || output->props().getInt(kOfxImageEffectFrameVarying)) return false;
     for (const auto& c : clips())
@@ -115,13 +119,15 @@ bool Instance::outputIsStill() const {
 }
 
 RenderOutcome Instance::identityFrame(const IdentityAnswer& identity, const OfxRectI& bounds,
-                                      const RenderRequest& request) {
+                                      const RenderRequest& request)
+{
     RenderOutcome r;
     r.origin = FrameOrigin::Identity;
     r.identityClip = identity.clip;
     r.identityTime = identity.time;
     r.window = request.window.value_or(bounds);
-    const std::string what = "is identity at clip '" + identity.clip + "', time " + ParamValue(identity.time).toString();
+    const std::string what =
+        "is identity at clip '" + identity.clip + "', time " + ParamValue(identity.time).toString();
     Clip* c = clip(identity.clip);
     if (!c || c->isOutput()) {
         diagnostics().note(what + ": " + (!c ? "no such clip" : "the output"));
@@ -167,7 +173,8 @@ RenderOutcome Instance::identityFrame(const IdentityAnswer& identity, const OfxR
     return r;
 }
 
-RenderOutcome Instance::renderFrame(double time, const RenderRequest& request) {
+RenderOutcome Instance::renderFrame(double time, const RenderRequest& request)
+{
     if (!clip(kOfxImageEffectOutputClipName))
         throw HostError("plug-in '" + plugin().identifier() + "' has no Output clip");
     std::lock_guard frameLock(frameMutex_);

@@ -15,7 +15,8 @@ namespace kinova::host {
 Overlay::Overlay(Instance& instance)
     : instance_(instance),
       descriptorProps_("overlay interact descriptor", &instance.diagnostics()),
-      props_("overlay interact instance", &instance.diagnostics()) {
+      props_("overlay interact instance", &instance.diagnostics())
+{
     void* v2 = instance.props().getPointer(kOfxImageEffectPluginPropOverlayInteractV2);
     void* v1 = instance.props().getPointer(kOfxImageEffectPluginPropOverlayInteractV1);
     entry_ = reinterpret_cast<OfxPluginEntryPoint*>(v2 ? v2 : v1);
@@ -43,28 +44,33 @@ Overlay::Overlay(Instance& instance)
     created_ = true;
 }
 
-Overlay::~Overlay() {
+Overlay::~Overlay()
+{
     if (created_)
         instance_.plugin().callEntry(entry_, kOfxActionDestroyInstance, &instanceObject_, nullptr, nullptr, "interact");
     handles::remove(&descriptorObject_, HandleKind::Interact);
     handles::remove(&instanceObject_, HandleKind::Interact);
 }
 
-OfxInteractHandle Overlay::handle() const {
+OfxInteractHandle Overlay::handle() const
+{
     return reinterpret_cast<OfxInteractHandle>(const_cast<InteractObject*>(&instanceObject_));
 }
 
-Overlay::Target Overlay::fromHandle(const void* handle) {
+Overlay::Target Overlay::fromHandle(const void* handle)
+{
     auto* object = handles::get<InteractObject>(handle, HandleKind::Interact);
     if (!object) return {};
     return {object->overlay, object->props};
 }
 
-OfxStatus Overlay::call(const char* action, PropertySet* in) {
+OfxStatus Overlay::call(const char* action, PropertySet* in)
+{
     return instance_.plugin().callEntry(entry_, action, &instanceObject_, in, nullptr, "interact");
 }
 
-void Overlay::addViewer(PropertySet& in, const ViewerState& view) {
+void Overlay::addViewer(PropertySet& in, const ViewerState& view)
+{
     in.addPointer(kOfxPropEffectInstance, 1, {instance_.handle()});
     in.addInt(kOfxInteractPropViewportSize, 2, {view.viewport.x, view.viewport.y});
     in.addDouble(kOfxInteractPropPixelScale, 2, {view.pixelScale.x, view.pixelScale.y});
@@ -76,7 +82,8 @@ void Overlay::addViewer(PropertySet& in, const ViewerState& view) {
     props_.setDoubles(kOfxInteractPropBackgroundColour, {view.background.r, view.background.g, view.background.b});
 }
 
-DrawResult Overlay::draw(const ViewerState& view) {
+DrawResult Overlay::draw(const ViewerState& view)
+{
     DrawRecording recording;
     PropertySet in("overlay draw arguments", &instance_.diagnostics());
     addViewer(in, view);
@@ -88,7 +95,8 @@ DrawResult Overlay::draw(const ViewerState& view) {
     return result;
 }
 
-OfxStatus Overlay::pen(const char* action, const ViewerState& view, OfxPointD position, double pressure) {
+OfxStatus Overlay::pen(const char* action, const ViewerState& view, OfxPointD position, double pressure)
+{
     PropertySet in("overlay pen arguments", &instance_.diagnostics());
     addViewer(in, view);
     in.addDouble(kOfxInteractPropPenPosition, 2, {position.x, position.y});
@@ -101,17 +109,21 @@ OfxStatus Overlay::pen(const char* action, const ViewerState& view, OfxPointD po
     return call(action, &in);
 }
 
-OfxStatus Overlay::penDown(const ViewerState& v, OfxPointD p, double pressure) {
+OfxStatus Overlay::penDown(const ViewerState& v, OfxPointD p, double pressure)
+{
     return pen(kOfxInteractActionPenDown, v, p, pressure);
 }
-OfxStatus Overlay::penMotion(const ViewerState& v, OfxPointD p, double pressure) {
+OfxStatus Overlay::penMotion(const ViewerState& v, OfxPointD p, double pressure)
+{
     return pen(kOfxInteractActionPenMotion, v, p, pressure);
 }
-OfxStatus Overlay::penUp(const ViewerState& v, OfxPointD p, double pressure) {
+OfxStatus Overlay::penUp(const ViewerState& v, OfxPointD p, double pressure)
+{
     return pen(kOfxInteractActionPenUp, v, p, pressure);
 }
 
-OfxStatus Overlay::key(const char* action, const ViewerState& view, int keySymbol, const std::string& keyString) {
+OfxStatus Overlay::key(const char* action, const ViewerState& view, int keySymbol, const std::string& keyString)
+{
     PropertySet in("overlay key arguments", &instance_.diagnostics());
     in.addPointer(kOfxPropEffectInstance, 1, {instance_.handle()});
     in.addInt(kOfxPropKeySym, 1, {keySymbol});
@@ -122,17 +134,21 @@ OfxStatus Overlay::key(const char* action, const ViewerState& view, int keySymbo
     return call(action, &in);
 }
 
-OfxStatus Overlay::keyDown(const ViewerState& v, int k, const std::string& s) {
+OfxStatus Overlay::keyDown(const ViewerState& v, int k, const std::string& s)
+{
     return key(kOfxInteractActionKeyDown, v, k, s);
 }
-OfxStatus Overlay::keyUp(const ViewerState& v, int k, const std::string& s) {
+OfxStatus Overlay::keyUp(const ViewerState& v, int k, const std::string& s)
+{
     return key(kOfxInteractActionKeyUp, v, k, s);
 }
-OfxStatus Overlay::keyRepeat(const ViewerState& v, int k, const std::string& s) {
+OfxStatus Overlay::keyRepeat(const ViewerState& v, int k, const std::string& s)
+{
     return key(kOfxInteractActionKeyRepeat, v, k, s);
 }
 
-OfxStatus Overlay::focus(const char* action, const ViewerState& view) {
+OfxStatus Overlay::focus(const char* action, const ViewerState& view)
+{
     PropertySet in("overlay focus arguments", &instance_.diagnostics());
     addViewer(in, view);
     in.setPluginReadOnly(true);
@@ -144,7 +160,8 @@ OfxStatus Overlay::loseFocus(const ViewerState& v) { return focus(kOfxInteractAc
 
 std::vector<std::string> Overlay::slavedParameters() const { return props_.getStrings(kOfxInteractPropSlaveToParam); }
 
-void Overlay::parameterChanged(const std::string& name) {
+void Overlay::parameterChanged(const std::string& name)
+{
     const auto slaved = slavedParameters();
     if (std::find(slaved.begin(), slaved.end(), name) != slaved.end()) ++redraws_;
 }

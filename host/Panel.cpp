@@ -8,7 +8,8 @@
 
 namespace kinova::host {
 
-Panel buildPanel(const ParamSet& params) {
+Panel buildPanel(const ParamSet& params)
+{
     Panel panel;
     std::map<std::string, const Param*> groups;
     for (const auto& p : params.all())
@@ -64,7 +65,8 @@ Panel buildPanel(const ParamSet& params) {
     return panel;
 }
 
-std::vector<const Param*> Panel::flatten() const {
+std::vector<const Param*> Panel::flatten() const
+{
     std::vector<const Param*> out;
     std::function<void(const std::vector<PanelNode>&)> walk = [&](const std::vector<PanelNode>& nodes) {
         for (const auto& n : nodes) {

@@ -21,7 +21,8 @@ namespace {
 constexpr double keyTolerance = 1e-9;
 
 template <class Map>
-auto findKey(Map& keys, double time) {
+auto findKey(Map& keys, double time)
+{
     auto it = keys.lower_bound(time - keyTolerance);
     if (it != keys.end() && std::fabs(it->first - time) <= keyTolerance) return it;
     return keys.end();
@@ -34,7 +35,8 @@ Param::Param(ParamSet& owner, const ParamTypeInfo& type, const std::string& name
       type_(&type),
       typeName_(type.type),
       name_(name),
-      props_("parameter '" + name + "'", &owner.owner().diagnostics()) {
+      props_("parameter '" + name + "'", &owner.owner().diagnostics())
+{
     declareParamDescriptor(props_, typeName_, name_);
     handles::add(this, HandleKind::Param);
 }
@@ -47,7 +49,8 @@ Param* Param::fromHandle(OfxParamHandle handle) { return handles::get<Param>(han
 
 bool Param::isInstance() const { return owner_.owner().isInstance(); }
 
-bool Param::animates() const {
+bool Param::animates() const
+{
     // Opaque bytes have no meaning between two keys: they hold one value.
     return hasValue(kind()) && kind() != ValueKind::Bytes && props_.has(kOfxParamPropAnimates) &&
            props_.getInt(kOfxParamPropAnimates) != 0;
@@ -57,15 +60,16 @@ namespace {
 
 // A spatial default declared in normalised coordinates, in canonical ones: sizes scale by the
 // project size, positions also move by the project offset.
-void normalisedToCanonical(const std::string& doubleType, const Project& project, ParamValue& v) {
+void normalisedToCanonical(const std::string& doubleType, const Project& project, ParamValue& v)
+{
     struct Rule {
         const char* type;
         bool x, y, absolute;  // x: the first component is horizontal; y: the only or second one is vertical
     };
     static const Rule rules[] = {
-        {kOfxParamDoubleTypeX, true, false, false},   {kOfxParamDoubleTypeXAbsolute, true, false, true},
-        {kOfxParamDoubleTypeY, false, true, false},   {kOfxParamDoubleTypeYAbsolute, false, true, true},
-        {kOfxParamDoubleTypeXY, true, true, false},   {kOfxParamDoubleTypeXYAbsolute, true, true, true},
+        {kOfxParamDoubleTypeX, true, false, false}, {kOfxParamDoubleTypeXAbsolute, true, false, true},
+        {kOfxParamDoubleTypeY, false, true, false}, {kOfxParamDoubleTypeYAbsolute, false, true, true},
+        {kOfxParamDoubleTypeXY, true, true, false}, {kOfxParamDoubleTypeXYAbsolute, true, true, true},
     };
     for (const Rule& r : rules) {
         if (doubleType != r.type) continue;
@@ -81,53 +85,52 @@ void normalisedToCanonical(const std::string& doubleType, const Project& project
 
 }  // namespace
 
-ParamValue Param::defaultValue() const {
+ParamValue Param::defaultValue() const
+{
     ParamValue v;
     switch (kind()) {
-        case ValueKind::Double: {
-            auto d = props_.getDoubles(kOfxParamPropDefault);
-            v.count = components();
-            for (int i = 0; i < v.count && i < static_cast<int>(d.size()); ++i) v.numbers[i] = d[i];
-            if (isInstance() && props_.has(kOfxParamPropDefaultCoordinateSystem) &&
-                props_.getString(kOfxParamPropDefaultCoordinateSystem) == kOfxParamCoordinatesNormalised)
-                normalisedToCanonical(props_.getString(kOfxParamPropDoubleType), owner_.owner().host().project(), v);
-            break;
+    case ValueKind::Double: {
+        auto d = props_.getDoubles(kOfxParamPropDefault);
+        v.count = components();
+        for (int i = 0; i < v.count && i < static_cast<int>(d.size()); ++i) v.numbers[i] = d[i];
+        if (isInstance() && props_.has(kOfxParamPropDefaultCoordinateSystem) &&
+            props_.getString(kOfxParamPropDefaultCoordinateSystem) == kOfxParamCoordinatesNormalised)
+            normalisedToCanonical(props_.getString(kOfxParamPropDoubleType), owner_.owner().host().project(), v);
+        break;
+    }
+    case ValueKind::Int:
+    case ValueKind::Bool:
+    case ValueKind::Choice: {
+        auto d = props_.getInts(kOfxParamPropDefault);
+        v.count = components();
+        for (int i = 0; i < v.count && i < static_cast<int>(d.size()); ++i) v.numbers[i] = d[i];
+        break;
+    }
+    case ValueKind::String:
+    case ValueKind::Custom: v.text = props_.getString(kOfxParamPropDefault); break;
+    case ValueKind::Bytes:
+        // The default is the plug-in's OfxBytes, copied: the host owns the value.
+        if (const auto* b = static_cast<const OfxBytes*>(props_.getPointer(kOfxParamPropDefault)); b && b->data)
+            v.text.assign(reinterpret_cast<const char*>(b->data), b->length);
+        break;
+    case ValueKind::StrChoice: {
+        v.text = props_.getString(kOfxParamPropDefault);
+        // A default that names no option selects the first one, as a menu shows it.
+        const auto options = props_.getStrings(kOfxParamPropChoiceEnum);
+        if (!isOption(v.text)) {
+            owner_.owner().diagnostics().note("string choice '" + name_ + "' defaults to '" + v.text +
+                                              "', which is none of its options; the first is taken");
+            v.text = options.front();
         }
-        case ValueKind::Int:
-        case ValueKind::Bool:
-        case ValueKind::Choice: {
-            auto d = props_.getInts(kOfxParamPropDefault);
-            v.count = components();
-            for (int i = 0; i < v.count && i < static_cast<int>(d.size()); ++i) v.numbers[i] = d[i];
-            break;
-        }
-        case ValueKind::String:
-        case ValueKind::Custom:
-            v.text = props_.getString(kOfxParamPropDefault);
-            break;
-        case ValueKind::Bytes:
-            // The default is the plug-in's OfxBytes, copied: the host owns the value.
-            if (const auto* b = static_cast<const OfxBytes*>(props_.getPointer(kOfxParamPropDefault)); b && b->data)
-                v.text.assign(reinterpret_cast<const char*>(b->data), b->length);
-            break;
-        case ValueKind::StrChoice: {
-            v.text = props_.getString(kOfxParamPropDefault);
-            // A default that names no option selects the first one, as a menu shows it.
-            const auto options = props_.getStrings(kOfxParamPropChoiceEnum);
-            if (!isOption(v.text)) {
-                owner_.owner().diagnostics().note("string choice '" + name_ + "' defaults to '" + v.text +
-                                                  "', which is none of its options; the first is taken");
-                v.text = options.front();
-            }
-            break;
-        }
-        default:
-            break;
+        break;
+    }
+    default: break;
     }
     return normalise(v);
 }
 
-void Param::resetToDefault() {
+void Param::resetToDefault()
+{
     ParamValue d = defaultValue();
     std::lock_guard lock(owner_.valueMutex());
     constant_ = d;
@@ -135,12 +138,14 @@ void Param::resetToDefault() {
     changed();
 }
 
-ParamValue Param::constant() const {
+ParamValue Param::constant() const
+{
     std::lock_guard lock(owner_.valueMutex());
     return constant_;
 }
 
-ParamValue Param::normalise(const ParamValue& value) const {
+ParamValue Param::normalise(const ParamValue& value) const
+{
     if (!hasValue(kind())) throw HostError("parameter '" + name_ + "' (" + typeName_ + ") holds no value");
     ParamValue v = value;
     if (isText(kind())) {
@@ -165,24 +170,28 @@ ParamValue Param::normalise(const ParamValue& value) const {
     return v;
 }
 
-bool Param::isOption(const std::string& text) const {
+bool Param::isOption(const std::string& text) const
+{
     if (kind() != ValueKind::StrChoice) return true;
     const auto options = props_.getStrings(kOfxParamPropChoiceEnum);
     return options.empty() || std::find(options.begin(), options.end(), text) != options.end();
 }
 
-int Param::curveCount() const {
+int Param::curveCount() const
+{
     if (kind() != ValueKind::Parametric) return 0;
     return std::max(0, props_.getInt(kOfxParamPropParametricDimension));
 }
 
-std::vector<Param::ControlPoint> Param::controlPoints(int curve) const {
+std::vector<Param::ControlPoint> Param::controlPoints(int curve) const
+{
     std::lock_guard lock(owner_.valueMutex());
     auto it = curves_.find(curve);
     return it == curves_.end() ? std::vector<ControlPoint>{} : it->second;
 }
 
-double Param::curveValue(int curve, double position) const {
+double Param::curveValue(int curve, double position) const
+{
     std::lock_guard lock(owner_.valueMutex());
     auto it = curves_.find(curve);
     if (it == curves_.end() || it->second.empty()) return 0;
@@ -197,7 +206,8 @@ double Param::curveValue(int curve, double position) const {
 }
 
 namespace {
-void insertSorted(std::vector<Param::ControlPoint>& points, double key, double value) {
+void insertSorted(std::vector<Param::ControlPoint>& points, double key, double value)
+{
     auto it = std::lower_bound(points.begin(), points.end(), key,
                                [](const Param::ControlPoint& c, double k) { return c.key < k; });
     if (it != points.end() && it->key == key)
@@ -207,7 +217,8 @@ void insertSorted(std::vector<Param::ControlPoint>& points, double key, double v
 }
 }  // namespace
 
-bool Param::setControlPoint(int curve, int nth, double key, double value) {
+bool Param::setControlPoint(int curve, int nth, double key, double value)
+{
     std::lock_guard lock(owner_.valueMutex());
     auto& points = curves_[curve];
     if (nth < 0 || nth >= static_cast<int>(points.size())) return false;
@@ -217,7 +228,8 @@ bool Param::setControlPoint(int curve, int nth, double key, double value) {
     return true;
 }
 
-bool Param::deleteControlPoint(int curve, int nth) {
+bool Param::deleteControlPoint(int curve, int nth)
+{
     std::lock_guard lock(owner_.valueMutex());
     auto& points = curves_[curve];
     if (nth < 0 || nth >= static_cast<int>(points.size())) return false;
@@ -226,19 +238,22 @@ bool Param::deleteControlPoint(int curve, int nth) {
     return true;
 }
 
-void Param::addControlPoint(int curve, double key, double value) {
+void Param::addControlPoint(int curve, double key, double value)
+{
     std::lock_guard lock(owner_.valueMutex());
     insertSorted(curves_[curve], key, value);
     changed();
 }
 
-void Param::deleteAllControlPoints(int curve) {
+void Param::deleteAllControlPoints(int curve)
+{
     std::lock_guard lock(owner_.valueMutex());
     curves_[curve].clear();
     changed();
 }
 
-void Param::copyCurvesFrom(const Param& descriptor) {
+void Param::copyCurvesFrom(const Param& descriptor)
+{
     std::map<int, std::vector<ControlPoint>> curves;
     {
         std::lock_guard lock(descriptor.owner_.valueMutex());
@@ -249,13 +264,15 @@ void Param::copyCurvesFrom(const Param& descriptor) {
     changed();
 }
 
-void Param::changed() {
+void Param::changed()
+{
     interpolatedTexts_.clear();
     owner_.touch();
     if (props_.has(kOfxParamPropIsAnimating)) props_.setInt(kOfxParamPropIsAnimating, keys_.empty() ? 0 : 1);
 }
 
-ParamValue Param::interpolate(double time) const {
+ParamValue Param::interpolate(double time) const
+{
     if (keys_.empty()) return constant_;
     auto after = keys_.lower_bound(time);
     if (after == keys_.begin()) return after->second;
@@ -274,7 +291,8 @@ ParamValue Param::interpolate(double time) const {
     return v;
 }
 
-ParamValue Param::valueAt(double time) const {
+ParamValue Param::valueAt(double time) const
+{
     std::unique_lock lock(owner_.valueMutex());
     if (kind() == ValueKind::Custom && keys_.size() >= 2) {
         void* callback = props_.getPointer(kOfxParamPropCustomInterpCallbackV1);
@@ -294,7 +312,8 @@ ParamValue Param::valueAt(double time) const {
 }
 
 ParamValue Param::customInterpolate(double time, const ParamValue& before, double t0, const ParamValue& after,
-                                    double t1) const {
+                                    double t1) const
+{
     auto* callback =
         reinterpret_cast<OfxCustomParamInterpFuncV1*>(props_.getPointer(kOfxParamPropCustomInterpCallbackV1));
     Diagnostics* diagnostics = &owner_.owner().diagnostics();
@@ -319,26 +338,30 @@ ParamValue Param::customInterpolate(double time, const ParamValue& before, doubl
     return v;
 }
 
-int Param::numKeys() const {
+int Param::numKeys() const
+{
     std::lock_guard lock(owner_.valueMutex());
     return static_cast<int>(keys_.size());
 }
 
-std::vector<double> Param::keyTimes() const {
+std::vector<double> Param::keyTimes() const
+{
     std::lock_guard lock(owner_.valueMutex());
     std::vector<double> out;
     for (const auto& k : keys_) out.push_back(k.first);
     return out;
 }
 
-void Param::setConstant(const ParamValue& value) {
+void Param::setConstant(const ParamValue& value)
+{
     ParamValue v = normalise(value);
     std::lock_guard lock(owner_.valueMutex());
     constant_ = v;
     changed();
 }
 
-void Param::setKey(double time, const ParamValue& value) {
+void Param::setKey(double time, const ParamValue& value)
+{
     ParamValue v = normalise(value);
     std::lock_guard lock(owner_.valueMutex());
     auto it = findKey(keys_, time);
@@ -349,12 +372,14 @@ void Param::setKey(double time, const ParamValue& value) {
     changed();
 }
 
-bool Param::hasKeyAt(double time) const {
+bool Param::hasKeyAt(double time) const
+{
     std::lock_guard lock(owner_.valueMutex());
     return findKey(keys_, time) != keys_.end();
 }
 
-bool Param::deleteKey(double time) {
+bool Param::deleteKey(double time)
+{
     std::lock_guard lock(owner_.valueMutex());
     auto it = findKey(keys_, time);
     if (it == keys_.end()) return false;
@@ -364,14 +389,16 @@ bool Param::deleteKey(double time) {
     return true;
 }
 
-void Param::deleteAllKeys(double keepTime) {
+void Param::deleteAllKeys(double keepTime)
+{
     std::lock_guard lock(owner_.valueMutex());
     if (!keys_.empty()) constant_ = interpolate(keepTime);
     keys_.clear();
     changed();
 }
 
-void Param::copyFrom(const Param& from, double offset, const OfxRangeD* range) {
+void Param::copyFrom(const Param& from, double offset, const OfxRangeD* range)
+{
     ParamValue constant;
     std::map<double, ParamValue> keys;
     {
@@ -387,14 +414,16 @@ void Param::copyFrom(const Param& from, double offset, const OfxRangeD* range) {
     changed();
 }
 
-bool Param::keyTime(unsigned nth, double* time) const {
+bool Param::keyTime(unsigned nth, double* time) const
+{
     std::lock_guard lock(owner_.valueMutex());
     if (nth >= keys_.size()) return false;
     *time = std::next(keys_.begin(), nth)->first;
     return true;
 }
 
-int Param::keyIndex(double time, int direction) const {
+int Param::keyIndex(double time, int direction) const
+{
     std::lock_guard lock(owner_.valueMutex());
     int index = 0, found = -1;
     for (const auto& k : keys_) {
@@ -407,7 +436,8 @@ int Param::keyIndex(double time, int direction) const {
     return found;
 }
 
-const char* Param::textAt(double time) const {
+const char* Param::textAt(double time) const
+{
     if (kind() == ValueKind::Custom) {
         ParamValue v = valueAt(time);
         std::lock_guard lock(owner_.valueMutex());
@@ -428,14 +458,16 @@ const char* Param::textAt(double time) const {
     return std::prev(after)->second.text.c_str();
 }
 
-double Param::derivative(double time, int component) const {
+double Param::derivative(double time, int component) const
+{
     // Central difference over a tenth of a frame either side: exact inside a linear segment,
     // the mean of the two slopes on a key.
     const double h = 0.1;
     return (valueAt(time + h).numbers[component] - valueAt(time - h).numbers[component]) / (2 * h);
 }
 
-double Param::integral(double time1, double time2, int component) const {
+double Param::integral(double time1, double time2, int component) const
+{
     if (time2 < time1) return -integral(time2, time1, component);
     // The curve is linear between keys and constant outside them, so trapezoids over the key
     // times are exact.

@@ -7,28 +7,33 @@
 
 namespace kinova::host {
 
-ParamSet::ParamSet(Effect& owner) : owner_(owner), props_("parameter set", &owner.diagnostics()) {
+ParamSet::ParamSet(Effect& owner) : owner_(owner), props_("parameter set", &owner.diagnostics())
+{
     declareParamSet(props_);
     handles::add(this, HandleKind::ParamSet);
 }
 
-ParamSet::~ParamSet() {
+ParamSet::~ParamSet()
+{
     handles::remove(this, HandleKind::ParamSet);
     params_.clear();
 }
 
 OfxParamSetHandle ParamSet::handle() const { return reinterpret_cast<OfxParamSetHandle>(const_cast<ParamSet*>(this)); }
 
-ParamSet* ParamSet::fromHandle(OfxParamSetHandle handle) {
+ParamSet* ParamSet::fromHandle(OfxParamSetHandle handle)
+{
     return handles::get<ParamSet>(handle, HandleKind::ParamSet);
 }
 
-Param* ParamSet::find(const std::string& name) const {
+Param* ParamSet::find(const std::string& name) const
+{
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 
-OfxStatus ParamSet::define(const char* type, const char* name, Param** out) {
+OfxStatus ParamSet::define(const char* type, const char* name, Param** out)
+{
     if (!type || !name || !*name) return kOfxStatErrValue;
     if (find(name)) {
         owner_.diagnostics().note(std::string("paramDefine: a parameter named '") + name + "' exists already");
@@ -51,13 +56,15 @@ OfxStatus ParamSet::define(const char* type, const char* name, Param** out) {
     return kOfxStatOK;
 }
 
-bool ParamSet::anyAnimated() const {
+bool ParamSet::anyAnimated() const
+{
     for (const auto& p : params_)
         if (hasValue(p->kind()) && p->numKeys() > 0) return true;
     return false;
 }
 
-Param& ParamSet::addInstanceOf(const Param& descriptor) {
+Param& ParamSet::addInstanceOf(const Param& descriptor)
+{
     const ParamTypeInfo* info = paramTypeInfo(descriptor.type());
     params_.push_back(std::make_unique<Param>(*this, *info, descriptor.name()));
     Param* p = params_.back().get();

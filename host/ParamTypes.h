@@ -6,15 +6,15 @@
 namespace kinova::host {
 
 enum class ValueKind {
-    None,    // push button: no value
-    Group,   // group: no value, holds children
-    Page,    // page: no value, lists children
-    Int,     // integer, 2D and 3D integer: int values
-    Double,  // double, 2D and 3D double, RGB, RGBA: double values
-    Bool,    // boolean: one int, 0 or 1
-    Choice,  // choice: one int, the option index
-    String,  // string: one char*
-    Custom,  // custom: one char*, interpolated by the plug-in's callback
+    None,        // push button: no value
+    Group,       // group: no value, holds children
+    Page,        // page: no value, lists children
+    Int,         // integer, 2D and 3D integer: int values
+    Double,      // double, 2D and 3D double, RGB, RGBA: double values
+    Bool,        // boolean: one int, 0 or 1
+    Choice,      // choice: one int, the option index
+    String,      // string: one char*
+    Custom,      // custom: one char*, interpolated by the plug-in's callback
     StrChoice,   // string choice: one char*, the enumeration string of an option
     Parametric,  // parametric: no value; curves of control points, read through their own suite
     Bytes,       // bytes: one buffer the plug-in hands over and reads back as an OfxBytes

@@ -6,21 +6,24 @@
 
 namespace kinova::host {
 
-ParamValue::ParamValue(std::initializer_list<double> values) {
+ParamValue::ParamValue(std::initializer_list<double> values)
+{
     for (double v : values) {
         if (count == 4) break;
         numbers[count++] = v;
     }
 }
 
-bool ParamValue::operator==(const ParamValue& other) const {
+bool ParamValue::operator==(const ParamValue& other) const
+{
     if (count != other.count || text != other.text) return false;
     for (int i = 0; i < count; ++i)
         if (numbers[i] != other.numbers[i]) return false;
     return true;
 }
 
-static std::string number(double v) {
+static std::string number(double v)
+{
     char buffer[64];
     if (!std::isfinite(v)) {
         std::snprintf(buffer, sizeof buffer, "%g", v);
@@ -41,7 +44,8 @@ static std::string number(double v) {
     return buffer;
 }
 
-std::string ParamValue::toString() const {
+std::string ParamValue::toString() const
+{
     if (count == 0) return "\"" + text + "\"";
     if (count == 1) return number(numbers[0]);
     std::string out = "(";

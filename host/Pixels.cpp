@@ -10,14 +10,16 @@
 
 namespace kinova::host {
 
-int componentCount(const std::string& c) {
+int componentCount(const std::string& c)
+{
     if (c == kOfxImageComponentRGBA) return 4;
     if (c == kOfxImageComponentRGB) return 3;
     if (c == kOfxImageComponentAlpha) return 1;
     return 0;
 }
 
-int componentBytes(const std::string& d) {
+int componentBytes(const std::string& d)
+{
     if (d == kOfxBitDepthByte) return 1;
     if (d == kOfxBitDepthShort) return 2;
     if (d == kOfxBitDepthFloat) return 4;
@@ -26,7 +28,8 @@ int componentBytes(const std::string& d) {
 
 namespace {
 
-PixelData allocate(OfxRectI bounds, const std::string& depth, const std::string& components, int padding) {
+PixelData allocate(OfxRectI bounds, const std::string& depth, const std::string& components, int padding)
+{
     const int n = componentCount(components), b = componentBytes(depth);
     if (!n || !b) throw HostError("the host renders no images of " + depth + " " + components, kOfxStatErrUnsupported);
     if (bounds.x2 < bounds.x1 || bounds.y2 < bounds.y1) throw HostError("image bounds are reversed", kOfxStatErrValue);
@@ -43,45 +46,39 @@ PixelData allocate(OfxRectI bounds, const std::string& depth, const std::string&
 }
 
 // Writes one RGBA pixel in the pixel data's format.
-void put(const PixelData& p, unsigned char* dst, const float rgba[4]) {
+void put(const PixelData& p, unsigned char* dst, const float rgba[4])
+{
     const int n = p.channels;
     const int first = n == 1 ? 3 : 0;  // an alpha image keeps the alpha channel
     for (int c = 0; c < n; ++c) {
         const float v = rgba[first + c];
         switch (p.channelBytes) {
-            case 1:
-                dst[c] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-                break;
-            case 2: {
-                const auto s = static_cast<unsigned short>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
-                std::memcpy(dst + 2 * c, &s, 2);
-                break;
-            }
-            default:
-                std::memcpy(dst + 4 * c, &v, 4);
-                break;
+        case 1: dst[c] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); break;
+        case 2: {
+            const auto s = static_cast<unsigned short>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
+            std::memcpy(dst + 2 * c, &s, 2);
+            break;
+        }
+        default: std::memcpy(dst + 4 * c, &v, 4); break;
         }
     }
 }
 
-void get(const PixelData& p, const unsigned char* src, float rgba[4]) {
+void get(const PixelData& p, const unsigned char* src, float rgba[4])
+{
     const int n = p.channels;
     float v[4] = {0, 0, 0, 1};
     for (int c = 0; c < n; ++c) {
         float x = 0;
         switch (p.channelBytes) {
-            case 1:
-                x = src[c] / 255.0f;
-                break;
-            case 2: {
-                unsigned short s;
-                std::memcpy(&s, src + 2 * c, 2);
-                x = s / 65535.0f;
-                break;
-            }
-            default:
-                std::memcpy(&x, src + 4 * c, 4);
-                break;
+        case 1: x = src[c] / 255.0f; break;
+        case 2: {
+            unsigned short s;
+            std::memcpy(&s, src + 2 * c, 2);
+            x = s / 65535.0f;
+            break;
+        }
+        default: std::memcpy(&x, src + 4 * c, 4); break;
         }
         v[n == 1 ? 3 : c] = x;
     }
@@ -92,13 +89,15 @@ void get(const PixelData& p, const unsigned char* src, float rgba[4]) {
 }  // namespace
 
 PixelData blankPixels(OfxRectI bounds, const std::string& depth, const std::string& components, int padding,
-                      const float fill[4]) {
+                      const float fill[4])
+{
     PixelData p = allocate(bounds, depth, components, padding);
     fillPixels(p, fill);
     return p;
 }
 
-void fillPixels(PixelData& p, const float fill[4]) {
+void fillPixels(PixelData& p, const float fill[4])
+{
     const OfxRectI& bounds = p.bounds;
     const int width = bounds.x2 - bounds.x1, height = bounds.y2 - bounds.y1;
     if (width <= 0 || height <= 0) return;
@@ -111,7 +110,8 @@ void fillPixels(PixelData& p, const float fill[4]) {
     });
 }
 
-PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std::string& components, int padding) {
+PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std::string& components, int padding)
+{
     PixelData p = allocate(image.bounds, depth, components, padding);
     if (image.pixels.size() != 4u * image.width() * image.height())
         throw HostError("image buffer holds " + std::to_string(image.pixels.size()) + " floats for " +
@@ -132,7 +132,8 @@ PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std
     return p;
 }
 
-ImageBuffer toImageBuffer(const PixelData& p) {
+ImageBuffer toImageBuffer(const PixelData& p)
+{
     ImageBuffer image = ImageBuffer::unfilled(p.bounds);
     const bool floatRgba = p.channels == 4 && p.channelBytes == 4;
     suites::forRows(p.bounds.y1, p.bounds.y2, [&](int a, int b) {

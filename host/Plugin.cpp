@@ -20,7 +20,8 @@ namespace {
 // The contexts the host runs, in the order it prefers them.
 const char* const hostContexts[] = {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral};
 
-std::string shortContext(const std::string& context) {
+std::string shortContext(const std::string& context)
+{
     const std::string prefix = "OfxImageEffectContext";
     return context.compare(0, prefix.size(), prefix) == 0 ? context.substr(prefix.size()) : context;
 }
@@ -28,7 +29,8 @@ std::string shortContext(const std::string& context) {
 }  // namespace
 
 Plugin::Plugin(Host& host, Binary& binary, int index, OfxPlugin* plugin)
-    : host_(host), binary_(binary), index_(index), ofx_(plugin) {
+    : host_(host), binary_(binary), index_(index), ofx_(plugin)
+{
     const std::string where = "plug-in " + std::to_string(index) + " of " + binary.location().binary;
     if (!plugin->pluginApi) throw HostError(where + " names no API");
     identifier_ = plugin->pluginIdentifier ? plugin->pluginIdentifier : "";
@@ -43,7 +45,8 @@ Plugin::Plugin(Host& host, Binary& binary, int index, OfxPlugin* plugin)
     versionMinor_ = plugin->pluginVersionMinor;
 }
 
-Plugin::~Plugin() {
+Plugin::~Plugin()
+{
     while (!instances_.empty()) destroyInstance(*instances_.back());  // no render runs any more
     contextDescriptors_.clear();
     descriptor_.reset();
@@ -53,7 +56,8 @@ Plugin::~Plugin() {
 const std::string& Plugin::bundlePath() const { return binary_.location().bundle; }
 const std::string& Plugin::binaryPath() const { return binary_.location().binary; }
 
-void Plugin::loadAndDescribe() {
+void Plugin::loadAndDescribe()
+{
     if (ofx_->setHost) ofx_->setHost(host_.ofxHost());
     OfxStatus status = call(kOfxActionLoad, nullptr, nullptr, nullptr, "plug-in");
     if (!succeeded(status)) {
@@ -102,37 +106,43 @@ void Plugin::loadAndDescribe() {
     }
 }
 
-bool Plugin::supports(const std::string& context) const {
+bool Plugin::supports(const std::string& context) const
+{
     return std::find(contexts_.begin(), contexts_.end(), context) != contexts_.end();
 }
 
-Effect* Plugin::contextDescriptor(const std::string& context) const {
+Effect* Plugin::contextDescriptor(const std::string& context) const
+{
     for (const auto& d : contextDescriptors_)
         if (d->context() == context) return d.get();
     return nullptr;
 }
 
-OfxStatus Plugin::contextStatus(const std::string& context) const {
+OfxStatus Plugin::contextStatus(const std::string& context) const
+{
     for (const auto& [c, s] : describeStatus_)
         if (c == context) return s;
     return kOfxStatErrUnsupported;
 }
 
-Panel Plugin::panel(const std::string& context) const {
+Panel Plugin::panel(const std::string& context) const
+{
     const std::string c = context.empty() && !contexts_.empty() ? contexts_.front() : context;
     Effect* d = contextDescriptor(c);
     if (!d) throw HostError("plug-in '" + identifier_ + "' has no descriptor for the context " + c);
     return buildPanel(d->params());
 }
 
-bool Plugin::supportsMetal() const {
+bool Plugin::supportsMetal() const
+{
     // A host without GPU render properties gave the descriptor none to set.
     if (!descriptor_ || !descriptor_->props().has(kOfxImageEffectPropMetalRenderSupported)) return false;
     const std::string v = descriptor_->props().getString(kOfxImageEffectPropMetalRenderSupported);
     return v == "true" || v == "needed";
 }
 
-Instance& Plugin::createInstance(const std::string& context) {
+Instance& Plugin::createInstance(const std::string& context)
+{
     if (contexts_.empty()) throw HostError("plug-in '" + identifier_ + "' is not described");
     const std::string c = context.empty() ? contexts_.front() : context;
     Effect* d = contextDescriptor(c);
@@ -154,18 +164,19 @@ Instance& Plugin::createInstance(const std::string& context) {
         // The standard sends no destroy action after a failed creation.
         images::releaseAllOf(&instance);
         std::lock_guard lock(instancesMutex_);
-        instances_.erase(std::find_if(instances_.begin(), instances_.end(),
-                                      [&](const auto& i) { return i.get() == &instance; }));
-        throw HostError(
-            "the create instance action of plug-in '" + identifier_ + "' failed with " + describeStatus(status),
-            status);
+        instances_.erase(
+            std::find_if(instances_.begin(), instances_.end(), [&](const auto& i) { return i.get() == &instance; }));
+        throw HostError("the create instance action of plug-in '" + identifier_ + "' failed with " +
+                            describeStatus(status),
+                        status);
     }
     instance.markCreated();
     instance.clipPreferences();
     return instance;
 }
 
-void Plugin::destroyInstance(Instance& instance) {
+void Plugin::destroyInstance(Instance& instance)
+{
     auto find = [&] {
         return std::find_if(instances_.begin(), instances_.end(), [&](const auto& i) { return i.get() == &instance; });
     };
@@ -187,12 +198,14 @@ void Plugin::destroyInstance(Instance& instance) {
     }
 }
 
-OfxStatus Plugin::call(const char* action, const void* handle, PropertySet* in, PropertySet* out, const char* target) {
+OfxStatus Plugin::call(const char* action, const void* handle, PropertySet* in, PropertySet* out, const char* target)
+{
     return callEntry(ofx_->mainEntry, action, handle, in, out, target);
 }
 
 OfxStatus Plugin::callEntry(OfxPluginEntryPoint* entry, const char* action, const void* handle, PropertySet* in,
-                            PropertySet* out, const char* target) {
+                            PropertySet* out, const char* target)
+{
     OfxStatus status;
     const ActionOnThread onThread(action);
     try {
@@ -210,12 +223,14 @@ OfxStatus Plugin::callEntry(OfxPluginEntryPoint* entry, const char* action, cons
     return status;
 }
 
-std::vector<ActionRecord> Plugin::actions() const {
+std::vector<ActionRecord> Plugin::actions() const
+{
     std::lock_guard lock(actionMutex_);
     return actions_;
 }
 
-void Plugin::clearActions() {
+void Plugin::clearActions()
+{
     std::lock_guard lock(actionMutex_);
     actions_.clear();
 }

@@ -12,24 +12,29 @@ namespace {
 template <class T>
 std::vector<T>& slot(PropValues& v);
 template <>
-std::vector<int>& slot<int>(PropValues& v) {
+std::vector<int>& slot<int>(PropValues& v)
+{
     return v.ints;
 }
 template <>
-std::vector<double>& slot<double>(PropValues& v) {
+std::vector<double>& slot<double>(PropValues& v)
+{
     return v.doubles;
 }
 template <>
-std::vector<std::string>& slot<std::string>(PropValues& v) {
+std::vector<std::string>& slot<std::string>(PropValues& v)
+{
     return v.strings;
 }
 template <>
-std::vector<void*>& slot<void*>(PropValues& v) {
+std::vector<void*>& slot<void*>(PropValues& v)
+{
     return v.pointers;
 }
 
 template <class T>
-const std::vector<T>& slot(const PropValues& v) {
+const std::vector<T>& slot(const PropValues& v)
+{
     return slot<T>(const_cast<PropValues&>(v));
 }
 
@@ -51,67 +56,57 @@ void load(const std::string& v, char** out) { *out = const_cast<char*>(v.c_str()
 
 }  // namespace
 
-const char* propTypeName(PropType type) {
+const char* propTypeName(PropType type)
+{
     switch (type) {
-        case PropType::Int:
-            return "int";
-        case PropType::Double:
-            return "double";
-        case PropType::String:
-            return "string";
-        case PropType::Pointer:
-            return "pointer";
+    case PropType::Int: return "int";
+    case PropType::Double: return "double";
+    case PropType::String: return "string";
+    case PropType::Pointer: return "pointer";
     }
     return "?";
 }
 
-int Property::size() const {
+int Property::size() const
+{
     switch (type) {
-        case PropType::Int:
-            return static_cast<int>(values.ints.size());
-        case PropType::Double:
-            return static_cast<int>(values.doubles.size());
-        case PropType::String:
-            return static_cast<int>(values.strings.size());
-        case PropType::Pointer:
-            return static_cast<int>(values.pointers.size());
+    case PropType::Int: return static_cast<int>(values.ints.size());
+    case PropType::Double: return static_cast<int>(values.doubles.size());
+    case PropType::String: return static_cast<int>(values.strings.size());
+    case PropType::Pointer: return static_cast<int>(values.pointers.size());
     }
     return 0;
 }
 
-void Property::resize(int count) {
+void Property::resize(int count)
+{
     switch (type) {
-        case PropType::Int:
-            values.ints.resize(count, 0);
-            break;
-        case PropType::Double:
-            values.doubles.resize(count, 0.0);
-            break;
-        case PropType::String:
-            values.strings.resize(count);
-            break;
-        case PropType::Pointer:
-            values.pointers.resize(count, nullptr);
-            break;
+    case PropType::Int: values.ints.resize(count, 0); break;
+    case PropType::Double: values.doubles.resize(count, 0.0); break;
+    case PropType::String: values.strings.resize(count); break;
+    case PropType::Pointer: values.pointers.resize(count, nullptr); break;
     }
 }
 
-PropertySet::PropertySet(std::string role, Diagnostics* diagnostics)
-    : role_(std::move(role)), diagnostics_(diagnostics) {
+PropertySet::PropertySet(std::string role, Diagnostics* diagnostics) : role_(std::move(role)), diagnostics_(diagnostics)
+{
     handles::add(this, HandleKind::PropertySet);
 }
 
 PropertySet::~PropertySet() { handles::remove(this, HandleKind::PropertySet); }
 
-OfxPropertySetHandle PropertySet::handle() const {
+OfxPropertySetHandle PropertySet::handle() const
+{
     return reinterpret_cast<OfxPropertySetHandle>(const_cast<PropertySet*>(this));
 }
 
-PropertySet* PropertySet::fromHandle(OfxPropertySetHandle handle) {
+PropertySet* PropertySet::fromHandle(OfxPropertySetHandle handle)
+{
     return handles::get<PropertySet>(handle, HandleKind::PropertySet);
 }
 
-Property& PropertySet::declare(const char* name, PropType type, int dimension, bool readOnly) {
+Property& PropertySet::declare(const char* name, PropType type, int dimension, bool readOnly)
+{
     std::lock_guard lock(mutex_);
     auto it = index_.find(name);
     Property* p;
@@ -132,7 +127,8 @@ Property& PropertySet::declare(const char* name, PropType type, int dimension, b
 }
 
 template <class T>
-static void declareValues(Property& p, std::vector<T> defaults) {
+static void declareValues(Property& p, std::vector<T> defaults)
+{
     if (p.dimension > 0 && static_cast<int>(defaults.size()) != p.dimension)
         throw HostError("property " + p.name + " declared with " + std::to_string(defaults.size()) +
                         " defaults for dimension " + std::to_string(p.dimension));
@@ -140,20 +136,25 @@ static void declareValues(Property& p, std::vector<T> defaults) {
     slot<T>(p.values) = std::move(defaults);
 }
 
-void PropertySet::addInt(const char* name, int dimension, std::vector<int> defaults, bool readOnly) {
+void PropertySet::addInt(const char* name, int dimension, std::vector<int> defaults, bool readOnly)
+{
     declareValues(declare(name, PropType::Int, dimension, readOnly), std::move(defaults));
 }
-void PropertySet::addDouble(const char* name, int dimension, std::vector<double> defaults, bool readOnly) {
+void PropertySet::addDouble(const char* name, int dimension, std::vector<double> defaults, bool readOnly)
+{
     declareValues(declare(name, PropType::Double, dimension, readOnly), std::move(defaults));
 }
-void PropertySet::addString(const char* name, int dimension, std::vector<std::string> defaults, bool readOnly) {
+void PropertySet::addString(const char* name, int dimension, std::vector<std::string> defaults, bool readOnly)
+{
     declareValues(declare(name, PropType::String, dimension, readOnly), std::move(defaults));
 }
-void PropertySet::addPointer(const char* name, int dimension, std::vector<void*> defaults, bool readOnly) {
+void PropertySet::addPointer(const char* name, int dimension, std::vector<void*> defaults, bool readOnly)
+{
     declareValues(declare(name, PropType::Pointer, dimension, readOnly), std::move(defaults));
 }
 
-void PropertySet::copyFrom(const PropertySet& other) {
+void PropertySet::copyFrom(const PropertySet& other)
+{
     if (&other == this) return;
     std::vector<Property> copies;
     {
@@ -167,33 +168,38 @@ void PropertySet::copyFrom(const PropertySet& other) {
     }
 }
 
-void PropertySet::setReadOnly(std::string_view name, bool readOnly) {
+void PropertySet::setReadOnly(std::string_view name, bool readOnly)
+{
     std::lock_guard lock(mutex_);
     Property* p = find(name);
     if (!p) throw HostError("no property " + std::string(name) + " on " + role_);
     p->readOnly = readOnly;
 }
 
-void PropertySet::remove(std::string_view name) {
+void PropertySet::remove(std::string_view name)
+{
     std::lock_guard lock(mutex_);
     Property* p = find(name);
     if (!p) return;
     index_.erase(p->name);
-    properties_.erase(std::find_if(properties_.begin(), properties_.end(),
-                                   [&](const auto& q) { return q.get() == p; }));
+    properties_.erase(
+        std::find_if(properties_.begin(), properties_.end(), [&](const auto& q) { return q.get() == p; }));
 }
 
-Property* PropertySet::find(std::string_view name) {
+Property* PropertySet::find(std::string_view name)
+{
     auto it = index_.find(name);
     return it == index_.end() ? nullptr : it->second;
 }
 
-const Property* PropertySet::find(std::string_view name) const {
+const Property* PropertySet::find(std::string_view name) const
+{
     auto it = index_.find(name);
     return it == index_.end() ? nullptr : it->second;
 }
 
-Property& PropertySet::require(std::string_view name, PropType type) {
+Property& PropertySet::require(std::string_view name, PropType type)
+{
     Property* p = find(name);
     if (!p) throw HostError("no property " + std::string(name) + " on " + role_, kOfxStatErrUnknown);
     if (p->type != type)
@@ -203,30 +209,35 @@ Property& PropertySet::require(std::string_view name, PropType type) {
     return *p;
 }
 
-const Property& PropertySet::require(std::string_view name, PropType type) const {
+const Property& PropertySet::require(std::string_view name, PropType type) const
+{
     return const_cast<PropertySet*>(this)->require(name, type);
 }
 
-bool PropertySet::has(std::string_view name) const {
+bool PropertySet::has(std::string_view name) const
+{
     std::lock_guard lock(mutex_);
     return find(name) != nullptr;
 }
 
-PropType PropertySet::type(std::string_view name) const {
+PropType PropertySet::type(std::string_view name) const
+{
     std::lock_guard lock(mutex_);
     const Property* p = find(name);
     if (!p) throw HostError("no property " + std::string(name) + " on " + role_, kOfxStatErrUnknown);
     return p->type;
 }
 
-int PropertySet::dimension(std::string_view name) const {
+int PropertySet::dimension(std::string_view name) const
+{
     std::lock_guard lock(mutex_);
     const Property* p = find(name);
     if (!p) throw HostError("no property " + std::string(name) + " on " + role_, kOfxStatErrUnknown);
     return p->size();
 }
 
-std::vector<std::string> PropertySet::names() const {
+std::vector<std::string> PropertySet::names() const
+{
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     for (const auto& p : properties_) out.push_back(p->name);
@@ -236,7 +247,8 @@ std::vector<std::string> PropertySet::names() const {
 namespace {
 
 template <class T>
-T hostGet(const Property& p, int index, const std::string& role) {
+T hostGet(const Property& p, int index, const std::string& role)
+{
     const auto& v = slot<T>(p.values);
     if (index < 0 || index >= static_cast<int>(v.size()))
         throw HostError("index " + std::to_string(index) + " out of range for property " + p.name + " on " + role +
@@ -246,7 +258,8 @@ T hostGet(const Property& p, int index, const std::string& role) {
 }
 
 template <class T>
-void hostSet(Property& p, const T& value, int index, const std::string& role) {
+void hostSet(Property& p, const T& value, int index, const std::string& role)
+{
     auto& v = slot<T>(p.values);
     if (index < 0 || (p.dimension > 0 && index >= p.dimension))
         throw HostError("index " + std::to_string(index) + " out of range for property " + p.name + " on " + role,
@@ -256,7 +269,8 @@ void hostSet(Property& p, const T& value, int index, const std::string& role) {
 }
 
 template <class T>
-void hostSetAll(Property& p, const std::vector<T>& values, const std::string& role) {
+void hostSetAll(Property& p, const std::vector<T>& values, const std::string& role)
+{
     if (p.dimension > 0 && static_cast<int>(values.size()) != p.dimension)
         throw HostError("property " + p.name + " on " + role + " takes " + std::to_string(p.dimension) +
                             " values, not " + std::to_string(values.size()),
@@ -266,70 +280,86 @@ void hostSetAll(Property& p, const std::vector<T>& values, const std::string& ro
 
 }  // namespace
 
-int PropertySet::getInt(std::string_view name, int index) const {
+int PropertySet::getInt(std::string_view name, int index) const
+{
     std::lock_guard lock(mutex_);
     return hostGet<int>(require(name, PropType::Int), index, role_);
 }
-double PropertySet::getDouble(std::string_view name, int index) const {
+double PropertySet::getDouble(std::string_view name, int index) const
+{
     std::lock_guard lock(mutex_);
     return hostGet<double>(require(name, PropType::Double), index, role_);
 }
-std::string PropertySet::getString(std::string_view name, int index) const {
+std::string PropertySet::getString(std::string_view name, int index) const
+{
     std::lock_guard lock(mutex_);
     return hostGet<std::string>(require(name, PropType::String), index, role_);
 }
-void* PropertySet::getPointer(std::string_view name, int index) const {
+void* PropertySet::getPointer(std::string_view name, int index) const
+{
     std::lock_guard lock(mutex_);
     return hostGet<void*>(require(name, PropType::Pointer), index, role_);
 }
-std::vector<int> PropertySet::getInts(std::string_view name) const {
+std::vector<int> PropertySet::getInts(std::string_view name) const
+{
     std::lock_guard lock(mutex_);
     return require(name, PropType::Int).values.ints;
 }
-std::vector<double> PropertySet::getDoubles(std::string_view name) const {
+std::vector<double> PropertySet::getDoubles(std::string_view name) const
+{
     std::lock_guard lock(mutex_);
     return require(name, PropType::Double).values.doubles;
 }
-std::vector<std::string> PropertySet::getStrings(std::string_view name) const {
+std::vector<std::string> PropertySet::getStrings(std::string_view name) const
+{
     std::lock_guard lock(mutex_);
     return require(name, PropType::String).values.strings;
 }
 
-void PropertySet::setInt(std::string_view name, int value, int index) {
+void PropertySet::setInt(std::string_view name, int value, int index)
+{
     std::lock_guard lock(mutex_);
     hostSet<int>(require(name, PropType::Int), value, index, role_);
 }
-void PropertySet::setDouble(std::string_view name, double value, int index) {
+void PropertySet::setDouble(std::string_view name, double value, int index)
+{
     std::lock_guard lock(mutex_);
     hostSet<double>(require(name, PropType::Double), value, index, role_);
 }
-void PropertySet::setString(std::string_view name, const std::string& value, int index) {
+void PropertySet::setString(std::string_view name, const std::string& value, int index)
+{
     std::lock_guard lock(mutex_);
     hostSet<std::string>(require(name, PropType::String), value, index, role_);
 }
-void PropertySet::setPointer(std::string_view name, void* value, int index) {
+void PropertySet::setPointer(std::string_view name, void* value, int index)
+{
     std::lock_guard lock(mutex_);
     hostSet<void*>(require(name, PropType::Pointer), value, index, role_);
 }
-void PropertySet::setInts(std::string_view name, const std::vector<int>& values) {
+void PropertySet::setInts(std::string_view name, const std::vector<int>& values)
+{
     std::lock_guard lock(mutex_);
     hostSetAll(require(name, PropType::Int), values, role_);
 }
-void PropertySet::setDoubles(std::string_view name, const std::vector<double>& values) {
+void PropertySet::setDoubles(std::string_view name, const std::vector<double>& values)
+{
     std::lock_guard lock(mutex_);
     hostSetAll(require(name, PropType::Double), values, role_);
 }
-void PropertySet::setStrings(std::string_view name, const std::vector<std::string>& values) {
+void PropertySet::setStrings(std::string_view name, const std::vector<std::string>& values)
+{
     std::lock_guard lock(mutex_);
     hostSetAll(require(name, PropType::String), values, role_);
 }
 
-void PropertySet::noteRefusal(const char* call, const char* name, const char* why) {
+void PropertySet::noteRefusal(const char* call, const char* name, const char* why)
+{
     if (diagnostics_)
         diagnostics_->note(std::string(call) + "(" + (name ? name : "NULL") + ") on " + role_ + ": " + why);
 }
 
-OfxStatus PropertySet::lookup(const char* name, PropType type, bool write, const char* call, Property** out) {
+OfxStatus PropertySet::lookup(const char* name, PropType type, bool write, const char* call, Property** out)
+{
     if (!name) {
         noteRefusal(call, name, "no property name");
         return kOfxStatErrUnknown;
@@ -352,7 +382,8 @@ OfxStatus PropertySet::lookup(const char* name, PropType type, bool write, const
 }
 
 template <class T, class In>
-OfxStatus PropertySet::setOne(const char* call, PropType type, const char* name, int index, const In& value) {
+OfxStatus PropertySet::setOne(const char* call, PropType type, const char* name, int index, const In& value)
+{
     std::lock_guard lock(mutex_);
     Property* p = nullptr;
     if (OfxStatus s = lookup(name, type, true, call, &p); s != kOfxStatOK) return s;
@@ -367,7 +398,8 @@ OfxStatus PropertySet::setOne(const char* call, PropType type, const char* name,
 }
 
 template <class T, class In>
-OfxStatus PropertySet::setMany(const char* call, PropType type, const char* name, int count, const In* values) {
+OfxStatus PropertySet::setMany(const char* call, PropType type, const char* name, int count, const In* values)
+{
     std::lock_guard lock(mutex_);
     Property* p = nullptr;
     if (OfxStatus s = lookup(name, type, true, call, &p); s != kOfxStatOK) return s;
@@ -384,7 +416,8 @@ OfxStatus PropertySet::setMany(const char* call, PropType type, const char* name
 }
 
 template <class T, class Out>
-OfxStatus PropertySet::getOne(const char* call, PropType type, const char* name, int index, Out* value) {
+OfxStatus PropertySet::getOne(const char* call, PropType type, const char* name, int index, Out* value)
+{
     std::lock_guard lock(mutex_);
     Property* p = nullptr;
     if (OfxStatus s = lookup(name, type, false, call, &p); s != kOfxStatOK) return s;
@@ -398,7 +431,8 @@ OfxStatus PropertySet::getOne(const char* call, PropType type, const char* name,
 }
 
 template <class T, class Out>
-OfxStatus PropertySet::getMany(const char* call, PropType type, const char* name, int count, Out* values) {
+OfxStatus PropertySet::getMany(const char* call, PropType type, const char* name, int count, Out* values)
+{
     std::lock_guard lock(mutex_);
     Property* p = nullptr;
     if (OfxStatus s = lookup(name, type, false, call, &p); s != kOfxStatOK) return s;
@@ -411,56 +445,73 @@ OfxStatus PropertySet::getMany(const char* call, PropType type, const char* name
     return kOfxStatOK;
 }
 
-OfxStatus PropertySet::pluginSetInt(const char* name, int index, int value) {
+OfxStatus PropertySet::pluginSetInt(const char* name, int index, int value)
+{
     return setOne<int>("propSetInt", PropType::Int, name, index, value);
 }
-OfxStatus PropertySet::pluginSetDouble(const char* name, int index, double value) {
+OfxStatus PropertySet::pluginSetDouble(const char* name, int index, double value)
+{
     return setOne<double>("propSetDouble", PropType::Double, name, index, value);
 }
-OfxStatus PropertySet::pluginSetString(const char* name, int index, const char* value) {
+OfxStatus PropertySet::pluginSetString(const char* name, int index, const char* value)
+{
     return setOne<std::string>("propSetString", PropType::String, name, index, value);
 }
-OfxStatus PropertySet::pluginSetPointer(const char* name, int index, void* value) {
+OfxStatus PropertySet::pluginSetPointer(const char* name, int index, void* value)
+{
     return setOne<void*>("propSetPointer", PropType::Pointer, name, index, value);
 }
-OfxStatus PropertySet::pluginSetIntN(const char* name, int count, const int* values) {
+OfxStatus PropertySet::pluginSetIntN(const char* name, int count, const int* values)
+{
     return setMany<int>("propSetIntN", PropType::Int, name, count, values);
 }
-OfxStatus PropertySet::pluginSetDoubleN(const char* name, int count, const double* values) {
+OfxStatus PropertySet::pluginSetDoubleN(const char* name, int count, const double* values)
+{
     return setMany<double>("propSetDoubleN", PropType::Double, name, count, values);
 }
-OfxStatus PropertySet::pluginSetStringN(const char* name, int count, const char* const* values) {
+OfxStatus PropertySet::pluginSetStringN(const char* name, int count, const char* const* values)
+{
     return setMany<std::string>("propSetStringN", PropType::String, name, count, values);
 }
-OfxStatus PropertySet::pluginSetPointerN(const char* name, int count, void* const* values) {
+OfxStatus PropertySet::pluginSetPointerN(const char* name, int count, void* const* values)
+{
     return setMany<void*>("propSetPointerN", PropType::Pointer, name, count, values);
 }
-OfxStatus PropertySet::pluginGetInt(const char* name, int index, int* value) {
+OfxStatus PropertySet::pluginGetInt(const char* name, int index, int* value)
+{
     return getOne<int>("propGetInt", PropType::Int, name, index, value);
 }
-OfxStatus PropertySet::pluginGetDouble(const char* name, int index, double* value) {
+OfxStatus PropertySet::pluginGetDouble(const char* name, int index, double* value)
+{
     return getOne<double>("propGetDouble", PropType::Double, name, index, value);
 }
-OfxStatus PropertySet::pluginGetString(const char* name, int index, char** value) {
+OfxStatus PropertySet::pluginGetString(const char* name, int index, char** value)
+{
     return getOne<std::string>("propGetString", PropType::String, name, index, value);
 }
-OfxStatus PropertySet::pluginGetPointer(const char* name, int index, void** value) {
+OfxStatus PropertySet::pluginGetPointer(const char* name, int index, void** value)
+{
     return getOne<void*>("propGetPointer", PropType::Pointer, name, index, value);
 }
-OfxStatus PropertySet::pluginGetIntN(const char* name, int count, int* values) {
+OfxStatus PropertySet::pluginGetIntN(const char* name, int count, int* values)
+{
     return getMany<int>("propGetIntN", PropType::Int, name, count, values);
 }
-OfxStatus PropertySet::pluginGetDoubleN(const char* name, int count, double* values) {
+OfxStatus PropertySet::pluginGetDoubleN(const char* name, int count, double* values)
+{
     return getMany<double>("propGetDoubleN", PropType::Double, name, count, values);
 }
-OfxStatus PropertySet::pluginGetStringN(const char* name, int count, char** values) {
+OfxStatus PropertySet::pluginGetStringN(const char* name, int count, char** values)
+{
     return getMany<std::string>("propGetStringN", PropType::String, name, count, values);
 }
-OfxStatus PropertySet::pluginGetPointerN(const char* name, int count, void** values) {
+OfxStatus PropertySet::pluginGetPointerN(const char* name, int count, void** values)
+{
     return getMany<void*>("propGetPointerN", PropType::Pointer, name, count, values);
 }
 
-OfxStatus PropertySet::pluginReset(const char* name) {
+OfxStatus PropertySet::pluginReset(const char* name)
+{
     std::lock_guard lock(mutex_);
     Property* p = name ? find(name) : nullptr;
     if (!p) {
@@ -475,7 +526,8 @@ OfxStatus PropertySet::pluginReset(const char* name) {
     return kOfxStatOK;
 }
 
-OfxStatus PropertySet::pluginGetDimension(const char* name, int* count) {
+OfxStatus PropertySet::pluginGetDimension(const char* name, int* count)
+{
     std::lock_guard lock(mutex_);
     Property* p = name ? find(name) : nullptr;
     if (!p) {

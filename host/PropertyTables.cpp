@@ -10,7 +10,6 @@
 #include "ofxImageEffect.h"
 #include "ofxInteract.h"
 #include "ofxParametricParam.h"
-#include "ofxParametricParam.h"
 
 namespace kinova::host {
 
@@ -18,7 +17,8 @@ namespace {
 constexpr bool ro = true;  // read-only for the plug-in
 }
 
-void declareHostDescription(PropertySet& s, const HostOptions& o) {
+void declareHostDescription(PropertySet& s, const HostOptions& o)
+{
     s.addString(kOfxPropType, 1, {kOfxTypeImageEffectHost}, ro);
     s.addString(kOfxPropName, 1, {o.name}, ro);
     s.addString(kOfxPropLabel, 1, {o.label}, ro);
@@ -66,7 +66,8 @@ void declareHostDescription(PropertySet& s, const HostOptions& o) {
     s.setPluginReadOnly(true);
 }
 
-void declareEffectDescriptor(PropertySet& s, const std::string& filePath, bool gpuRenderProperties) {
+void declareEffectDescriptor(PropertySet& s, const std::string& filePath, bool gpuRenderProperties)
+{
     s.addString(kOfxPropType, 1, {kOfxTypeImageEffect}, ro);
     s.addString(kOfxPropLabel, 1, {""});
     s.addString(kOfxPropShortLabel, 1, {""});
@@ -109,7 +110,8 @@ void declareEffectDescriptor(PropertySet& s, const std::string& filePath, bool g
     s.addString(kOfxImageEffectPropNoSpatialAwareness, 1, {"false"});
 }
 
-void declareEffectInstance(PropertySet& s, const std::string& context) {
+void declareEffectInstance(PropertySet& s, const std::string& context)
+{
     s.addString(kOfxImageEffectPropContext, 1, {context}, ro);
     s.addPointer(kOfxPropInstanceData, 1, {nullptr});
     s.addInt(kOfxPropIsInteractive, 1, {0}, ro);
@@ -122,7 +124,8 @@ void declareEffectInstance(PropertySet& s, const std::string& context) {
     s.setString(kOfxPropType, kOfxTypeImageEffectInstance);
 }
 
-void declareClipDescriptor(PropertySet& s, const std::string& name) {
+void declareClipDescriptor(PropertySet& s, const std::string& name)
+{
     s.addString(kOfxPropType, 1, {kOfxTypeClip}, ro);
     s.addString(kOfxPropName, 1, {name}, ro);
     s.addString(kOfxPropLabel, 1, {name});
@@ -136,7 +139,8 @@ void declareClipDescriptor(PropertySet& s, const std::string& name) {
     s.addInt(kOfxImageEffectPropSupportsTiles, 1, {1});
 }
 
-void declareClipInstance(PropertySet& s) {
+void declareClipInstance(PropertySet& s)
+{
     s.addString(kOfxImageEffectPropPixelDepth, 1, {kOfxBitDepthFloat}, ro);
     s.addString(kOfxImageEffectPropComponents, 1, {kOfxImageComponentRGBA}, ro);
     s.addString(kOfxImageClipPropUnmappedPixelDepth, 1, {kOfxBitDepthFloat}, ro);
@@ -153,14 +157,16 @@ void declareClipInstance(PropertySet& s) {
     s.addInt(kOfxImageEffectFrameVarying, 1, {0}, ro);
 }
 
-void declareParamSet(PropertySet& s) {
+void declareParamSet(PropertySet& s)
+{
     s.addString(kOfxPluginPropParamPageOrder, 0, {});
     s.addInt(kOfxPropParamSetNeedsSyncing, 1, {0});
 }
 
 namespace {
 
-void declareNumericRange(PropertySet& s, const ParamTypeInfo& t) {
+void declareNumericRange(PropertySet& s, const ParamTypeInfo& t)
+{
     const int n = t.components;
     if (t.kind == ValueKind::Double) {
         s.addDouble(kOfxParamPropMin, n, std::vector<double>(n, -DBL_MAX));
@@ -177,7 +183,8 @@ void declareNumericRange(PropertySet& s, const ParamTypeInfo& t) {
 
 }  // namespace
 
-bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::string& name) {
+bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::string& name)
+{
     const ParamTypeInfo* t = paramTypeInfo(type);
     if (!t) return false;
     s.addString(kOfxPropType, 1, {kOfxTypeParameter}, ro);
@@ -240,48 +247,45 @@ bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::
     s.addInt(kOfxParamPropIsAutoKeying, 1, {0}, ro);
     const int n = t->components;
     switch (t->kind) {
-        case ValueKind::Double:
-            s.addDouble(kOfxParamPropDefault, n, std::vector<double>(n, 0.0));
-            declareNumericRange(s, *t);
-            s.addDouble(kOfxParamPropIncrement, 1, {1});
-            s.addInt(kOfxParamPropDigits, 1, {2});
-            if (type != kOfxParamTypeRGB && type != kOfxParamTypeRGBA) {
-                s.addString(kOfxParamPropDoubleType, 1, {kOfxParamDoubleTypePlain});
-                s.addString(kOfxParamPropDefaultCoordinateSystem, 1, {kOfxParamCoordinatesCanonical});
-                s.addInt(kOfxParamPropHasHostOverlayHandle, 1, {0}, ro);
-                s.addInt(kOfxParamPropUseHostOverlayHandle, 1, {0});
-            }
-            if (n == 1) s.addInt(kOfxParamPropShowTimeMarker, 1, {0});
-            break;
-        case ValueKind::Int:
-            s.addInt(kOfxParamPropDefault, n, std::vector<int>(n, 0));
-            declareNumericRange(s, *t);
-            break;
-        case ValueKind::Bool:
-            s.addInt(kOfxParamPropDefault, 1, {0});
-            break;
-        case ValueKind::Choice:
-            s.addInt(kOfxParamPropDefault, 1, {0});
-            s.addString(kOfxParamPropChoiceOption, 0, {});
-            s.addInt(kOfxParamPropChoiceOrder, 0, {});
-            break;
-        case ValueKind::StrChoice:
-            s.addString(kOfxParamPropDefault, 1, {""});
-            s.addString(kOfxParamPropChoiceOption, 0, {});
-            s.addString(kOfxParamPropChoiceEnum, 0, {});
-            s.addInt(kOfxParamPropChoiceOrder, 0, {});
-            break;
-        case ValueKind::String:
-            s.addString(kOfxParamPropDefault, 1, {""});
-            s.addString(kOfxParamPropStringMode, 1, {kOfxParamStringIsSingleLine});
-            s.addInt(kOfxParamPropStringFilePathExists, 1, {1});
-            break;
-        case ValueKind::Custom:
-            s.addString(kOfxParamPropDefault, 1, {""});
-            s.addPointer(kOfxParamPropCustomInterpCallbackV1, 1, {nullptr});
-            break;
-        default:
-            break;
+    case ValueKind::Double:
+        s.addDouble(kOfxParamPropDefault, n, std::vector<double>(n, 0.0));
+        declareNumericRange(s, *t);
+        s.addDouble(kOfxParamPropIncrement, 1, {1});
+        s.addInt(kOfxParamPropDigits, 1, {2});
+        if (type != kOfxParamTypeRGB && type != kOfxParamTypeRGBA) {
+            s.addString(kOfxParamPropDoubleType, 1, {kOfxParamDoubleTypePlain});
+            s.addString(kOfxParamPropDefaultCoordinateSystem, 1, {kOfxParamCoordinatesCanonical});
+            s.addInt(kOfxParamPropHasHostOverlayHandle, 1, {0}, ro);
+            s.addInt(kOfxParamPropUseHostOverlayHandle, 1, {0});
+        }
+        if (n == 1) s.addInt(kOfxParamPropShowTimeMarker, 1, {0});
+        break;
+    case ValueKind::Int:
+        s.addInt(kOfxParamPropDefault, n, std::vector<int>(n, 0));
+        declareNumericRange(s, *t);
+        break;
+    case ValueKind::Bool: s.addInt(kOfxParamPropDefault, 1, {0}); break;
+    case ValueKind::Choice:
+        s.addInt(kOfxParamPropDefault, 1, {0});
+        s.addString(kOfxParamPropChoiceOption, 0, {});
+        s.addInt(kOfxParamPropChoiceOrder, 0, {});
+        break;
+    case ValueKind::StrChoice:
+        s.addString(kOfxParamPropDefault, 1, {""});
+        s.addString(kOfxParamPropChoiceOption, 0, {});
+        s.addString(kOfxParamPropChoiceEnum, 0, {});
+        s.addInt(kOfxParamPropChoiceOrder, 0, {});
+        break;
+    case ValueKind::String:
+        s.addString(kOfxParamPropDefault, 1, {""});
+        s.addString(kOfxParamPropStringMode, 1, {kOfxParamStringIsSingleLine});
+        s.addInt(kOfxParamPropStringFilePathExists, 1, {1});
+        break;
+    case ValueKind::Custom:
+        s.addString(kOfxParamPropDefault, 1, {""});
+        s.addPointer(kOfxParamPropCustomInterpCallbackV1, 1, {nullptr});
+        break;
+    default: break;
     }
     if (n >= 2) {
         static const char* const xyz[] = {"x", "y", "z"};
@@ -296,7 +300,8 @@ bool declareParamDescriptor(PropertySet& s, const std::string& type, const std::
 
 void declareParamInstance(PropertySet& s) { s.setString(kOfxPropType, kOfxTypeParameterInstance); }
 
-void declareImage(PropertySet& s) {
+void declareImage(PropertySet& s)
+{
     s.addString(kOfxPropType, 1, {kOfxTypeImage});
     s.addString(kOfxImageEffectPropPixelDepth, 1, {kOfxBitDepthFloat});
     s.addString(kOfxImageEffectPropComponents, 1, {kOfxImageComponentRGBA});
@@ -312,12 +317,14 @@ void declareImage(PropertySet& s) {
     s.setPluginReadOnly(true);
 }
 
-void declareInteractDescriptor(PropertySet& s) {
+void declareInteractDescriptor(PropertySet& s)
+{
     s.addInt(kOfxInteractPropHasAlpha, 1, {1}, ro);
     s.addInt(kOfxInteractPropBitDepth, 1, {8}, ro);
 }
 
-void declareInteractInstance(PropertySet& s) {
+void declareInteractInstance(PropertySet& s)
+{
     s.addPointer(kOfxPropEffectInstance, 1, {nullptr}, ro);
     s.addPointer(kOfxPropInstanceData, 1, {nullptr});
     s.addDouble(kOfxInteractPropPixelScale, 2, {1, 1}, ro);

@@ -16,7 +16,7 @@ enum OverlayMark { kNoMark = 0, kStartMark = 1, kEndMark = 2, kCurve1Mark = 3, k
 struct ProjectFrame {
     kinova::Point offset;  // lower-left corner
     kinova::Point extent;
-    kinova::Point size;    // width and height in pixels
+    kinova::Point size;  // width and height in pixels
 };
 
 // The canonical viewer point of a normalised position.

@@ -63,8 +63,9 @@ void declarePresetManagement(OFX::ImageEffectDescriptor& desc, OFX::PageParamDes
     list->appendOption("Rotative Elastic");
     list->setAnimates(false);
     list->setEvaluateOnChange(false);
-    list->setHint("Aucun conserve les reglages actuels sans charger de preset. Les presets ne copient ni le texte "
-                  "Fusion, ni le cadrage Video, ni les keyframes.");
+    list->setHint(
+        "Aucun conserve les reglages actuels sans charger de preset. Les presets ne copient ni le texte "
+        "Fusion, ni le cadrage Video, ni les keyframes.");
 
     OFX::StringParamDescriptor* name = desc.defineStringParam(ids::savedPresetName);
     setAllLabels(*name, "Nom du preset");
@@ -79,7 +80,8 @@ void declarePresetManagement(OFX::ImageEffectDescriptor& desc, OFX::PageParamDes
     OFX::StringParamDescriptor* status = declareLabelString(desc, ids::presetStatus, "Memoire");
     status->setDefault(kPresetStatusNone);
 
-    for (OFX::ParamDescriptor* p : std::initializer_list<OFX::ParamDescriptor*>{list, name, save, load, refresh, status}) {
+    for (OFX::ParamDescriptor* p :
+         std::initializer_list<OFX::ParamDescriptor*>{list, name, save, load, refresh, status}) {
         p->setParent(group);
         page.addChild(*p);
     }
@@ -165,8 +167,9 @@ void KinovaFactory::describeInContext(OFX::ImageEffectDescriptor& desc, OFX::Con
     page->addChild(*resetBase);
 
     OFX::PushButtonParamDescriptor* refreshTiming = declareButton(desc, ids::refreshTiming, "Actualiser le resume");
-    refreshTiming->setHint("Seulement pour le resume si Resolve n'a pas notifie un trim. Le rendu est toujours "
-                           "recalcule sans Apply.");
+    refreshTiming->setHint(
+        "Seulement pour le resume si Resolve n'a pas notifie un trim. Le rendu est toujours "
+        "recalcule sans Apply.");
     refreshTiming->setParent(*groups.at(groupIds::timing));
     page->addChild(*refreshTiming);
 }

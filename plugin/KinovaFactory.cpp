@@ -2,8 +2,8 @@
 
 #include "plugin/KinovaFactory.h"
 
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/PluginIdentity.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 KinovaFactory::KinovaFactory()
     : OFX::PluginFactoryHelper<KinovaFactory>(kinova::kPluginIdentifier, kinova::kPluginVersionMajor,

@@ -44,7 +44,8 @@ void declareAnimationSpeed(OFX::ImageEffectDescriptor& desc, OFX::PageParamDescr
     speed->setRange(kAnimationSpeedMin, kAnimationSpeedMax);
     speed->setDisplayRange(kAnimationSpeedMin, kAnimationSpeedMax);
     speed->setIncrement(0.01);
-    speed->setHint("Vers la droite : plus rapide. 0.05 = 10 s ; 10 = 0.05 s. Le timing effectif reste affiche en secondes.");
+    speed->setHint(
+        "Vers la droite : plus rapide. 0.05 = 10 s ; 10 = 0.05 s. Le timing effectif reste affiche en secondes.");
     makeInterfaceOnly(*speed);
     page.addChild(*speed);
 }

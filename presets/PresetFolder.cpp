@@ -28,12 +28,11 @@ std::string environmentVariable(const wchar_t* name)
     const DWORD length = GetEnvironmentVariableW(name, wide.data(), size);
     if (length == 0 || length >= size) return {};
     wide.resize(length);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                          nullptr, nullptr);
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return {};
     std::string text(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), bytes, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), bytes, nullptr, nullptr);
     return text;
 }
 #else
@@ -47,7 +46,7 @@ std::string accountHome()
 {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
         found->pw_dir != nullptr)
@@ -61,8 +60,7 @@ std::string accountHome()
 std::string presetFolder(System system, const UserPlaces& places)
 {
     switch (system) {
-    case System::MacOS:
-        return places.home.empty() ? std::string() : places.home + kMacFolderBelowHome;
+    case System::MacOS: return places.home.empty() ? std::string() : places.home + kMacFolderBelowHome;
     case System::Windows:
         if (!places.appData.empty()) return places.appData + kWindowsFolderBelowAppData;
         if (!places.home.empty()) return places.home + kWindowsAppDataBelowHome + kWindowsFolderBelowAppData;

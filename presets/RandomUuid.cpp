@@ -2,6 +2,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <bcrypt.h>
 #else
 #include <fcntl.h>
@@ -68,7 +69,7 @@ std::string versionFourUuid(std::array<unsigned char, 16> bytes)
 
 std::optional<std::string> randomUuid()
 {
-    std::array<unsigned char, 16> bytes {};
+    std::array<unsigned char, 16> bytes{};
     if (!systemRandomBytes(bytes.data(), bytes.size())) return std::nullopt;
     return versionFourUuid(bytes);
 }

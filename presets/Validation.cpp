@@ -21,10 +21,8 @@ bool acceptsValue(const creative::Parameter& row, double v)
     switch (row.kind) {
     case creative::ParameterKind::Choice:
         return v >= 0.0 && v <= static_cast<double>(row.options.size()) - 1.0 && isWhole(v);
-    case creative::ParameterKind::Boolean:
-        return v >= row.minimum && v <= row.maximum && isWhole(v);
-    case creative::ParameterKind::Double:
-        return v >= row.minimum && v <= row.maximum;
+    case creative::ParameterKind::Boolean: return v >= row.minimum && v <= row.maximum && isWhole(v);
+    case creative::ParameterKind::Double: return v >= row.minimum && v <= row.maximum;
     }
     return false;
 }

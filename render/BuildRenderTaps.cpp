@@ -63,7 +63,8 @@ RenderTaps buildRenderTaps(const RenderSettings& settings, int width, int height
     RenderTaps taps{};
     const int n = clampedSamples(settings.samples);
     // Shown units: stored pixels of anamorphic projects are wider or narrower than they are high.
-    const double A = static_cast<double>(std::max(width, 1)) * settings.pixelAspect / static_cast<double>(std::max(height, 1));
+    const double A =
+        static_cast<double>(std::max(width, 1)) * settings.pixelAspect / static_cast<double>(std::max(height, 1));
     for (int i = 0; i < n; ++i) {
         TapPose pose;
         if (settings.tapsExplicit) {

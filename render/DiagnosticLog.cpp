@@ -56,9 +56,9 @@ void appendLogLine(const char* path, const char* text) noexcept
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, widePath.data(), size);
         // Append-only access, so every write lands at the end; a link or junction planted under
         // the name is opened as itself and refused below, as is a second hard link to a file.
-        const HANDLE file = CreateFileW(widePath.c_str(), FILE_APPEND_DATA,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        const HANDLE file =
+            CreateFileW(widePath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE) return;
         BY_HANDLE_FILE_INFORMATION info;
         if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&

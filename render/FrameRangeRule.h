@@ -13,7 +13,7 @@ struct FrameRangeFacts {
     double frameRate = 0.0;
     double timelineFirst = 0.0;  // time line bounds
     double timelineLast = 0.0;
-    double clipFirst = 0.0;      // the Output clip's frame range
+    double clipFirst = 0.0;  // the Output clip's frame range
     double clipLast = 0.0;
     double effectDuration = 0.0;
 };

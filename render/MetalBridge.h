@@ -8,5 +8,5 @@
 // height are the output's. Throws std::invalid_argument, before encoding anything, when the queue, the
 // settings or a buffer is null or a buffer is shorter than width x height x 16 bytes; other failures
 // are exceptions too. Returns at once for an empty frame.
-void RunKinovaMetal(void* commandQueue, int width, int height, const kinova::render::RenderSettings* settings, const float* input,
-                    float* output);
+void RunKinovaMetal(void* commandQueue, int width, int height, const kinova::render::RenderSettings* settings,
+                    const float* input, float* output);

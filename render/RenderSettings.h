@@ -52,7 +52,7 @@ struct RenderSettings {
     TapPose lastPose;   // the pose at the frame time itself
     TapPose firstPose;  // the earliest sample of the shutter
     int32_t samples = 1;
-    int32_t edgeMode = 0;  // 0 transparent, 1 extend, 2 mirror
+    int32_t edgeMode = 0;       // 0 transparent, 1 extend, 2 mirror
     bool tapsExplicit = false;  // poses holds one pose per tap
     double pixelAspect = 1.0;   // pixel width / height: the taps turn the block in shown units
     TapPose poses[kMaxTaps] = {};
@@ -62,9 +62,6 @@ struct RenderSettings {
 static_assert(std::is_trivially_copyable<RenderSettings>::value, "RenderSettings is a plain value record");
 
 // `samples` limited to the tap capacity, at least one.
-inline int clampedSamples(int32_t samples)
-{
-    return samples < 1 ? 1 : (samples > kMaxTaps ? kMaxTaps : samples);
-}
+inline int clampedSamples(int32_t samples) { return samples < 1 ? 1 : (samples > kMaxTaps ? kMaxTaps : samples); }
 
 }  // namespace kinova::render

@@ -175,8 +175,8 @@ inline bool anyNonFinite(Sum4 v)
 
 // Renders columns [xBegin, xEnd) of row y; blank[c] names the taps passed over in chunk c.
 template <int Mode, bool Shock>
-void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const OutputImage& out, int y, int xBegin,
-               int xEnd, const TapMask* blank)
+void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const OutputImage& out, int y, int xBegin, int xEnd,
+               const TapMask* blank)
 {
     // A local copy, so the compiler sees the source's bounds stay put across the loops.
     const fx::ImageView src = source;
@@ -333,8 +333,9 @@ void blockForMode(const ResampleFrame& f, const fx::ImageView& src, const Output
         const TapMask whole = blankTaps(f, out, x1, x2, y1, y2, 0);
         const TapMask all = f.samples >= 32 ? ~0u : (1u << f.samples) - 1u;
         for (int x = x1, c = 0; x < x2; x += kChunk, ++c)
-            blank[c] = x2 - x1 <= kChunk || whole == all ? whole
-                                                         : blankTaps(f, out, x, std::min(x + kChunk, x2), y1, y2, whole);
+            blank[c] = x2 - x1 <= kChunk || whole == all
+                           ? whole
+                           : blankTaps(f, out, x, std::min(x + kChunk, x2), y1, y2, whole);
     }
     for (int y = y1; y < y2; ++y) {
         if (f.anyShock) {
@@ -354,9 +355,9 @@ void resampleBlock(const ResampleFrame& frame, const fx::ImageView& source, cons
     for (int x = x1; x < x2; x += kResampleStripColumns) {
         const int xEnd = std::min(x + kResampleStripColumns, x2);
         switch (frame.edgeMode) {
-            case fx::edgeExtend: blockForMode<fx::edgeExtend>(frame, source, out, y1, y2, x, xEnd); break;
-            case fx::edgeMirror: blockForMode<fx::edgeMirror>(frame, source, out, y1, y2, x, xEnd); break;
-            default: blockForMode<fx::edgeTransparent>(frame, source, out, y1, y2, x, xEnd); break;
+        case fx::edgeExtend: blockForMode<fx::edgeExtend>(frame, source, out, y1, y2, x, xEnd); break;
+        case fx::edgeMirror: blockForMode<fx::edgeMirror>(frame, source, out, y1, y2, x, xEnd); break;
+        default: blockForMode<fx::edgeTransparent>(frame, source, out, y1, y2, x, xEnd); break;
         }
     }
 }

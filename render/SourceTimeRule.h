@@ -10,11 +10,11 @@ namespace kinova::render {
 struct SourceTimeFacts {
     bool stopMotion = false;
     int stopScope = kStopAnimationOnly;
-    bool temporalAccess = false;   // the host lets the effect fetch other source frames
+    bool temporalAccess = false;  // the host lets the effect fetch other source frames
     double stopFps = 12.0;
-    double frameRate = 0.0;        // host frame rate
-    FrameSpan range;               // the effect's frame range at the frame
-    double sourceFirst = 0.0;      // the Source clip's frame range
+    double frameRate = 0.0;    // host frame rate
+    FrameSpan range;           // the effect's frame range at the frame
+    double sourceFirst = 0.0;  // the Source clip's frame range
     double sourceLast = 0.0;
 };
 

@@ -43,7 +43,10 @@ Strain times(Strain s, double k) { return {s.a * k, s.b * k}; }
 }  // namespace
 
 TapSampler::TapSampler(const SamplerSetup& setup, CreativeAt creativeAt, double baseTime)
-    : setup_(setup), creativeAt_(std::move(creativeAt)), plans_(setup.hasKeys ? 4096 : 16), states_(16384),
+    : setup_(setup),
+      creativeAt_(std::move(creativeAt)),
+      plans_(setup.hasKeys ? 4096 : 16),
+      states_(16384),
       softStates_{TimeCache<State>(4096), TimeCache<State>(4096)}
 {
     const double clip = (setup_.range.max - setup_.range.min) / setup_.fps;
@@ -54,15 +57,21 @@ TapSampler::TapSampler(const SamplerSetup& setup, CreativeAt creativeAt, double 
 }
 
 TapSampler::TapSampler(const TapSampler& call, bool)
-    : setup_(call.setup_), creativeAt_(call.creativeAt_), base_(call.base_), baseVirtual_(call.baseVirtual_),
-      plans_(setup_.hasKeys ? 1024 : 16), states_(4096), softStates_{TimeCache<State>(1024), TimeCache<State>(1024)}
+    : setup_(call.setup_),
+      creativeAt_(call.creativeAt_),
+      base_(call.base_),
+      baseVirtual_(call.baseVirtual_),
+      plans_(setup_.hasKeys ? 1024 : 16),
+      states_(4096),
+      softStates_{TimeCache<State>(1024), TimeCache<State>(1024)}
 {
 }
 
 Controls TapSampler::resolvedAt(double x)
 {
     const double clip = (setup_.range.max - setup_.range.min) / setup_.fps;
-    Controls c = creative::resolve(creativeAt_(x), clip, setup_.fps, setup_.projectWidth, setup_.projectHeight).controls;
+    Controls c =
+        creative::resolve(creativeAt_(x), clip, setup_.fps, setup_.projectWidth, setup_.projectHeight).controls;
     c.aspect = setup_.aspect;
     return c;
 }
@@ -265,9 +274,9 @@ double TapSampler::physicalReaction(double t, const PhysicalControls& pc, int k)
     const double Dn = D / (D + 1.0);
     const double Mn = M / (M + 1.0);
     switch (pc.physicalReaction) {
-        case kReactionSquash: return Dn;
-        case kReactionSpeed: return Mn;
-        default: return 1.0 - (1.0 - Dn) * (1.0 - Mn);
+    case kReactionSquash: return Dn;
+    case kReactionSpeed: return Mn;
+    default: return 1.0 - (1.0 - Dn) * (1.0 - Mn);
     }
 }
 
@@ -286,7 +295,8 @@ void TapSampler::applyPhysicalReactions(const double (&reactions)[kPhysicalSampl
     }
     const double I = std::clamp(sum / W, 0.0, 1.0);
     if (I > 1e-7) {
-        physical.radial = radialOn ? static_cast<float>(I * 0.45 * std::clamp(pc.radialAmount / 100.0, 0.0, 1.0)) : 0.0f;
+        physical.radial =
+            radialOn ? static_cast<float>(I * 0.45 * std::clamp(pc.radialAmount / 100.0, 0.0, 1.0)) : 0.0f;
         physical.chromatic =
             chromaticOn ? static_cast<float>(I * 0.15 * std::clamp(pc.chromaticAmount / 100.0, 0.0, 1.0)) : 0.0f;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The motion of one render-settings call: plans, rigid poses and soft-body poses at any frame time, cached.
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,13 +23,13 @@ using CreativeAt = std::function<creative::Controls(double frameTime)>;
 
 // What every evaluation of the call shares.
 struct SamplerSetup {
-    FrameSpan range;            // the effect's frame range
-    double fps = 24.0;          // at least 1
-    double aspect = 1.0;        // width / height of the image rendered, as shown (pixel aspect applied)
-    double pixelAspect = 1.0;   // the project's pixel width / height: not 1 in anamorphic projects
+    FrameSpan range;           // the effect's frame range
+    double fps = 24.0;         // at least 1
+    double aspect = 1.0;       // width / height of the image rendered, as shown (pixel aspect applied)
+    double pixelAspect = 1.0;  // the project's pixel width / height: not 1 in anamorphic projects
     double projectWidth = 0.0;
     double projectHeight = 0.0;
-    bool hasKeys = false;       // some parameter is animated: plans may differ from time to time
+    bool hasKeys = false;  // some parameter is animated: plans may differ from time to time
 };
 
 // Lives for one call and is discarded with its caches; frame times are host frames, seconds are frame

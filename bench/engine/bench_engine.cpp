@@ -39,10 +39,7 @@ void rigidEvaluate(benchmark::State& state, kinova::creative::Controls c)
     }
 }
 
-void BM_RigidEvaluate(benchmark::State& state)
-{
-    rigidEvaluate(state, presetControls(int(state.range(0))));
-}
+void BM_RigidEvaluate(benchmark::State& state) { rigidEvaluate(state, presetControls(int(state.range(0)))); }
 BENCHMARK(BM_RigidEvaluate)->ArgName("preset")->Arg(0)->Arg(15)->Arg(16);
 
 void BM_RigidEvaluateCurvedExit(benchmark::State& state)

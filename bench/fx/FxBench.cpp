@@ -18,7 +18,8 @@ namespace {
 using namespace kinova::fx;
 
 // A busy opaque frame: smooth colour ramps with noise, so every pixel is selected by the glow.
-std::vector<float> frame(int width, int height) {
+std::vector<float> frame(int width, int height)
+{
     std::vector<float> img(static_cast<size_t>(width) * height * 4);
     uint32_t state = 1u;
     for (int y = 0; y < height; ++y)
@@ -35,7 +36,8 @@ std::vector<float> frame(int width, int height) {
 }
 
 template <typename Effect>
-void runOnFrame(benchmark::State& state, int width, int height, Effect effect) {
+void runOnFrame(benchmark::State& state, int width, int height, Effect effect)
+{
     const std::vector<float> original = frame(width, height);
     std::vector<float> img = original;
     for (auto _ : state) {
@@ -50,7 +52,8 @@ void runOnFrame(benchmark::State& state, int width, int height, Effect effect) {
 }
 
 // Argument: worker threads, 0 for all hardware threads.
-void physical(benchmark::State& state, float radial, float chromatic) {
+void physical(benchmark::State& state, float radial, float chromatic)
+{
     const int w = 1920, h = 1080;
     const Physical p{0.45f, 0.55f, radial, chromatic};
     const ThreadedRows rows(static_cast<int>(state.range(0)));
@@ -62,7 +65,8 @@ void BM_Radial1080(benchmark::State& state) { physical(state, 0.45f, 0.0f); }
 void BM_Chromatic1080(benchmark::State& state) { physical(state, 0.0f, 0.1f); }
 
 // The pass reading the frame where it already is (a host image) into the render's buffer: no copy.
-void physicalFromView(benchmark::State& state, float radial, float chromatic, int edgeMode = edgeExtend) {
+void physicalFromView(benchmark::State& state, float radial, float chromatic, int edgeMode = edgeExtend)
+{
     const int w = 1920, h = 1080;
     const std::vector<float> src = frame(w, h);
     std::vector<float> out(src.size());
@@ -77,11 +81,13 @@ void physicalFromView(benchmark::State& state, float radial, float chromatic, in
 void BM_RadialChromaticApply1080(benchmark::State& state) { physicalFromView(state, 0.45f, 0.1f); }
 void BM_ChromaticApply1080(benchmark::State& state) { physicalFromView(state, 0.0f, 0.1f); }
 // The effect's default edge mode: samples beyond the frame read transparent.
-void BM_RadialChromaticApplyTransparent1080(benchmark::State& state) {
+void BM_RadialChromaticApplyTransparent1080(benchmark::State& state)
+{
     physicalFromView(state, 0.45f, 0.1f, edgeTransparent);
 }
 
-void glowAt(benchmark::State& state, int w, int h) {
+void glowAt(benchmark::State& state, int w, int h)
+{
     Glow g;
     g.glow = true;
     g.glowRadius = 0.54;
@@ -94,7 +100,8 @@ void glowAt(benchmark::State& state, int w, int h) {
 void BM_Glow1080(benchmark::State& state) { glowAt(state, 1920, 1080); }
 
 // A white title block on transparency: most of the frame is outside the selection and the halo.
-void BM_GlowTitle1080(benchmark::State& state) {
+void BM_GlowTitle1080(benchmark::State& state)
+{
     const int w = 1920, h = 1080;
     std::vector<float> title(static_cast<size_t>(w) * h * 4, 0.0f);
     for (int y = 440; y < 640; ++y)
@@ -116,7 +123,8 @@ void BM_GlowTitle1080(benchmark::State& state) {
 void BM_Glow2160(benchmark::State& state) { glowAt(state, 3840, 2160); }
 
 // The colour powers alone, one thread: the cost per value of the fast path.
-void BM_GlowPowers(benchmark::State& state) {
+void BM_GlowPowers(benchmark::State& state)
+{
     std::vector<float> values(4096);
     for (size_t i = 0; i < values.size(); ++i) values[i] = 0.001f + 2.0f * static_cast<float>(i) / values.size();
     for (auto _ : state) {
@@ -129,7 +137,8 @@ void BM_GlowPowers(benchmark::State& state) {
 }
 
 // A shock sample a second after the impact: three packets running and the camera shaking.
-ShockTap busyShock() {
+ShockTap busyShock()
+{
     Shock s;
     s.shockEnabled = true;
     s.shockTail = 1.0;
@@ -138,7 +147,8 @@ ShockTap busyShock() {
 
 // Per-call cost of the warp over one output row, plain and prepared.
 template <bool Prepared>
-void BM_ShockWarpRow(benchmark::State& state) {
+void BM_ShockWarpRow(benchmark::State& state)
+{
     const ShockTap tap = busyShock();
     const PreparedShock prepared = prepareShock(tap);
     const int w = 1920;
@@ -159,7 +169,8 @@ void BM_ShockWarpRow(benchmark::State& state) {
 
 // The batch warp over a 1920 x 1080 output frame, row by row in calls of `chunk` points as the resampler
 // makes them (it warps 64 points per call). Argument 1: 0 the fast lanes, 1 the C library's functions.
-void BM_ShockWarpPoints(benchmark::State& state) {
+void BM_ShockWarpPoints(benchmark::State& state)
+{
     const int w = 1920, h = 1080, chunk = static_cast<int>(state.range(0));
     const PreparedShock prepared = prepareShock(busyShock());
     const ShockMath math = state.range(1) != 0 ? ShockMath::exact : ShockMath::fast;
@@ -184,7 +195,8 @@ void BM_ShockWarpPoints(benchmark::State& state) {
 // Rough stand-in for the resampler's inner loop (one bilinear read per tap, 8 taps, one thread) with
 // and without a prepared output-space warp per tap: the cost ratio the shockwave adds to a frame.
 template <bool Shocked>
-void BM_TapLoopRow(benchmark::State& state) {
+void BM_TapLoopRow(benchmark::State& state)
+{
     const int w = 1920, h = 1080, taps = 8;
     const std::vector<float> src = frame(w, h);
     const ImageView view = contiguousView(src.data(), w, h);

@@ -17,15 +17,16 @@
 namespace {
 
 const std::vector<std::string> kEverythingOn = {
-    "--set", "preset=15",         "--set", "material=4",        "--set", "deformation=1",
-    "--set", "gelContinuous=1",   "--set", "motionBlur=1",      "--set", "blurSamples=2",
-    "--set", "shutterAngle=360",  "--set", "shockEnabled=1",    "--set", "shockForce=200",
-    "--set", "radialBlur=1",      "--set", "radialAmount=100",  "--set", "chromaticAberration=1",
+    "--set", "preset=15",           "--set", "material=4",         "--set", "deformation=1",
+    "--set", "gelContinuous=1",     "--set", "motionBlur=1",       "--set", "blurSamples=2",
+    "--set", "shutterAngle=360",    "--set", "shockEnabled=1",     "--set", "shockForce=200",
+    "--set", "radialBlur=1",        "--set", "radialAmount=100",   "--set", "chromaticAberration=1",
     "--set", "chromaticAmount=100", "--set", "physicalReaction=2", "--set", "glow=1",
     "--set", "glowRadius=0.54"};
 
 // The peak resident size of one run in KiB, or -1 when it failed.
-long peakKiB(std::vector<std::string> args) {
+long peakKiB(std::vector<std::string> args)
+{
     args.insert(args.begin(), MOVARA_RENDER);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -44,14 +45,15 @@ long peakKiB(std::vector<std::string> args) {
     return usage.ru_maxrss;
 }
 
-void BM_RenderPeakMemory(benchmark::State& state) {
+void BM_RenderPeakMemory(benchmark::State& state)
+{
     const std::string size = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
     const std::string out =
         (std::filesystem::temp_directory_path() / ("movara-render-memory-" + std::to_string(::getpid()))).string();
     long peak = 0;
     for (auto _ : state) {
-        std::vector<std::string> args{KINOVA_BUNDLE, "--size", size, "--frames", "0-23", "--jobs",
-                                      std::to_string(state.range(2)), "--out", out};
+        std::vector<std::string> args{
+            KINOVA_BUNDLE, "--size", size, "--frames", "0-23", "--jobs", std::to_string(state.range(2)), "--out", out};
         args.insert(args.end(), kEverythingOn.begin(), kEverythingOn.end());
         peak = peakKiB(args);
         if (peak < 0) state.SkipWithError("the render failed");

@@ -15,7 +15,8 @@ namespace {
 using namespace kinova::host;
 
 struct Session {
-    Session() {
+    Session()
+    {
         HostOptions o;
         o.echoMessages = false;
         host = std::make_unique<Host>(o);
@@ -27,12 +28,14 @@ struct Session {
     Instance* instance = nullptr;
 };
 
-Session& session() {
+Session& session()
+{
     static Session s;
     return s;
 }
 
-void PropertyGetDouble(benchmark::State& state) {
+void PropertyGetDouble(benchmark::State& state)
+{
     const auto& ps = *suites::property();
     OfxPropertySetHandle props = session().instance->props().handle();
     double v = 0;
@@ -44,7 +47,8 @@ void PropertyGetDouble(benchmark::State& state) {
 }
 BENCHMARK(PropertyGetDouble);
 
-void ParamGetValueAtTimeConstant(benchmark::State& state) {
+void ParamGetValueAtTimeConstant(benchmark::State& state)
+{
     const auto& p = *suites::parameter();
     OfxParamHandle h = session().instance->param("dbl").handle();
     double v = 0, t = 0;
@@ -57,7 +61,8 @@ void ParamGetValueAtTimeConstant(benchmark::State& state) {
 }
 BENCHMARK(ParamGetValueAtTimeConstant);
 
-void ParamGetValueAtTimeKeyed2D(benchmark::State& state) {
+void ParamGetValueAtTimeKeyed2D(benchmark::State& state)
+{
     const auto& p = *suites::parameter();
     OfxParamHandle h = session().instance->param("dbl2").handle();
     double x = 0, y = 0, t = 0;
@@ -70,7 +75,8 @@ void ParamGetValueAtTimeKeyed2D(benchmark::State& state) {
 }
 BENCHMARK(ParamGetValueAtTimeKeyed2D);
 
-void AbortCheck(benchmark::State& state) {
+void AbortCheck(benchmark::State& state)
+{
     const auto& fx = *suites::imageEffect();
     OfxImageEffectHandle effect = session().instance->handle();
     for (auto _ : state) benchmark::DoNotOptimize(fx.abort(effect));
@@ -78,7 +84,8 @@ void AbortCheck(benchmark::State& state) {
 }
 BENCHMARK(AbortCheck);
 
-void MultiThreadLaunch(benchmark::State& state) {
+void MultiThreadLaunch(benchmark::State& state)
+{
     const auto& mt = *suites::multiThread();
     unsigned cpus = 1;
     mt.multiThreadNumCPUs(&cpus);
@@ -88,7 +95,8 @@ void MultiThreadLaunch(benchmark::State& state) {
 BENCHMARK(MultiThreadLaunch)->Unit(benchmark::kMicrosecond);
 
 // A 1920 x 1080 float RGBA source image: the host copies it for the plug-in.
-void SourceImageFetch(benchmark::State& state) {
+void SourceImageFetch(benchmark::State& state)
+{
     const auto& fx = *suites::imageEffect();
     OfxImageClipHandle clip = session().instance->clipNamed("Source").handle();
     for (auto _ : state) {

@@ -41,41 +41,58 @@ const std::vector<Setting> kDefaults;
 
 // The "Impact" set that scripts/impact renders.
 const std::vector<Setting> kImpact = {
-    {"preset", "16"},          {"usage", "1"},
-    {"material", "2"},         {"deformation", "1"},
-    {"deformationAmount", "320"}, {"deformationSmooth", "25"},
-    {"anticipation", "0"},     {"customStart", "0"},
-    {"pathEnabled", "0"},      {"movement", "0"},
-    {"fade", "0"},             {"arrival", "0.05"},
-    {"totalDuration", "0"},    {"amplitude", "100"},
-    {"rebound", "0"},          {"endPosition", "0,0"},
-    {"endSize", "100"},        {"shockEnabled", "1"},
-    {"shockTarget", "0"},      {"shockForce", "200"},
-    {"shockWave", "200"},      {"shockCamera", "65.1"},
-    {"shockDuration", "0.23"}, {"shockWaveDuration", "0.62"},
-    {"shockTail", "0.736"},    {"shockTremor", "200"},
-    {"shockSpeed", "1.87"},    {"shockX", "0"},
-    {"shockY", "0"},           {"radialBlur", "1"},
-    {"radialAmount", "100"},   {"chromaticAberration", "1"},
-    {"chromaticAmount", "100"}, {"physicalReaction", "2"},
+    {"preset", "16"},
+    {"usage", "1"},
+    {"material", "2"},
+    {"deformation", "1"},
+    {"deformationAmount", "320"},
+    {"deformationSmooth", "25"},
+    {"anticipation", "0"},
+    {"customStart", "0"},
+    {"pathEnabled", "0"},
+    {"movement", "0"},
+    {"fade", "0"},
+    {"arrival", "0.05"},
+    {"totalDuration", "0"},
+    {"amplitude", "100"},
+    {"rebound", "0"},
+    {"endPosition", "0,0"},
+    {"endSize", "100"},
+    {"shockEnabled", "1"},
+    {"shockTarget", "0"},
+    {"shockForce", "200"},
+    {"shockWave", "200"},
+    {"shockCamera", "65.1"},
+    {"shockDuration", "0.23"},
+    {"shockWaveDuration", "0.62"},
+    {"shockTail", "0.736"},
+    {"shockTremor", "200"},
+    {"shockSpeed", "1.87"},
+    {"shockX", "0"},
+    {"shockY", "0"},
+    {"radialBlur", "1"},
+    {"radialAmount", "100"},
+    {"chromaticAberration", "1"},
+    {"chromaticAmount", "100"},
+    {"physicalReaction", "2"},
     {"physicalRecovery", "0.12"},
 };
 
 // Every effect at once: jelly with continuous gel, twelve-tap blur over a full shutter, the shock, the
 // radial and chromatic passes and the glow.
 const std::vector<Setting> kEverything = {
-    {"preset", "15"},       {"material", "4"},          {"deformation", "1"},      {"gelContinuous", "1"},
-    {"motionBlur", "1"},    {"blurSamples", "2"},       {"shutterAngle", "360"},   {"shockEnabled", "1"},
-    {"shockForce", "200"},  {"radialBlur", "1"},        {"radialAmount", "100"},   {"chromaticAberration", "1"},
-    {"chromaticAmount", "100"}, {"physicalReaction", "2"}, {"glow", "1"},          {"glowRadius", "0.54"},
+    {"preset", "15"},           {"material", "4"},         {"deformation", "1"},    {"gelContinuous", "1"},
+    {"motionBlur", "1"},        {"blurSamples", "2"},      {"shutterAngle", "360"}, {"shockEnabled", "1"},
+    {"shockForce", "200"},      {"radialBlur", "1"},       {"radialAmount", "100"}, {"chromaticAberration", "1"},
+    {"chromaticAmount", "100"}, {"physicalReaction", "2"}, {"glow", "1"},           {"glowRadius", "0.54"},
 };
 
 const std::vector<Setting>& settingSet(int index)
 {
     switch (index) {
-        case 1: return kImpact;
-        case 2: return kEverything;
-        default: return kDefaults;
+    case 1: return kImpact;
+    case 2: return kEverything;
+    default: return kDefaults;
     }
 }
 
@@ -152,7 +169,8 @@ void BM_Frame(benchmark::State& state)
     const KeptHeap heap;
     const int set = static_cast<int>(state.range(0));
     const char* other = std::getenv("KINOVA_FRAME_BUNDLE");
-    Session session(set == 3 ? INVERT_BUNDLE : (other && *other ? other : KINOVA_BUNDLE), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+    Session session(set == 3 ? INVERT_BUNDLE : (other && *other ? other : KINOVA_BUNDLE),
+                    static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
                     static_cast<unsigned>(state.range(3)), settingSet(set));
     session.render(0);  // the first render's one-off work (log line, caches) stays out of the figures
     int i = 0;

@@ -14,8 +14,8 @@ namespace {
 // Args: preset, seconds into a 90 s clip, Gelee with continuous gel (0/1), threads (0 = all).
 void BM_RenderSettings(benchmark::State& state)
 {
-    const int threads = state.range(3) == 0 ? static_cast<int>(std::thread::hardware_concurrency())
-                                             : static_cast<int>(state.range(3));
+    const int threads =
+        state.range(3) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : static_cast<int>(state.range(3));
     BandPool pool(threads);
     const int preset = static_cast<int>(state.range(0));
     const double seconds = static_cast<double>(state.range(1));

@@ -29,8 +29,8 @@ void BM_Resample(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["threads"] = pool.threads();
-    state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(W) * H * state.iterations() / 1e6,
-                                                  benchmark::Counter::kIsRate);
+    state.counters["Mpix/s"] =
+        benchmark::Counter(static_cast<double>(W) * H * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_Resample)

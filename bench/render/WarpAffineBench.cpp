@@ -47,8 +47,8 @@ void BM_WarpAffineEightTaps(benchmark::State& state)
         const RenderTap& t = taps[static_cast<size_t>(i)];
         const double a00 = t.m00, a01 = t.m01 * W / H, a10 = t.m10 * H / W, a11 = t.m11;
         const double cx = t.centerX * W, cy = t.centerY * H;
-        cv::Mat m = (cv::Mat_<double>(2, 3) << a00, a01, 0.5 * W - a00 * cx - a01 * cy + 0.5 * (a00 + a01) - 0.5,
-                     a10, a11, 0.5 * H - a10 * cx - a11 * cy + 0.5 * (a10 + a11) - 0.5);
+        cv::Mat m = (cv::Mat_<double>(2, 3) << a00, a01, 0.5 * W - a00 * cx - a01 * cy + 0.5 * (a00 + a01) - 0.5, a10,
+                     a11, 0.5 * H - a10 * cx - a11 * cy + 0.5 * (a10 + a11) - 0.5);
         maps.push_back(m);
         opacities.push_back(t.opacity);
     }

@@ -18,17 +18,20 @@ constexpr double corner = 26, ringOuter = 36, ringInner = 25, dot = 12;
 constexpr double red[3] = {236, 72, 88}, violet[3] = {118, 82, 236};
 
 // Inside the rounded square, whose corners are quarter circles.
-bool inSquare(double x, double y) {
+bool inSquare(double x, double y)
+{
     const double cx = std::clamp(x, corner, side - corner), cy = std::clamp(y, corner, side - corner);
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= corner * corner;
 }
 
-bool inEmblem(double x, double y) {
+bool inEmblem(double x, double y)
+{
     const double r = std::hypot(x - side / 2.0, y - side / 2.0);
     return (r <= ringOuter && r >= ringInner) || r <= dot;
 }
 
-void writePng(const std::string& path) {
+void writePng(const std::string& path)
+{
     std::vector<unsigned char> rgba(side * side * 4);
     constexpr int samples = 4;  // per direction, for the edges' coverage
     for (int y = 0; y < side; ++y)
@@ -45,19 +48,22 @@ void writePng(const std::string& path) {
             const double t = (x + y) / (2.0 * (side - 1));  // the gradient runs corner to corner
             unsigned char* p = &rgba[(static_cast<std::size_t>(y) * side + x) * 4];
             for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<unsigned char>(std::lround(((1 - t) * red[c] + t * violet[c]) * (1 - white) + 255 * white));
+                p[c] = static_cast<unsigned char>(
+                    std::lround(((1 - t) * red[c] + t * violet[c]) * (1 - white) + 255 * white));
             p[3] = static_cast<unsigned char>(std::lround(255 * coverage));
         }
     kinova::host::writePngRgba8(path, side, side, rgba);
 }
 
-std::string hex(const double* c) {
+std::string hex(const double* c)
+{
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", int(c[0]), int(c[1]), int(c[2]));
     return text;
 }
 
-void writeSvg(const std::string& path) {
+void writeSvg(const std::string& path)
+{
     std::ofstream out(path);
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << side << "\" height=\"" << side << "\" viewBox=\"0 0 "
         << side << " " << side << "\">\n"
@@ -74,7 +80,8 @@ void writeSvg(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s PREFIX (writes PREFIX.png and PREFIX.svg)\n", argv[0]);
         return 2;

@@ -32,9 +32,6 @@ constexpr PresetRow kPresets[kBuiltinPresetCount] = {
 
 }  // namespace
 
-const PresetRow& preset(int index)
-{
-    return kPresets[std::clamp(index, 0, kBuiltinPresetCount - 1)];
-}
+const PresetRow& preset(int index) { return kPresets[std::clamp(index, 0, kBuiltinPresetCount - 1)]; }
 
 }  // namespace kinova::creative

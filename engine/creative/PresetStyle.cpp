@@ -94,9 +94,6 @@ bool applyPresetStyle(Controls& c, int index)
     }
 }
 
-bool isCustom(const Controls& c)
-{
-    return c.customStart || preset(c.preset).style == kStyleBasic;
-}
+bool isCustom(const Controls& c) { return c.customStart || preset(c.preset).style == kStyleBasic; }
 
 }  // namespace kinova::creative

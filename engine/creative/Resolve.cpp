@@ -17,10 +17,10 @@ namespace {
 // a host that ignores ranges, keys or an edited preset file can still bring larger values, which
 // pass unchanged up to these limits so the panel's extremes are never altered, and are bounded
 // beyond them so the time laws stay finite.
-constexpr double kMaxAngle = 1440.0;       // degrees, four turns (the panel shows -720..720)
-constexpr double kMaxArrival = 20.0;       // s (the panel shows 0.05..10)
-constexpr double kMaxMarginTime = 86400.0; // s, a day: delay and margin (the panel shows 0..30)
-constexpr double kMaxClip = 86400.0;       // s, a day of clip
+constexpr double kMaxAngle = 1440.0;          // degrees, four turns (the panel shows -720..720)
+constexpr double kMaxArrival = 20.0;          // s (the panel shows 0.05..10)
+constexpr double kMaxMarginTime = 86400.0;    // s, a day: delay and margin (the panel shows 0..30)
+constexpr double kMaxClip = 86400.0;          // s, a day of clip
 constexpr double kMaxOffsetPixels = 32768.0;  // the 2D parameters' host range
 
 // v limited to [lo, hi], or fallback when v is not finite.
@@ -56,8 +56,14 @@ void generatedStart(kinova::Controls& k, int style, double w)
     k.startScale = S;
     k.startAngle = k.endAngle;
     switch (style) {
-    case kStyleFadeUp: k.startPoint.y += 0.055 * w; k.startScale = (1.0 - 0.02 * w) * S; break;
-    case kStyleFadeDown: k.startPoint.y -= 0.055 * w; k.startScale = (1.0 - 0.02 * w) * S; break;
+    case kStyleFadeUp:
+        k.startPoint.y += 0.055 * w;
+        k.startScale = (1.0 - 0.02 * w) * S;
+        break;
+    case kStyleFadeDown:
+        k.startPoint.y -= 0.055 * w;
+        k.startScale = (1.0 - 0.02 * w) * S;
+        break;
     case kStyleSlideLeft: k.startPoint.x -= 0.16 * w / a; break;
     case kStyleSlideRight: k.startPoint.x += 0.16 * w / a; break;
     case kStyleScaleReveal: k.startScale = std::max(1.0 - 0.3 * w, 0.0) * S; break;
@@ -77,13 +83,18 @@ void generatedStart(kinova::Controls& k, int style, double w)
         k.startScale = std::max(1.0 - w, 0.0) * S;
         k.startAngle -= 1.2 * w;
         break;
-    case kStyleSmoothBounce: k.startPoint.y += 0.065 * w; k.startScale = (1.0 - 0.14 * w) * S; break;
+    case kStyleSmoothBounce:
+        k.startPoint.y += 0.065 * w;
+        k.startScale = (1.0 - 0.14 * w) * S;
+        break;
     case kStyleCartoonCar: k.startPoint.x -= 0.9 * w / a; break;
-    case kStyleImpact: k.startPoint.y += 0.055 * w; k.startScale = 0.0; break;
+    case kStyleImpact:
+        k.startPoint.y += 0.055 * w;
+        k.startScale = 0.0;
+        break;
     default: break;
     }
 }
-
 
 // The spring blends in over the first 10 % of rebound, so a small rebound stays a soft landing.
 constexpr double kReboundForFullSpring = 0.1;
@@ -186,8 +197,9 @@ void resolveEntrance(kinova::Controls& k, const Controls& c, const Setting& s)
     k.anticipationAmount = limited(c.anticipationAmount, 0.0, 100.0, 30.0) / 100.0;
     k.anticipationDuration = limited(c.anticipationDuration, 0.03, 0.5, 0.12);
     k.arrival = limited(c.arrival, 0.05, kMaxArrival, 0.65);
-    const double peakBase = s.row.approach == kApproachRebound ? kReboundPeak
-                            : (s.row.approach == kApproachElastic ? kElasticPeak : kNaturalPeak);
+    const double peakBase = s.row.approach == kApproachRebound
+                                ? kReboundPeak
+                                : (s.row.approach == kApproachElastic ? kElasticPeak : kNaturalPeak);
     k.peakTime = (0.8 + 0.4 * s.rebound) * peakBase;
 }
 
@@ -214,9 +226,12 @@ void resolveExitTime(kinova::Controls& k, const Controls& c, const Setting& s)
     double natural =
         std::clamp(kExitBase + kExitPerArrival * std::sqrt(k.arrival / kReferenceArrival), kShortestExit, kLongestExit);
     // The pop leaves a little slower, the car and the push a little quicker.
-    if (s.row.style == kStyleElasticPop) natural *= 1.1;
-    else if (s.row.style == kStyleCartoonCar) natural *= 0.95;
-    else if (s.row.style == kStyleCameraPush) natural *= 0.9;
+    if (s.row.style == kStyleElasticPop)
+        natural *= 1.1;
+    else if (s.row.style == kStyleCartoonCar)
+        natural *= 0.95;
+    else if (s.row.style == kStyleCameraPush)
+        natural *= 0.9;
     const double userExit = limited(c.exitDuration, 0.0, 10.0, 0.0);
     const double exitBase = userExit > 0.0 ? std::max(userExit, s.frame) : std::max(natural, 4.0 * s.frame);
     k.exitTime = std::max(exitBase / limited(c.exitSpeed, 0.1, 10.0, 1.0), s.frame);
@@ -228,11 +243,15 @@ void resolveTheRest(kinova::Controls& k, const Controls& c, const Setting& s)
     k.delay = limited(c.delay, 0.0, kMaxMarginTime, 0.0);
     k.margin = limited(c.margin, 0.0, kMaxMarginTime, 0.0);
     k.manual = c.workflow == kWorkflowManual;
-    if (!std::isfinite(c.progress)) k.progress = 0.0;
-    else k.progress = c.progress < -50.0 ? -0.5 : std::min(c.progress, 150.0) / 100.0;
+    if (!std::isfinite(c.progress))
+        k.progress = 0.0;
+    else
+        k.progress = c.progress < -50.0 ? -0.5 : std::min(c.progress, 150.0) / 100.0;
     k.movement = std::clamp(c.movement, 0, 4);
-    if (!std::isfinite(c.loopPeriod)) k.loopFrequency = 0.25;
-    else k.loopFrequency = c.loopPeriod < 0.5 ? 2.0 : 1.0 / std::min(c.loopPeriod, 30.0);
+    if (!std::isfinite(c.loopPeriod))
+        k.loopFrequency = 0.25;
+    else
+        k.loopFrequency = c.loopPeriod < 0.5 ? 2.0 : 1.0 / std::min(c.loopPeriod, 30.0);
     if (c.movement == kMovementDrift) k.loopFrequency /= kDriftPace;
     k.loopAmount = limited(c.loopAmount, 0.0, 100.0, 25.0) / 50.0;  // 50 % on the panel is 1
     k.deformation = c.material == kMaterialRigid ? false : c.deformation;

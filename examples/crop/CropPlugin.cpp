@@ -22,7 +22,9 @@ template <class PIX, int nComponents>
 class Cropper : public OFX::ImageProcessor {
 public:
     Cropper(OFX::ImageEffect& effect, OFX::Image* src, OfxRectI rectangle)
-        : OFX::ImageProcessor(effect), _srcImg(src), _rectangle(rectangle) {}
+        : OFX::ImageProcessor(effect), _srcImg(src), _rectangle(rectangle)
+    {
+    }
 
     void multiThreadProcessImages(OfxRectI window) override
     {
@@ -112,8 +114,8 @@ private:
         std::unique_ptr<OFX::Image> dst(_dstClip->fetchImage(args.time));
         if (!dst) OFX::throwSuiteStatusException(kOfxStatFailed);
         std::unique_ptr<OFX::Image> src(_srcClip->fetchImage(args.time));
-        if (src && (src->getPixelDepth() != dst->getPixelDepth() ||
-                    src->getPixelComponents() != dst->getPixelComponents()))
+        if (src &&
+            (src->getPixelDepth() != dst->getPixelDepth() || src->getPixelComponents() != dst->getPixelComponents()))
             OFX::throwSuiteStatusException(kOfxStatErrImageFormat);
         Processor processor(*this, src.get(), pixelRectangle(args.time, args.renderScale));
         processor.setDstImg(dst.get());
@@ -129,7 +131,7 @@ private:
 
 mDeclarePluginFactory(CropPluginFactory, {}, {})
 
-void CropPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
+    void CropPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
 {
     desc.setLabels("Crop", "Crop", "Crop to a rectangle");
     desc.setPluginGrouping("Examples");

@@ -100,7 +100,7 @@ private:
 
 mDeclarePluginFactory(CurvesPluginFactory, {}, {})
 
-void CurvesPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
+    void CurvesPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
 {
     desc.setLabels("Curves", "Curves", "Colour curves");
     desc.setPluginGrouping("Examples");

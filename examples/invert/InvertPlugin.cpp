@@ -86,8 +86,8 @@ private:
         std::unique_ptr<OFX::Image> dst(_dstClip->fetchImage(args.time));
         if (!dst) OFX::throwSuiteStatusException(kOfxStatFailed);
         std::unique_ptr<OFX::Image> src(_srcClip->fetchImage(args.time));
-        if (src && (src->getPixelDepth() != dst->getPixelDepth() ||
-                    src->getPixelComponents() != dst->getPixelComponents()))
+        if (src &&
+            (src->getPixelDepth() != dst->getPixelDepth() || src->getPixelComponents() != dst->getPixelComponents()))
             OFX::throwSuiteStatusException(kOfxStatErrImageFormat);
         Processor processor(*this);
         processor.setDstImg(dst.get());
@@ -102,7 +102,7 @@ private:
 
 mDeclarePluginFactory(InvertPluginFactory, {}, {})
 
-void InvertPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
+    void InvertPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
 {
     desc.setLabels("Invert", "Invert", "Invert colours");
     desc.setPluginGrouping("Examples");

@@ -123,7 +123,7 @@ private:
 
 mDeclarePluginFactory(MixPluginFactory, {}, {})
 
-void MixPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
+    void MixPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
 {
     desc.setLabels("Mix", "Mix", "Mix a layer in");
     desc.setPluginGrouping("Examples");

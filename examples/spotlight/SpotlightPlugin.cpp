@@ -102,7 +102,7 @@ private:
 
 mDeclarePluginFactory(SpotlightPluginFactory, {}, {})
 
-void SpotlightPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
+    void SpotlightPluginFactory::describe(OFX::ImageEffectDescriptor& desc)
 {
     desc.setLabels("Spotlight", "Spotlight", "Spotlight");
     desc.setPluginGrouping("Examples");

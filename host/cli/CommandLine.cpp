@@ -23,8 +23,8 @@
 #include "host/cli/EditStatus.h"
 #include "host/cli/ErrorText.h"
 #include "host/cli/FramePattern.h"
-#include "host/cli/Interruption.h"
 #include "host/cli/FrameWriter.h"
+#include "host/cli/Interruption.h"
 #include "host/cli/Options.h"
 #include "host/cli/OutputChecks.h"
 #include "host/cli/PanelState.h"
@@ -42,7 +42,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* depthName(const std::string& d) {
+const char* depthName(const std::string& d)
+{
     if (d == "byte") return kOfxBitDepthByte;
     if (d == "short") return kOfxBitDepthShort;
     return kOfxBitDepthFloat;
@@ -50,14 +51,16 @@ const char* depthName(const std::string& d) {
 
 // A parameter whose change the plug-in says needs no new render, and that is no text (a name a
 // button reads), acts only when the plug-in hears it changed: written silently it does nothing.
-void warnIfOnlyHeard(Instance& instance, const Param& p, const Edit& e) {
+void warnIfOnlyHeard(Instance& instance, const Param& p, const Edit& e)
+{
     if (p.kind() == ValueKind::String || p.props().getInt(kOfxParamPropEvaluateOnChange, 0) != 0) return;
-    instance.host().diagnostics().warn("--set " + e.name + " writes the value without the plug-in hearing it, and '" +
-                                       e.name + "' changes no frame by itself: to change it as a user does, write --edit " +
-                                       e.name + "=" + e.value);
+    instance.host().diagnostics().warn(
+        "--set " + e.name + " writes the value without the plug-in hearing it, and '" + e.name +
+        "' changes no frame by itself: to change it as a user does, write --edit " + e.name + "=" + e.value);
 }
 
-void applyEdit(Instance& instance, const Edit& e) {
+void applyEdit(Instance& instance, const Edit& e)
+{
     if (!instance.hasParam(e.name)) {
         std::vector<std::string> names;
         for (const auto& p : instance.params().all()) names.push_back(p->name());
@@ -101,18 +104,20 @@ void applyEdit(Instance& instance, const Edit& e) {
         status = instance.setValue(e.name, parseParamValue(p, e.value));
     }
     if (!succeeded(status))
-        throw HostError(
-            "the plug-in refused the change of '" + e.name + "': instance changed returned " + describeStatus(status),
-            status);
+        throw HostError("the plug-in refused the change of '" + e.name + "': instance changed returned " +
+                            describeStatus(status),
+                        status);
 }
 
-std::string contextName(const Options& o) {
+std::string contextName(const Options& o)
+{
     if (o.context == "filter") return kOfxImageEffectContextFilter;
     if (o.context == "general") return kOfxImageEffectContextGeneral;
     return "";
 }
 
-void setUpProject(const Options& o, Host& host) {
+void setUpProject(const Options& o, Host& host)
+{
     Project project;
     // The project's size is canonical: stored pixels times the pixel aspect ratio.
     project.width = project.extentX = o.width * o.par;
@@ -132,7 +137,8 @@ void setUpProject(const Options& o, Host& host) {
 
 void applyEditFrom(Instance& instance, const Edit& e);
 
-int describe(const Options& o, Host& host, std::ostream& out, std::ostream& err) {
+int describe(const Options& o, Host& host, std::ostream& out, std::ostream& err)
+{
     setUpProject(o, host);
     std::vector<Plugin*> plugins;
     std::vector<std::string> failures;
@@ -168,7 +174,8 @@ int describe(const Options& o, Host& host, std::ostream& out, std::ostream& err)
 }
 
 // The edit, with the file and line it came from when it was read from a --params file.
-void applyEditFrom(Instance& instance, const Edit& e) {
+void applyEditFrom(Instance& instance, const Edit& e)
+{
     try {
         const EditStatus status(instance);
         applyEdit(instance, e);
@@ -180,7 +187,8 @@ void applyEditFrom(Instance& instance, const Edit& e) {
 }
 
 // The host's version, then each plug-in's of the bundle.
-int printVersions(const Options& o, Host& host, std::ostream& out) {
+int printVersions(const Options& o, Host& host, std::ostream& out)
+{
     out << versionText() << "\n";
     std::vector<std::string> failures;
     for (Plugin* p : host.loadAll(o.bundle, &failures))
@@ -203,7 +211,8 @@ struct Feed {
 
 // Every input the effect needs gets the Source's pictures, unless named; optional ones stay
 // unconnected unless named (--input CLIP=FILE).
-std::vector<Feed> feedsOf(const Instance& instance, const Options& o, std::size_t cacheSize) {
+std::vector<Feed> feedsOf(const Instance& instance, const Options& o, std::size_t cacheSize)
+{
     const OfxRectI frame = instance.projectBounds();
     const auto source = std::make_shared<SourcePictures>(o.input, frame, cacheSize);
     std::vector<Feed> feeds;
@@ -235,7 +244,8 @@ std::vector<Feed> feedsOf(const Instance& instance, const Options& o, std::size_
     return feeds;
 }
 
-void connectInputs(Job& job, const std::vector<Feed>& feeds, const Options& o) {
+void connectInputs(Job& job, const std::vector<Feed>& feeds, const Options& o)
+{
     Instance& instance = *job.instance;
     for (const Feed& feed : feeds)
         instance.setSourceProvider(
@@ -252,18 +262,20 @@ void connectInputs(Job& job, const std::vector<Feed>& feeds, const Options& o) {
     if (!o.depth.empty()) instance.setWorkingDepth(depthName(o.depth));
 }
 
-void negotiateClips(Instance& instance) {
+void negotiateClips(Instance& instance)
+{
     const ClipPreferencesAnswer preferences = instance.clipPreferences();
     if (!preferences.refusal.empty()) throw HostError("clip preferences refused: " + preferences.refusal);
 }
 
 // The first frame as a viewer shows it at 100 %, with what the effect's overlay draws there.
-void writeOverlayPicture(const Options& o, Host& host, Instance& instance, std::ostream& out) {
+void writeOverlayPicture(const Options& o, Host& host, Instance& instance, std::ostream& out)
+{
     host.setTime(o.firstFrame);
     RenderOutcome r = instance.renderFrame(o.firstFrame, RenderRequest{});
     if (!succeeded(r.status))
-        throw HostError("render of frame " + std::to_string(o.firstFrame) + " for the overlay failed: the plug-in returned " +
-                            describeStatus(r.status),
+        throw HostError("render of frame " + std::to_string(o.firstFrame) +
+                            " for the overlay failed: the plug-in returned " + describeStatus(r.status),
                         r.status);
     ViewerState view;
     view.time = o.firstFrame;
@@ -277,11 +289,11 @@ void writeOverlayPicture(const Options& o, Host& host, Instance& instance, std::
     std::error_code ec;
     if (fs::path(o.overlay).has_parent_path()) fs::create_directories(fs::path(o.overlay).parent_path(), ec);
     writePng(o.overlay, r.image);
-    out << "overlay " << o.overlay << " (frame " << o.firstFrame << ", " << drawn.commands.size()
-        << " draw calls)\n";
+    out << "overlay " << o.overlay << " (frame " << o.firstFrame << ", " << drawn.commands.size() << " draw calls)\n";
 }
 
-int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
+int render(const Options& o, Host& host, std::ostream& out, bool terminal)
+{
     setUpProject(o, host);
     Plugin& plugin = host.load(o.bundle, o.pluginId);
     const std::string context = contextName(o);
@@ -318,7 +330,8 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
     if (!o.overlay.empty()) outputs.push_back(o.overlay);
     std::vector<std::string> inputs{o.input};
     for (const auto& input : o.clipInputs) inputs.push_back(input.second);
-    refuseOutputsThatAreInputs(outputs, inputs, std::min(o.rangeFirst, o.firstFrame), std::max(o.rangeLast, o.lastFrame));
+    refuseOutputsThatAreInputs(outputs, inputs, std::min(o.rangeFirst, o.firstFrame),
+                               std::max(o.rangeLast, o.lastFrame));
     if (!o.contact.empty()) prepareDestination(o.contact, "the contact sheet");
     if (!o.overlay.empty()) prepareDestination(o.overlay, "the overlay picture");
 
@@ -440,14 +453,16 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal) {
                   jobCount > 1 ? (", " + std::to_string(jobCount) + " at once").c_str() : "");
     out << summary << std::endl;
     if (!o.outGiven && (o.writeExr || o.writePng))
-        out << "frames in " << o.outDir << "/ as " << (o.writeExr ? (o.writePng ? "EXR and PNG" : "EXR") : "PNG previews")
+        out << "frames in " << o.outDir << "/ as "
+            << (o.writeExr ? (o.writePng ? "EXR and PNG" : "EXR") : "PNG previews")
             << " (--out DIR for another folder, --exr for float OpenEXR)\n";
     return 0;
 }
 
 }  // namespace
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool terminal) {
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool terminal)
+{
     Options o;
     try {
         o = parseOptions(args);
@@ -481,7 +496,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             if (said->second.insert(text).second) err << "movara-render: warning: " << printable(text) << std::endl;
         });
         if (!o.sizeGiven && !o.input.empty() && !o.version) takeInputSize(o);
-        status = o.version ? printVersions(o, *host, out) : o.describe ? describe(o, *host, out, err) : render(o, *host, out, terminal);
+        status = o.version    ? printVersions(o, *host, out)
+                 : o.describe ? describe(o, *host, out, err)
+                              : render(o, *host, out, terminal);
     } catch (const std::exception& e) {
         err << "movara-render: error: " << printable(errorText(e)) << std::endl;
         // Stopped by a signal: the shell's convention, 128 and the signal.

@@ -22,11 +22,13 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string number(double v) { return ParamValue(v).toString(); }
 
-std::string shortName(const std::string& s, const std::string& prefix) {
+std::string shortName(const std::string& s, const std::string& prefix)
+{
     return s.compare(0, prefix.size(), prefix) == 0 ? s.substr(prefix.size()) : s;
 }
 
-std::string joined(const std::vector<std::string>& items, const std::string& prefix = "") {
+std::string joined(const std::vector<std::string>& items, const std::string& prefix = "")
+{
     std::string out;
     for (const auto& i : items) out += (out.empty() ? "" : ", ") + shortName(i, prefix);
     return out.empty() ? "none" : out;
@@ -34,7 +36,8 @@ std::string joined(const std::vector<std::string>& items, const std::string& pre
 
 std::string yesNo(bool b) { return b ? "yes" : "no"; }
 
-std::string labels(const PropertySet& p) {
+std::string labels(const PropertySet& p)
+{
     const std::string label = p.getString(kOfxPropLabel);
     const std::string shortLabel = p.getString(kOfxPropShortLabel), longLabel = p.getString(kOfxPropLongLabel);
     std::string out = quoted(label);
@@ -46,7 +49,8 @@ std::string labels(const PropertySet& p) {
 }  // namespace
 
 // A value list in the parameter's own numbers: "0.5" or "(0, 80)".
-std::string values(const PropertySet& p, const char* name) {
+std::string values(const PropertySet& p, const char* name)
+{
     if (p.type(name) == PropType::Int) {
         const auto v = p.getInts(name);
         std::vector<double> d(v.begin(), v.end());
@@ -62,7 +66,8 @@ std::string values(const PropertySet& p, const char* name) {
     return pv.toString();
 }
 
-bool unbounded(const PropertySet& p, const char* lo, const char* hi) {
+bool unbounded(const PropertySet& p, const char* lo, const char* hi)
+{
     if (p.type(lo) == PropType::Int) {
         for (int v : p.getInts(lo))
             if (v != INT_MIN) return false;
@@ -79,7 +84,8 @@ bool unbounded(const PropertySet& p, const char* lo, const char* hi) {
 
 namespace {
 
-std::string flagList(const PropertySet& p) {
+std::string flagList(const PropertySet& p)
+{
     struct Flag {
         const char* name;
         const char* property;
@@ -95,7 +101,8 @@ std::string flagList(const PropertySet& p) {
     return out;
 }
 
-void parameter(std::ostream& out, const Param& param, const std::string& indent) {
+void parameter(std::ostream& out, const Param& param, const std::string& indent)
+{
     const PropertySet& p = param.props();
     out << indent << shortTypeName(param.type()) << " " << param.name() << " " << labels(p);
     if (param.kind() == ValueKind::Group) {
@@ -108,70 +115,64 @@ void parameter(std::ostream& out, const Param& param, const std::string& indent)
     std::string line;
     auto part = [&](const std::string& s) { line += (line.empty() ? "" : "; ") + s; };
     switch (param.kind()) {
-        case ValueKind::Double:
-        case ValueKind::Int:
-            part("default " + values(p, kOfxParamPropDefault));
-            if (!unbounded(p, kOfxParamPropMin, kOfxParamPropMax))
-                part("range " + values(p, kOfxParamPropMin) + " to " + values(p, kOfxParamPropMax));
-            if (!unbounded(p, kOfxParamPropDisplayMin, kOfxParamPropDisplayMax))
-                part("display range " + values(p, kOfxParamPropDisplayMin) + " to " +
-                     values(p, kOfxParamPropDisplayMax));
-            if (p.has(kOfxParamPropIncrement)) part("increment " + number(p.getDouble(kOfxParamPropIncrement)));
-            if (p.has(kOfxParamPropDigits)) part("digits " + std::to_string(p.getInt(kOfxParamPropDigits)));
-            if (p.has(kOfxParamPropDoubleType) && p.getString(kOfxParamPropDoubleType) != kOfxParamDoubleTypePlain)
-                part("type " + shortName(p.getString(kOfxParamPropDoubleType), "OfxParamDoubleType"));
-            break;
-        case ValueKind::Bool:
-            part(std::string("default ") + (p.getInt(kOfxParamPropDefault) ? "on" : "off"));
-            break;
-        case ValueKind::Choice: {
-            const auto options = p.getStrings(kOfxParamPropChoiceOption);
-            const int d = p.getInt(kOfxParamPropDefault);
-            std::string def = "default " + std::to_string(d);
-            if (d >= 0 && d < static_cast<int>(options.size())) def += " " + quoted(options[d]);
-            part(def);
-            std::string list;
-            for (std::size_t i = 0; i < options.size(); ++i)
-                list += (i ? ", " : "") + std::to_string(i) + " " + quoted(options[i]);
-            part("options " + (list.empty() ? std::string("none") : list));
-            break;
+    case ValueKind::Double:
+    case ValueKind::Int:
+        part("default " + values(p, kOfxParamPropDefault));
+        if (!unbounded(p, kOfxParamPropMin, kOfxParamPropMax))
+            part("range " + values(p, kOfxParamPropMin) + " to " + values(p, kOfxParamPropMax));
+        if (!unbounded(p, kOfxParamPropDisplayMin, kOfxParamPropDisplayMax))
+            part("display range " + values(p, kOfxParamPropDisplayMin) + " to " + values(p, kOfxParamPropDisplayMax));
+        if (p.has(kOfxParamPropIncrement)) part("increment " + number(p.getDouble(kOfxParamPropIncrement)));
+        if (p.has(kOfxParamPropDigits)) part("digits " + std::to_string(p.getInt(kOfxParamPropDigits)));
+        if (p.has(kOfxParamPropDoubleType) && p.getString(kOfxParamPropDoubleType) != kOfxParamDoubleTypePlain)
+            part("type " + shortName(p.getString(kOfxParamPropDoubleType), "OfxParamDoubleType"));
+        break;
+    case ValueKind::Bool: part(std::string("default ") + (p.getInt(kOfxParamPropDefault) ? "on" : "off")); break;
+    case ValueKind::Choice: {
+        const auto options = p.getStrings(kOfxParamPropChoiceOption);
+        const int d = p.getInt(kOfxParamPropDefault);
+        std::string def = "default " + std::to_string(d);
+        if (d >= 0 && d < static_cast<int>(options.size())) def += " " + quoted(options[d]);
+        part(def);
+        std::string list;
+        for (std::size_t i = 0; i < options.size(); ++i)
+            list += (i ? ", " : "") + std::to_string(i) + " " + quoted(options[i]);
+        part("options " + (list.empty() ? std::string("none") : list));
+        break;
+    }
+    case ValueKind::String:
+        part("default " + quoted(p.getString(kOfxParamPropDefault)));
+        if (p.getString(kOfxParamPropStringMode) != kOfxParamStringIsSingleLine)
+            part("mode " + shortName(p.getString(kOfxParamPropStringMode), "OfxParamStringIs"));
+        break;
+    case ValueKind::Custom: part("default " + quoted(p.getString(kOfxParamPropDefault))); break;
+    case ValueKind::Bytes: {
+        const auto* b = static_cast<const OfxBytes*>(p.getPointer(kOfxParamPropDefault));
+        part("default " + std::to_string(b && b->data ? b->length : 0) + " bytes");
+        break;
+    }
+    case ValueKind::StrChoice: {
+        part("default " + quoted(p.getString(kOfxParamPropDefault)));
+        const auto values = p.getStrings(kOfxParamPropChoiceEnum), labels = p.getStrings(kOfxParamPropChoiceOption);
+        std::string list;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            list += (i ? ", " : "") + values[i] + (i < labels.size() ? " " + quoted(labels[i]) : "");
+        part("options " + (list.empty() ? std::string("none") : list));
+        break;
+    }
+    case ValueKind::Parametric: {
+        std::string curves;
+        for (int c = 0; c < param.curveCount(); ++c) {
+            std::string points;
+            for (const auto& k : param.controlPoints(c))
+                points += (points.empty() ? "" : " ") + number(k.key) + ":" + number(k.value);
+            curves += (c ? ", " : "") + std::string("(") + points + ")";
         }
-        case ValueKind::String:
-            part("default " + quoted(p.getString(kOfxParamPropDefault)));
-            if (p.getString(kOfxParamPropStringMode) != kOfxParamStringIsSingleLine)
-                part("mode " + shortName(p.getString(kOfxParamPropStringMode), "OfxParamStringIs"));
-            break;
-        case ValueKind::Custom:
-            part("default " + quoted(p.getString(kOfxParamPropDefault)));
-            break;
-        case ValueKind::Bytes: {
-            const auto* b = static_cast<const OfxBytes*>(p.getPointer(kOfxParamPropDefault));
-            part("default " + std::to_string(b && b->data ? b->length : 0) + " bytes");
-            break;
-        }
-        case ValueKind::StrChoice: {
-            part("default " + quoted(p.getString(kOfxParamPropDefault)));
-            const auto values = p.getStrings(kOfxParamPropChoiceEnum), labels = p.getStrings(kOfxParamPropChoiceOption);
-            std::string list;
-            for (std::size_t i = 0; i < values.size(); ++i)
-                list += (i ? ", " : "") + values[i] + (i < labels.size() ? " " + quoted(labels[i]) : "");
-            part("options " + (list.empty() ? std::string("none") : list));
-            break;
-        }
-        case ValueKind::Parametric: {
-            std::string curves;
-            for (int c = 0; c < param.curveCount(); ++c) {
-                std::string points;
-                for (const auto& k : param.controlPoints(c))
-                    points += (points.empty() ? "" : " ") + number(k.key) + ":" + number(k.value);
-                curves += (c ? ", " : "") + std::string("(") + points + ")";
-            }
-            part(std::to_string(param.curveCount()) + " curve" + (param.curveCount() == 1 ? "" : "s") + " over " +
-                 values(p, kOfxParamPropParametricRange) + "; control points " + (curves.empty() ? "none" : curves));
-            break;
-        }
-        default:
-            break;
+        part(std::to_string(param.curveCount()) + " curve" + (param.curveCount() == 1 ? "" : "s") + " over " +
+             values(p, kOfxParamPropParametricRange) + "; control points " + (curves.empty() ? "none" : curves));
+        break;
+    }
+    default: break;
     }
     if (!line.empty()) out << more << line << "\n";
     const std::string hint = p.getString(kOfxParamPropHint);
@@ -179,14 +180,16 @@ void parameter(std::ostream& out, const Param& param, const std::string& indent)
     out << more << flagList(p) << "\n";
 }
 
-void tree(std::ostream& out, const std::vector<PanelNode>& nodes, const std::string& indent) {
+void tree(std::ostream& out, const std::vector<PanelNode>& nodes, const std::string& indent)
+{
     for (const PanelNode& n : nodes) {
         parameter(out, *n.param, indent);
         tree(out, n.children, indent + "  ");
     }
 }
 
-void clips(std::ostream& out, const Effect& d) {
+void clips(std::ostream& out, const Effect& d)
+{
     out << "Clips (" << shortName(d.context(), "OfxImageEffectContext") << "):\n";
     for (const auto& c : d.clips()) {
         const PropertySet& p = c->props();
@@ -199,7 +202,8 @@ void clips(std::ostream& out, const Effect& d) {
 }
 
 // The names, types and parents of a descriptor's clips and parameters, to compare contexts.
-std::string signature(const Effect& d) {
+std::string signature(const Effect& d)
+{
     std::string s;
     for (const auto& c : d.clips()) s += "clip " + c->name() + "\n";
     for (const auto& p : d.params().all()) {
@@ -207,24 +211,24 @@ std::string signature(const Effect& d) {
         for (const auto& n : p->props().names()) {
             const PropertySet& props = p->props();
             switch (props.type(n)) {
-                case PropType::String:
-                    for (const auto& v : props.getStrings(n)) s += v + ";";
-                    break;
-                case PropType::Int:
-                    for (int v : props.getInts(n)) s += std::to_string(v) + ";";
-                    break;
-                case PropType::Double:
-                    for (double v : props.getDoubles(n)) s += number(v) + ";";
-                    break;
-                case PropType::Pointer:
-                    break;
+            case PropType::String:
+                for (const auto& v : props.getStrings(n)) s += v + ";";
+                break;
+            case PropType::Int:
+                for (int v : props.getInts(n)) s += std::to_string(v) + ";";
+                break;
+            case PropType::Double:
+                for (double v : props.getDoubles(n)) s += number(v) + ";";
+                break;
+            case PropType::Pointer: break;
             }
         }
     }
     return s;
 }
 
-void panel(std::ostream& out, const Plugin& plugin, const Effect& d) {
+void panel(std::ostream& out, const Plugin& plugin, const Effect& d)
+{
     const Panel panel = buildPanel(d.params());
     int parameters = 0, groups = 0;
     for (const auto& p : d.params().all()) {
@@ -245,7 +249,8 @@ void panel(std::ostream& out, const Plugin& plugin, const Effect& d) {
 
 }  // namespace
 
-void describePlugin(std::ostream& out, const Plugin& plugin) {
+void describePlugin(std::ostream& out, const Plugin& plugin)
+{
     const PropertySet& p = plugin.descriptor().props();
     out << "Plug-in " << plugin.identifier() << ", version " << plugin.versionMajor() << "." << plugin.versionMinor();
     if (!p.getString(kOfxPropVersionLabel).empty()) out << " (" << p.getString(kOfxPropVersionLabel) << ")";

@@ -8,7 +8,7 @@
 namespace kinova::host {
 class Plugin;
 class PropertySet;
-}
+}  // namespace kinova::host
 
 namespace kinova::host::cli {
 

@@ -7,7 +7,8 @@ namespace kinova::host::cli {
 
 namespace {
 
-std::map<std::string, std::string> statusTexts(const Instance& instance) {
+std::map<std::string, std::string> statusTexts(const Instance& instance)
+{
     std::map<std::string, std::string> texts;
     for (const auto& p : instance.params().all())
         if (p->kind() == ValueKind::String) texts[p->name()] = p->constant().text;
@@ -18,7 +19,8 @@ std::map<std::string, std::string> statusTexts(const Instance& instance) {
 
 EditStatus::EditStatus(const Instance& instance) : before_(statusTexts(instance)) {}
 
-void EditStatus::check(const Instance& instance, const std::string& edit) const {
+void EditStatus::check(const Instance& instance, const std::string& edit) const
+{
     for (const auto& [name, text] : statusTexts(instance)) {
         const auto was = before_.find(name);
         if (was != before_.end() && was->second == text) continue;

@@ -7,7 +7,8 @@ namespace kinova::host::cli {
 
 namespace {
 
-void escape(std::string& out, unsigned char c) {
+void escape(std::string& out, unsigned char c)
+{
     char hex[5];
     std::snprintf(hex, sizeof hex, "\\x%02x", c);
     out += hex;
@@ -15,7 +16,8 @@ void escape(std::string& out, unsigned char c) {
 
 }  // namespace
 
-std::string printable(const std::string& text) {
+std::string printable(const std::string& text)
+{
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -34,7 +36,8 @@ std::string printable(const std::string& text) {
     return out;
 }
 
-std::string errorText(const std::exception& e) {
+std::string errorText(const std::exception& e)
+{
     if (dynamic_cast<const std::bad_alloc*>(&e))
         return "out of memory (try fewer --jobs, a smaller --size or a higher memory limit)";
     return e.what();

@@ -5,7 +5,8 @@
 
 namespace kinova::host::cli {
 
-std::optional<FramePattern> FramePattern::parse(const std::string& text) {
+std::optional<FramePattern> FramePattern::parse(const std::string& text)
+{
     if (text.find_first_of("%#") == std::string::npos) return std::nullopt;
     FramePattern p;
     p.text_ = text;
@@ -55,7 +56,8 @@ std::optional<FramePattern> FramePattern::parse(const std::string& text) {
     return p;
 }
 
-std::optional<FramePattern> FramePattern::parsePath(const std::string& path) {
+std::optional<FramePattern> FramePattern::parsePath(const std::string& path)
+{
     const std::size_t slash = path.rfind('/');
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     std::optional<FramePattern> p = parse(path.substr(start));
@@ -66,7 +68,8 @@ std::optional<FramePattern> FramePattern::parsePath(const std::string& path) {
     return p;
 }
 
-std::string FramePattern::name(long frame) const {
+std::string FramePattern::name(long frame) const
+{
     const bool negative = frame < 0;
     std::string digits = std::to_string(negative ? -frame : frame);
     const std::size_t length = digits.size() + (negative ? 1 : 0);

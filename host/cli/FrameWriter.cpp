@@ -16,13 +16,15 @@
 namespace kinova::host::cli {
 
 FrameWriter::FrameWriter(unsigned threads, std::size_t maximumQueued, ExrFormat exrFormat)
-    : maximumQueued_(std::max<std::size_t>(1, maximumQueued)), exrFormat_(std::move(exrFormat)) {
+    : maximumQueued_(std::max<std::size_t>(1, maximumQueued)), exrFormat_(std::move(exrFormat))
+{
     for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { work(); });
 }
 
 FrameWriter::~FrameWriter() { stop(); }
 
-void FrameWriter::stop() {
+void FrameWriter::stop()
+{
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
@@ -34,7 +36,8 @@ void FrameWriter::stop() {
 }
 
 void FrameWriter::write(std::shared_ptr<const ImageBuffer> frame, std::string exrPath, std::string pngPath,
-                        std::function<void()> published) {
+                        std::function<void()> published)
+{
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return queue_.size() < maximumQueued_ || !error_.empty(); });
     if (!error_.empty()) throw HostError(error_);
@@ -43,13 +46,15 @@ void FrameWriter::write(std::shared_ptr<const ImageBuffer> frame, std::string ex
     changed_.notify_all();
 }
 
-void FrameWriter::finish() {
+void FrameWriter::finish()
+{
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
     if (!error_.empty()) throw HostError(error_);
 }
 
-void FrameWriter::work() {
+void FrameWriter::work()
+{
     for (;;) {
         Job job;
         {
@@ -71,7 +76,8 @@ void FrameWriter::work() {
         } catch (const std::exception& e) {
             // Said of the file the user named, not of its temporary name.
             failure = errorText(e);
-            for (const auto& [temporary, final] : {std::pair(exrTemporary, job.exrPath), std::pair(pngTemporary, job.pngPath)})
+            for (const auto& [temporary, final] :
+                 {std::pair(exrTemporary, job.exrPath), std::pair(pngTemporary, job.pngPath)})
                 if (!temporary.empty())
                     for (std::size_t at; (at = failure.find(temporary)) != std::string::npos;)
                         failure.replace(at, temporary.size(), final);
@@ -82,7 +88,8 @@ void FrameWriter::work() {
 }
 
 void FrameWriter::publish(Job& job, const std::string& exrTemporary, const std::string& pngTemporary,
-                          std::string failure) {
+                          std::string failure)
+{
     const auto removeTemporaries = [&] {
         if (!exrTemporary.empty()) std::remove(exrTemporary.c_str());
         if (!pngTemporary.empty()) std::remove(pngTemporary.c_str());

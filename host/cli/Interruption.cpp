@@ -15,7 +15,8 @@ void onStop(int signal) { received.store(signal); }
 
 }  // namespace
 
-void catchStopSignals() {
+void catchStopSignals()
+{
 #if defined(_WIN32)
     // Windows delivers Ctrl+C as SIGINT to a plain handler, which stays installed until it runs.
     signal(SIGINT, onStop);
@@ -33,11 +34,12 @@ void catchStopSignals() {
 
 int stopSignal() { return received.load(); }
 
-const char* signalName(int signal) {
+const char* signalName(int signal)
+{
     switch (signal) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        default: return "a signal";
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "a signal";
     }
 }
 

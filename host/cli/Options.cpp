@@ -13,9 +13,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/HostError.h"
 #include "host/cli/FramePattern.h"
 #include "host/cli/ValueParsing.h"
-#include "host/HostError.h"
 #include "host/images/RegularFile.h"
 
 namespace kinova::host::cli {
@@ -23,7 +23,8 @@ namespace {
 
 constexpr const char* kSourceClip = "Source";
 
-bool parseInt(const std::string& s, long* out) {
+bool parseInt(const std::string& s, long* out)
+{
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
@@ -33,14 +34,16 @@ bool parseInt(const std::string& s, long* out) {
     return true;
 }
 
-unsigned parseCount(const std::string& option, const std::string& v, long maximum) {
+unsigned parseCount(const std::string& option, const std::string& v, long maximum)
+{
     long n = 0;
     if (!parseInt(v, &n) || n < 1 || n > maximum)
         throw UsageError("bad " + option + " '" + v + "': expected a count from 1 to " + std::to_string(maximum));
     return static_cast<unsigned>(n);
 }
 
-void parseSize(const std::string& s, Options& o) {
+void parseSize(const std::string& s, Options& o)
+{
     const auto x = s.find_first_of("xX");
     long w = 0, h = 0;
     if (x == std::string::npos || !parseInt(s.substr(0, x), &w) || !parseInt(s.substr(x + 1), &h) || w <= 0 || h <= 0 ||
@@ -55,7 +58,8 @@ const std::string frameBounds =
     "frame numbers run from -" + std::to_string(maximumFrameNumber) + " to " + std::to_string(maximumFrameNumber);
 
 // FIRST-LAST or a single frame, for --frames and --range.
-void parseFrameRange(const std::string& option, const std::string& s, int* first, int* last) {
+void parseFrameRange(const std::string& option, const std::string& s, int* first, int* last)
+{
     long a = 0, b = 0;
     bool ok = parseInt(s, &a);
     if (ok) b = a;
@@ -64,8 +68,8 @@ void parseFrameRange(const std::string& option, const std::string& s, int* first
         if (s[i] == '-' && std::isdigit(static_cast<unsigned char>(s[i - 1])))
             ok = parseInt(s.substr(0, i), &a) && parseInt(s.substr(i + 1), &b);
     if (!ok && s.size() > 1 && s.back() == '-' && std::isdigit(static_cast<unsigned char>(s[s.size() - 2])))
-        throw UsageError("bad " + option + " '" + s + "': the range has no last frame: expected FIRST-LAST, e.g. " +
-                         s + "71");
+        throw UsageError("bad " + option + " '" + s + "': the range has no last frame: expected FIRST-LAST, e.g. " + s +
+                         "71");
     const bool digitsOnly = s.find_first_not_of("-0123456789") == std::string::npos;
     const auto outside = [](long v) { return v < -maximumFrameNumber || v > maximumFrameNumber; };
     if (digitsOnly && !s.empty() && (!ok || outside(a) || outside(b)))
@@ -78,7 +82,8 @@ void parseFrameRange(const std::string& option, const std::string& s, int* first
 }
 
 // FILE for the Source, or NAME=FILE for the clip of that name: a name holds no path separator.
-void parseInput(const std::string& s, Options& o) {
+void parseInput(const std::string& s, Options& o)
+{
     const auto eq = s.find('=');
     const bool named = eq != std::string::npos && eq > 0 && s.find('/') > eq;
     if (named && eq + 1 == s.size()) throw UsageError("bad --input '" + s + "': expected FILE or CLIP=FILE");
@@ -88,7 +93,8 @@ void parseInput(const std::string& s, Options& o) {
     if (named) o.clipInputs.emplace_back(clip, file);
 }
 
-Edit parseSet(const std::string& s, const char* option = "--set") {
+Edit parseSet(const std::string& s, const char* option = "--set")
+{
     Edit e;
     e.user = std::string(option) == "--edit";
     const auto eq = s.find('=');
@@ -101,7 +107,8 @@ Edit parseSet(const std::string& s, const char* option = "--set") {
     return e;
 }
 
-Edit parseKey(const std::string& s) {
+Edit parseKey(const std::string& s)
+{
     Edit e;
     e.key = true;
     const auto at = s.find('@'), eq = s.find('=');
@@ -121,12 +128,14 @@ Edit parseKey(const std::string& s) {
 
 // Every option, for the suggestion made when one is mistyped.
 const char* const optionNames[] = {
-    "--help",   "--version", "--describe",  "--markdown", "--notes",  "--verbose",  "--plugin",        "--context",
-    "--input",  "--size",    "--par",       "--render-scale", "--fps", "--frames",  "--range",         "--set",
-    "--key",    "--edit",    "--overlay",   "--params",   "--jobs",   "--copies",   "--out",           "--exr",
-    "--png",    "--strip",  "--half",    "--exr-compression", "--contact", "--no-temporal", "--threads", "--depth", "--metal"};
+    "--help",    "--version",     "--describe", "--markdown", "--notes",        "--verbose", "--plugin",
+    "--context", "--input",       "--size",     "--par",      "--render-scale", "--fps",     "--frames",
+    "--range",   "--set",         "--key",      "--edit",     "--overlay",      "--params",  "--jobs",
+    "--copies",  "--out",         "--exr",      "--png",      "--strip",        "--half",    "--exr-compression",
+    "--contact", "--no-temporal", "--threads",  "--depth",    "--metal"};
 
-[[noreturn]] void unknownOption(const std::string& arg) {
+[[noreturn]] void unknownOption(const std::string& arg)
+{
     // Every name starts with "--": a third of what follows may be mistyped, one letter at least.
     const std::size_t typed = arg.size() > 2 ? arg.size() - 2 : 0;
     const std::string near = closestName(arg, std::vector<std::string>(std::begin(optionNames), std::end(optionNames)),
@@ -148,7 +157,8 @@ void readParamsFile(Parse& p, const std::string& path);
 
 // One option, wherever it was written; value() takes its value, flag() checks it has none.
 void applyOption(Parse& p, const std::string& arg, const std::function<std::string()>& value,
-                 const std::function<void()>& flag) {
+                 const std::function<void()>& flag)
+{
     Options& o = p.o;
     bool& onlyExr = p.onlyExr;
     bool& onlyPng = p.onlyPng;
@@ -296,7 +306,8 @@ struct ParamsLine {
     bool hasValue = false;
 };
 
-ParamsLine splitParamsLine(const std::string& raw) {
+ParamsLine splitParamsLine(const std::string& raw)
+{
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     std::string text;
     std::size_t kept = 0;  // the text up to its last character that counts (trailing blanks do not)
@@ -347,7 +358,8 @@ ParamsLine splitParamsLine(const std::string& raw) {
 // blank lines and lines starting with # are skipped. Errors name the file and the line.
 constexpr std::size_t kLargestParamsFile = std::size_t(16) << 20;
 
-void readParamsFile(Parse& p, const std::string& path) {
+void readParamsFile(Parse& p, const std::string& path)
+{
     // A regular file of a bounded size: a FIFO or /dev/zero must not hang or fill the memory.
     std::istringstream in;
     try {
@@ -392,7 +404,8 @@ void readParamsFile(Parse& p, const std::string& path) {
 
 }  // namespace
 
-Options parseOptions(const std::vector<std::string>& args) {
+Options parseOptions(const std::vector<std::string>& args)
+{
     Parse p;
     Options& o = p.o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -408,7 +421,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         }
         if (arg.rfind("-", 0) != 0 || arg.size() == 1) {
             // "--set endSize 120": the value was meant for the option before.
-            if (i >= 2 && (args[i - 2] == "--set" || args[i - 2] == "--edit") && args[i - 1].find('=') == std::string::npos)
+            if (i >= 2 && (args[i - 2] == "--set" || args[i - 2] == "--edit") &&
+                args[i - 1].find('=') == std::string::npos)
                 throw UsageError("'" + arg + "' follows " + args[i - 2] + " " + args[i - 1] +
                                  ": a parameter's value is written " + args[i - 2] + " " + args[i - 1] + "=" + arg);
             if (!o.bundle.empty()) throw UsageError("more than one bundle given: " + o.bundle + " and " + arg);
@@ -465,27 +479,32 @@ Options parseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
-std::vector<int> stripFrames(const Options& o) {
+std::vector<int> stripFrames(const Options& o)
+{
     const long count = long(o.lastFrame) - o.firstFrame + 1;
     const int slots = static_cast<int>(std::min<long>(o.strip, count));
     std::vector<int> frames;
     for (int j = 0; j < slots; ++j)
-        frames.push_back(o.firstFrame + static_cast<int>(slots == 1 ? 0 : std::lround(double(j) * (count - 1) / (slots - 1))));
+        frames.push_back(o.firstFrame +
+                         static_cast<int>(slots == 1 ? 0 : std::lround(double(j) * (count - 1) / (slots - 1))));
     return frames;
 }
 
 int defaultLastFrame(double fps) { return std::max(0, static_cast<int>(std::lround(3 * fps)) - 1); }
 
-std::string frameFileName(const Options& o, bool exr, int frame) {
+std::string frameFileName(const Options& o, bool exr, int frame)
+{
     const std::filesystem::path folder(o.outDir);
-    if (o.outPattern.empty()) return (folder / FramePattern::parse(exr ? "frame_%04d.exr" : "frame_%04d.png")->name(frame)).string();
+    if (o.outPattern.empty())
+        return (folder / FramePattern::parse(exr ? "frame_%04d.exr" : "frame_%04d.png")->name(frame)).string();
     const auto pattern = FramePattern::parse(o.outPattern);
     return (folder / (pattern ? pattern->name(frame) : o.outPattern)).string();
 }
 
 std::string versionText() { return std::string("movara-render ") + KINOVA_HOST_VERSION; }
 
-const char* usageText() {
+const char* usageText()
+{
     return R"(usage: movara-render --describe [--markdown [--notes FILE]] BUNDLE [--plugin ID]
        movara-render BUNDLE [options]
        movara-render --version [BUNDLE]

@@ -35,7 +35,7 @@ struct Edit {
 
 struct Options {
     bool help = false;
-    bool version = false;  // --version: the host's, and each plug-in's of a bundle given
+    bool version = false;   // --version: the host's, and each plug-in's of a bundle given
     bool markdown = false;  // --describe --markdown: the panel as a Markdown reference
     std::string notes;      // --notes FILE: a line in English per parameter for that reference
     bool describe = false;
@@ -51,8 +51,9 @@ struct Options {
     bool sizeGiven = false;  // without --size the project takes the input picture's size
     double fps = 24;
     double par = 1;
-    double renderScale = 1;  // --render-scale: a proxy render, frames that much smaller  // the project's pixel aspect ratio; width and height stay stored pixels
-    int firstFrame = 0;  // the frames to render; by default 3 seconds at the frame rate
+    double renderScale = 1;  // --render-scale: a proxy render, frames that much smaller  // the project's pixel aspect
+                             // ratio; width and height stay stored pixels
+    int firstFrame = 0;      // the frames to render; by default 3 seconds at the frame rate
     int lastFrame = 71;
     int rangeFirst = 0;  // the clip's frame range on the time line; the frames lie inside it
     int rangeLast = 71;
@@ -67,7 +68,7 @@ struct Options {
     bool writePng = true;
     ExrFormat exr;  // --half, --exr-compression
     std::string contact;
-    int strip = 0;  // --strip N: the contact sheet is one row of N frames spread over the render
+    int strip = 0;        // --strip N: the contact sheet is one row of N frames spread over the render
     std::string overlay;  // --overlay: the first frame with the effect's overlay drawn over it
     bool temporal = true;
     unsigned threads = 0;

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string resolved(const std::string& path) {
+std::string resolved(const std::string& path)
+{
     std::error_code ec;
     const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
     return (ec ? fs::path(path).lexically_normal() : p).string();
@@ -26,7 +27,8 @@ std::string resolved(const std::string& path) {
 }  // namespace
 
 void refuseOutputsThatAreInputs(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
-                                int firstFrame, int lastFrame) {
+                                int firstFrame, int lastFrame)
+{
     std::set<std::string> read;
     for (const std::string& input : inputs) {
         if (input.empty()) continue;
@@ -44,10 +46,12 @@ void refuseOutputsThatAreInputs(const std::vector<std::string>& outputs, const s
     }
     for (const std::string& output : outputs)
         if (read.count(resolved(output)))
-            throw HostError("refusing to write " + output + ": it is one of the inputs, which the render would overwrite");
+            throw HostError("refusing to write " + output +
+                            ": it is one of the inputs, which the render would overwrite");
 }
 
-void prepareDestination(const std::string& path, const std::string& what) {
+void prepareDestination(const std::string& path, const std::string& what)
+{
     const std::string failure = "cannot write " + what + " " + path + ": ";
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw HostError(failure + "it is a folder");

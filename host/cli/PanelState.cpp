@@ -15,14 +15,16 @@ namespace {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-std::string optionList(const std::vector<std::string>& options) {
+std::string optionList(const std::vector<std::string>& options)
+{
     std::string list;
     for (std::size_t i = 0; i < options.size(); ++i)
         list += (i ? ", " : "") + std::to_string(i) + " " + quoted(options[i]);
     return list.empty() ? "none" : list;
 }
 
-std::string names(const std::vector<std::string>& list) {
+std::string names(const std::vector<std::string>& list)
+{
     std::string out;
     for (const auto& n : list) out += (out.empty() ? "" : ", ") + n;
     return out.empty() ? "none" : out;
@@ -30,7 +32,8 @@ std::string names(const std::vector<std::string>& list) {
 
 }  // namespace
 
-void describePanelState(std::ostream& out, const Instance& instance, std::size_t edits, double time) {
+void describePanelState(std::ostream& out, const Instance& instance, std::size_t edits, double time)
+{
     const Effect* described = instance.plugin().contextDescriptor(instance.context());
     out << "Panel state at frame " << ParamValue(time).toString() << " after " << edits << " edit"
         << (edits == 1 ? "" : "s") << ":\n";

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <tuple>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -53,9 +53,12 @@ struct Shown {
 class Trials {
 public:
     Trials(Plugin& plugin, std::string context, const std::vector<Control>& controls)
-        : plugin_(plugin), context_(std::move(context)), controls_(controls) {}
+        : plugin_(plugin), context_(std::move(context)), controls_(controls)
+    {
+    }
 
-    const Shown& at(const Trial& trial) {
+    const Shown& at(const Trial& trial)
+    {
         auto known = cache_.find(trial);
         if (known != cache_.end()) return known->second;
         Instance& instance = plugin_.createInstance(context_);
@@ -84,18 +87,18 @@ private:
     std::map<Trial, Shown> cache_;
 };
 
-std::string joinedLabels(const Control& c, const std::set<int>& values, const char* separator) {
+std::string joinedLabels(const Control& c, const std::set<int>& values, const char* separator)
+{
     std::string out;
-    for (int v : values)
-        out += (out.empty() ? "" : separator) + (c.boolean ? c.labels[v] : "\"" + c.labels[v] + "\"");
+    for (int v : values) out += (out.empty() ? "" : separator) + (c.boolean ? c.labels[v] : "\"" + c.labels[v] + "\"");
     return out;
 }
 
 // "Shown only when `usage` is "Sortie" or "Entree + sortie" and ...; hidden when ...": from a
 // state where the flag is off, each control is set to each of its values, the others kept.
 std::string condition(Trials& trials, const std::vector<Control>& controls, const std::string& name,
-                      std::set<std::string> Shown::*flag, const char* onlyWhen, const char* when,
-                      const char* always) {
+                      std::set<std::string> Shown::*flag, const char* onlyWhen, const char* when, const char* always)
+{
     const auto off = [&](const Trial& t) { return (trials.at(t).*flag).count(name) == 0; };
     const auto options = [&](std::size_t i) { return static_cast<int>(controls[i].labels.size()); };
     // A state where the flag is off: the defaults, or one or two edits away from them.
@@ -117,8 +120,7 @@ std::string condition(Trials& trials, const std::vector<Control>& controls, cons
         const Control& c = controls[i];
         if (c.name == name) continue;
         std::set<int> turning, keeping;
-        for (int v = 0; v < options(i); ++v)
-            (v == values[i] || off({values, {{i, v}}}) ? keeping : turning).insert(v);
+        for (int v = 0; v < options(i); ++v) (v == values[i] || off({values, {{i, v}}}) ? keeping : turning).insert(v);
         if (turning.empty()) continue;
         if (keeping.size() <= turning.size())
             only.push_back("`" + c.name + "` is " + joinedLabels(c, keeping, " or "));
@@ -133,60 +135,59 @@ std::string condition(Trials& trials, const std::vector<Control>& controls, cons
     return out;
 }
 
-std::string cell(std::string text) {
+std::string cell(std::string text)
+{
     for (std::size_t at = 0; (at = text.find('|', at)) != std::string::npos; at += 2) text.replace(at, 1, "\\|");
     return text;
 }
 
-std::string typeOf(const Param& p) {
+std::string typeOf(const Param& p)
+{
     if (p.kind() == ValueKind::String && p.props().getString(kOfxParamPropStringMode) == kOfxParamStringIsLabel)
         return "text (read-only)";
     return shortTypeName(p.type());
 }
 
-std::string rangeOf(const Param& p) {
+std::string rangeOf(const Param& p)
+{
     const PropertySet& props = p.props();
     switch (p.kind()) {
-        case ValueKind::Double:
-        case ValueKind::Int:
-            if (unbounded(props, kOfxParamPropMin, kOfxParamPropMax)) return "any";
-            return values(props, kOfxParamPropMin) + " to " + values(props, kOfxParamPropMax);
-        case ValueKind::Bool:
-            return "off, on";
-        case ValueKind::Choice: {
-            std::string list;
-            const auto options = props.getStrings(kOfxParamPropChoiceOption);
-            for (std::size_t i = 0; i < options.size(); ++i)
-                list += (i ? ", " : "") + std::to_string(i) + " \"" + options[i] + "\"";
-            return list;
-        }
-        default:
-            return "";
+    case ValueKind::Double:
+    case ValueKind::Int:
+        if (unbounded(props, kOfxParamPropMin, kOfxParamPropMax)) return "any";
+        return values(props, kOfxParamPropMin) + " to " + values(props, kOfxParamPropMax);
+    case ValueKind::Bool: return "off, on";
+    case ValueKind::Choice: {
+        std::string list;
+        const auto options = props.getStrings(kOfxParamPropChoiceOption);
+        for (std::size_t i = 0; i < options.size(); ++i)
+            list += (i ? ", " : "") + std::to_string(i) + " \"" + options[i] + "\"";
+        return list;
+    }
+    default: return "";
     }
 }
 
-std::string defaultOf(const Param& p) {
+std::string defaultOf(const Param& p)
+{
     const PropertySet& props = p.props();
     switch (p.kind()) {
-        case ValueKind::Double:
-        case ValueKind::Int:
-            return values(props, kOfxParamPropDefault);
-        case ValueKind::Bool:
-            return props.getInt(kOfxParamPropDefault) ? "on" : "off";
-        case ValueKind::Choice: {
-            const auto options = props.getStrings(kOfxParamPropChoiceOption);
-            const int d = props.getInt(kOfxParamPropDefault);
-            return std::to_string(d) +
-                   (d >= 0 && d < static_cast<int>(options.size()) ? " \"" + options[d] + "\"" : std::string());
-        }
-        case ValueKind::String:
-            return "\"" + props.getString(kOfxParamPropDefault) + "\"";
-        default:
-            return "";
+    case ValueKind::Double:
+    case ValueKind::Int: return values(props, kOfxParamPropDefault);
+    case ValueKind::Bool: return props.getInt(kOfxParamPropDefault) ? "on" : "off";
+    case ValueKind::Choice: {
+        const auto options = props.getStrings(kOfxParamPropChoiceOption);
+        const int d = props.getInt(kOfxParamPropDefault);
+        return std::to_string(d) +
+               (d >= 0 && d < static_cast<int>(options.size()) ? " \"" + options[d] + "\"" : std::string());
+    }
+    case ValueKind::String: return "\"" + props.getString(kOfxParamPropDefault) + "\"";
+    default: return "";
     }
 }
 
-std::map<std::string, std::string> readNotes(const std::string& path) {
+std::map<std::string, std::string> readNotes(const std::string& path)
+{
     std::map<std::string, std::string> notes;
     if (path.empty()) return notes;
     std::ifstream in(path);
@@ -209,7 +210,8 @@ struct Section {
 };
 
 void collect(const std::vector<PanelNode>& nodes, const std::string& path, std::optional<std::size_t> owner,
-             std::vector<Section>& sections) {
+             std::vector<Section>& sections)
+{
     for (const PanelNode& n : nodes) {
         if (n.param->kind() == ValueKind::Group) {
             const std::string label = (path.empty() ? "" : path + " / ") + n.param->props().getString(kOfxPropLabel);
@@ -227,7 +229,8 @@ void collect(const std::vector<PanelNode>& nodes, const std::string& path, std::
 }  // namespace
 
 void describeParameterReference(std::ostream& out, std::ostream& warnings, Plugin& plugin, const std::string& context,
-                                const std::string& notesPath) {
+                                const std::string& notesPath)
+{
     std::map<std::string, std::string> notes = readNotes(notesPath);
     const Effect* described = plugin.contextDescriptor(context.empty() ? plugin.contexts().front() : context);
     if (!described) throw HostError("the plug-in describes no context " + context);
@@ -281,7 +284,8 @@ void describeParameterReference(std::ostream& out, std::ostream& warnings, Plugi
                 << cell(visibility) << " |\n";
         }
     }
-    for (const auto& n : notes) warnings << "movara-render: warning: a note for " << n.first << ", which the panel lacks\n";
+    for (const auto& n : notes)
+        warnings << "movara-render: warning: a note for " << n.first << ", which the panel lacks\n";
 }
 
 }  // namespace kinova::host::cli

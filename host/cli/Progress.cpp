@@ -7,7 +7,8 @@ namespace kinova::host::cli {
 
 Progress::Progress(std::ostream& out, bool terminal, int count) : out_(out), terminal_(terminal), count_(count) {}
 
-std::string clockText(double seconds) {
+std::string clockText(double seconds)
+{
     const long s = std::isfinite(seconds) && seconds > 0 ? std::lround(seconds) : 0;
     char text[32];
     if (s >= 3600)
@@ -17,7 +18,8 @@ std::string clockText(double seconds) {
     return text;
 }
 
-void Progress::frameDone(int frame, double milliseconds, const std::string& files) {
+void Progress::frameDone(int frame, double milliseconds, const std::string& files)
+{
     ++done_;
     char line[128];
     if (!terminal_) {
@@ -36,7 +38,8 @@ void Progress::frameDone(int frame, double milliseconds, const std::string& file
     shown_ = text.size();
 }
 
-void Progress::finish() {
+void Progress::finish()
+{
     if (terminal_ && shown_ > 0) out_ << '\n';
     shown_ = 0;
 }

@@ -13,7 +13,8 @@
 
 namespace kinova::host::cli {
 
-void takeInputSize(Options& o) {
+void takeInputSize(Options& o)
+{
     std::optional<FramePattern> pattern;
     try {
         pattern = FramePattern::parsePath(o.input);
@@ -26,7 +27,8 @@ void takeInputSize(Options& o) {
 }
 
 SourcePictures::SourcePictures(const std::string& input, OfxRectI frame, std::size_t cacheSize)
-    : frame_(frame), cacheSize_(std::max<std::size_t>(1, cacheSize)) {
+    : frame_(frame), cacheSize_(std::max<std::size_t>(1, cacheSize))
+{
     if (input.empty()) {
         ImageBuffer logo = builtinLogo(frame.x2 - frame.x1, frame.y2 - frame.y1);
         logo.bounds = frame;
@@ -41,7 +43,8 @@ SourcePictures::SourcePictures(const std::string& input, OfxRectI frame, std::si
     if (!pattern_) still_ = std::make_shared<const ImageBuffer>(fitInto(readImageFile(input), frame));
 }
 
-std::shared_ptr<const ImageBuffer> SourcePictures::at(double time) {
+std::shared_ptr<const ImageBuffer> SourcePictures::at(double time)
+{
     if (still_) return still_;
     if (!std::isfinite(time) || std::fabs(time) > double(maximumFrameNumber))
         throw HostError("the input sequence " + pattern_->text() + " has no frame at time " +
@@ -68,12 +71,14 @@ std::shared_ptr<const ImageBuffer> SourcePictures::at(double time) {
     return picture;
 }
 
-void PictureFailure::record(const std::string& message) {
+void PictureFailure::record(const std::string& message)
+{
     std::lock_guard lock(mutex_);
     if (first_.empty()) first_ = message;
 }
 
-std::string PictureFailure::take() {
+std::string PictureFailure::take()
+{
     std::lock_guard lock(mutex_);
     return std::exchange(first_, std::string());
 }

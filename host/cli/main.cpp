@@ -9,7 +9,8 @@
 #include "host/cli/CommandLine.h"
 #include "host/cli/Interruption.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::vector<std::string> args(argv + 1, argv + argc);
     kinova::host::cli::catchStopSignals();
     return kinova::host::cli::runCommandLine(args, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);

@@ -14,13 +14,15 @@ struct Vec {
 double length(Vec v) { return std::hypot(v.x, v.y); }
 
 // Signed distance to a box of half size (bx, by) with corner radius r.
-double roundBox(Vec p, double bx, double by, double r) {
+double roundBox(Vec p, double bx, double by, double r)
+{
     const double qx = std::fabs(p.x) - bx + r, qy = std::fabs(p.y) - by + r;
     return length({std::max(qx, 0.0), std::max(qy, 0.0)}) + std::min(std::max(qx, qy), 0.0) - r;
 }
 
 // Distance to the segment a-b.
-double segment(Vec p, Vec a, Vec b) {
+double segment(Vec p, Vec a, Vec b)
+{
     const Vec pa{p.x - a.x, p.y - a.y}, ba{b.x - a.x, b.y - a.y};
     const double h = std::clamp((pa.x * ba.x + pa.y * ba.y) / (ba.x * ba.x + ba.y * ba.y), 0.0, 1.0);
     return length({pa.x - ba.x * h, pa.y - ba.y * h});
@@ -30,43 +32,45 @@ double segment(Vec p, Vec a, Vec b) {
 struct Stroke {
     Vec a, b;
 };
-const std::vector<Stroke>& glyph(char c) {
-    static const std::vector<Stroke> m = {
-        {{0, 0}, {0, 1}}, {{0, 1}, {0.5, 0.38}}, {{0.5, 0.38}, {1, 1}}, {{1, 1}, {1, 0}}};
+const std::vector<Stroke>& glyph(char c)
+{
+    static const std::vector<Stroke> m = {{{0, 0}, {0, 1}},
+                                          {{0, 1}, {0.5, 0.38}},
+                                          {{0.5, 0.38}, {1, 1}},
+                                          {{1, 1}, {1, 0}}};
     static const std::vector<Stroke> v = {{{0, 1}, {0.5, 0}}, {{0.5, 0}, {1, 1}}};
     static const std::vector<Stroke> a = {{{0, 0}, {0.5, 1}}, {{0.5, 1}, {1, 0}}, {{0.24, 0.36}, {0.76, 0.36}}};
-    static const std::vector<Stroke> r = {
-        {{0, 0}, {0, 1}},           {{0, 1}, {0.58, 1}},        {{0.58, 1}, {0.84, 0.9}}, {{0.84, 0.9}, {0.9, 0.75}},
-        {{0.9, 0.75}, {0.84, 0.6}}, {{0.84, 0.6}, {0.58, 0.5}}, {{0.58, 0.5}, {0, 0.5}},  {{0.46, 0.5}, {0.95, 0}}};
+    static const std::vector<Stroke> r = {{{0, 0}, {0, 1}},           {{0, 1}, {0.58, 1}},
+                                          {{0.58, 1}, {0.84, 0.9}},   {{0.84, 0.9}, {0.9, 0.75}},
+                                          {{0.9, 0.75}, {0.84, 0.6}}, {{0.84, 0.6}, {0.58, 0.5}},
+                                          {{0.58, 0.5}, {0, 0.5}},    {{0.46, 0.5}, {0.95, 0}}};
     static const std::vector<Stroke> none;
     switch (c) {
-        case 'M':
-            return m;
-        case 'V':
-            return v;
-        case 'A':
-            return a;
-        case 'R':
-            return r;
-        default:
-            return none;
+    case 'M': return m;
+    case 'V': return v;
+    case 'A': return a;
+    case 'R': return r;
+    default: return none;
     }
 }
 
-double smooth(double edge0, double edge1, double x) {
+double smooth(double edge0, double edge1, double x)
+{
     const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
     return t * t * (3 - 2 * t);
 }
 
 // Premultiplied "over": the layer (colour c, coverage a) onto the pixel.
-void over(float* p, const double c[3], double a) {
+void over(float* p, const double c[3], double a)
+{
     for (int i = 0; i < 3; ++i) p[i] = static_cast<float>(c[i] * a + p[i] * (1 - a));
     p[3] = static_cast<float>(a + p[3] * (1 - a));
 }
 
 }  // namespace
 
-ImageBuffer builtinLogo(int width, int height) {
+ImageBuffer builtinLogo(int width, int height)
+{
     ImageBuffer out(OfxRectI{0, 0, std::max(width, 1), std::max(height, 1)});
     // Sizes are laid out for 1080 lines and scaled to the frame, which the card fits in.
     const double u = std::min(height / 1080.0, width / 1920.0);
@@ -115,8 +119,8 @@ ImageBuffer builtinLogo(int width, int height) {
                     continue;
                 }
                 for (const Stroke& s : glyph(word[i]))
-                    d = std::min(
-                        d, segment(g, {s.a.x * glyphW, s.a.y * glyphH}, {s.b.x * glyphW, s.b.y * glyphH}) - stroke / 2);
+                    d = std::min(d, segment(g, {s.a.x * glyphW, s.a.y * glyphH}, {s.b.x * glyphW, s.b.y * glyphH}) -
+                                        stroke / 2);
             }
             over(px, white, std::clamp(0.5 - d / aa, 0.0, 1.0) * cardAlpha);
         }

@@ -23,14 +23,16 @@ const unsigned char digitsFont[11][5] = {
 
 }  // namespace
 
-ContactSheet::ContactSheet(int frameWidth, int frameHeight, int count, int columns) {
+ContactSheet::ContactSheet(int frameWidth, int frameHeight, int count, int columns)
+{
     count = std::max(count, 1);
     frameWidth = std::max(frameWidth, 1);
     frameHeight = std::max(frameHeight, 1);
     // Columns chosen so the sheet comes out about 16:9.
     const double aspect = double(frameWidth) / frameHeight;
-    columns_ = std::clamp(
-        columns > 0 ? columns : static_cast<int>(std::lround(std::sqrt(count * (16.0 / 9.0) / aspect))), 1, count);
+    columns_ =
+        std::clamp(columns > 0 ? columns : static_cast<int>(std::lround(std::sqrt(count * (16.0 / 9.0) / aspect))), 1,
+                   count);
     rows_ = (count + columns_ - 1) / columns_;
     thumbW_ = std::min(frameWidth, 240);
     thumbH_ = std::max(1, static_cast<int>(std::lround(thumbW_ / aspect)));
@@ -52,12 +54,14 @@ ContactSheet::ContactSheet(int frameWidth, int frameHeight, int count, int colum
     }
 }
 
-void ContactSheet::thumbOrigin(int slot, int* x, int* top) const {
+void ContactSheet::thumbOrigin(int slot, int* x, int* top) const
+{
     *x = margin + (slot % columns_) * (thumbW_ + margin);
     *top = margin + (slot / columns_) * (thumbH_ + labelHeight + margin);
 }
 
-void ContactSheet::add(int slot, int frameNumber, const ImageBuffer& frame) {
+void ContactSheet::add(int slot, int frameNumber, const ImageBuffer& frame)
+{
     if (slot < 0 || slot >= columns_ * rows_ || frame.empty()) return;
     const ImageBuffer thumb = resizeByArea(frame, thumbW_, thumbH_);
     int ox, top;
@@ -76,7 +80,8 @@ void ContactSheet::add(int slot, int frameNumber, const ImageBuffer& frame) {
     text(ox, top + thumbH_ + 3, std::to_string(frameNumber));
 }
 
-void ContactSheet::text(int x, int top, const std::string& digits) {
+void ContactSheet::text(int x, int top, const std::string& digits)
+{
     for (char ch : digits) {
         const int g = ch == '-' ? 10 : ch - '0';
         if (g < 0 || g > 10) continue;

@@ -77,9 +77,10 @@ void interleaved(exr_coding_channel_info_t& channel, int width)
 }
 
 // The compressions by their names in exrCompressionNames().
-constexpr exr_compression_t kCompressions[] = {
-    EXR_COMPRESSION_NONE,  EXR_COMPRESSION_RLE, EXR_COMPRESSION_ZIPS, EXR_COMPRESSION_ZIP,  EXR_COMPRESSION_PIZ,
-    EXR_COMPRESSION_PXR24, EXR_COMPRESSION_B44, EXR_COMPRESSION_B44A, EXR_COMPRESSION_DWAA, EXR_COMPRESSION_DWAB};
+constexpr exr_compression_t kCompressions[] = {EXR_COMPRESSION_NONE, EXR_COMPRESSION_RLE,  EXR_COMPRESSION_ZIPS,
+                                               EXR_COMPRESSION_ZIP,  EXR_COMPRESSION_PIZ,  EXR_COMPRESSION_PXR24,
+                                               EXR_COMPRESSION_B44,  EXR_COMPRESSION_B44A, EXR_COMPRESSION_DWAA,
+                                               EXR_COMPRESSION_DWAB};
 
 }  // namespace
 
@@ -182,8 +183,10 @@ ImageBuffer readExr(const std::string& path)
     exr_attr_box2i_t display;
     check(exr_get_display_window(file.context, 0, &display));
     const long long wide = 1LL + window.max.x - window.min.x, high = 1LL + window.max.y - window.min.y;
-    const long long displayWide = 1LL + display.max.x - display.min.x, displayHigh = 1LL + display.max.y - display.min.y;
-    if (wide <= 0 || high <= 0 || displayWide <= 0 || displayHigh <= 0) throw HostError(failure + ": the image is empty");
+    const long long displayWide = 1LL + display.max.x - display.min.x,
+                    displayHigh = 1LL + display.max.y - display.min.y;
+    if (wide <= 0 || high <= 0 || displayWide <= 0 || displayHigh <= 0)
+        throw HostError(failure + ": the image is empty");
     if (const std::string why = oversizeReason(std::max(wide, displayWide), std::max(high, displayHigh)); !why.empty())
         throw HostError(failure + ": " + why);
     const int w = static_cast<int>(wide), h = static_cast<int>(high);
@@ -221,7 +224,8 @@ ImageBuffer readExr(const std::string& path)
                 channel.decode_to_ptr = reinterpret_cast<uint8_t*>(halves.data() + index);
             } else {
                 interleaved(channel, w);
-                channel.decode_to_ptr = reinterpret_cast<uint8_t*>(rows.data() + firstFloat + static_cast<std::size_t>(index));
+                channel.decode_to_ptr =
+                    reinterpret_cast<uint8_t*>(rows.data() + firstFloat + static_cast<std::size_t>(index));
             }
         }
         exr_result_t code = exr_decoding_choose_default_routines(file.context, 0, &decode);

@@ -11,7 +11,8 @@
 
 namespace kinova::host {
 
-std::string temporaryPath(const std::string& path, const std::string& unique) {
+std::string temporaryPath(const std::string& path, const std::string& unique)
+{
     namespace fs = std::filesystem;
     const fs::path final(path);
     std::string stem = final.filename().string();
@@ -27,7 +28,8 @@ std::string temporaryPath(const std::string& path, const std::string& unique) {
 }
 
 void publishFile(const std::string& path, const std::string& failure,
-                 const std::function<void(const std::string&)>& write) {
+                 const std::function<void(const std::string&)>& write)
+{
     namespace fs = std::filesystem;
     static std::atomic<unsigned long> serial{0};
     const fs::path final(path);

@@ -8,14 +8,16 @@
 
 namespace kinova::host {
 
-std::string oversizeReason(long long width, long long height) {
+std::string oversizeReason(long long width, long long height)
+{
     if (width <= maximumImageSide && height <= maximumImageSide) return "";
     const std::string limit = std::to_string(maximumImageSide);
     return "it declares " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " + limit +
            " x " + limit + " this program reads";
 }
 
-ImageBuffer readImageFile(const std::string& path) {
+ImageBuffer readImageFile(const std::string& path)
+{
     // A folder, a FIFO or a device is said for what it is; the readers below would block on a FIFO.
     if (const std::string why = notRegularReason(path); !why.empty())
         throw HostError("cannot read image " + path + ": " + why);

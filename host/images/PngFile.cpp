@@ -13,7 +13,8 @@
 
 namespace kinova::host {
 
-ImageBuffer readPng(const std::string& path) {
+ImageBuffer readPng(const std::string& path)
+{
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -44,7 +45,8 @@ ImageBuffer readPng(const std::string& path) {
     return out;
 }
 
-void toStraight8(const float* p, unsigned char* out) {
+void toStraight8(const float* p, unsigned char* out)
+{
     const float a = std::clamp(p[3], 0.0f, 1.0f);
     for (int c = 0; c < 3; ++c) {
         const float v = a > 0 ? p[c] / a : 0.0f;
@@ -55,7 +57,8 @@ void toStraight8(const float* p, unsigned char* out) {
 
 namespace {
 
-void pngError(png_structp png, png_const_charp message) {
+void pngError(png_structp png, png_const_charp message)
+{
     *static_cast<std::string*>(png_get_error_ptr(png)) = message;
     png_longjmp(png, 1);
 }
@@ -68,7 +71,8 @@ struct PngOutput {
     std::string* error;
 };
 
-void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+void pngWrite(png_structp png, png_bytep data, png_size_t length)
+{
     auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
     if (std::fwrite(data, 1, length, out->file) != length) {
         *out->error = std::strerror(errno ? errno : EIO);
@@ -79,7 +83,8 @@ void pngWrite(png_structp png, png_bytep data, png_size_t length) {
 void pngFlush(png_structp png) { std::fflush(static_cast<PngOutput*>(png_get_io_ptr(png))->file); }
 
 // Plain C on purpose: libpng reports errors by longjmp, so nothing here may need destroying.
-bool writeRows(const char* path, int width, int height, const unsigned char* rgba, std::string* error) {
+bool writeRows(const char* path, int width, int height, const unsigned char* rgba, std::string* error)
+{
     std::FILE* file = std::fopen(path, "wb");
     if (!file) {
         *error = std::strerror(errno);
@@ -120,7 +125,8 @@ bool writeRows(const char* path, int width, int height, const unsigned char* rgb
 
 }  // namespace
 
-void writePngRgba8(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
+void writePngRgba8(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba)
+{
     if (width <= 0 || height <= 0) throw HostError("cannot write PNG " + path + ": the image is empty");
     if (rgba.size() < static_cast<std::size_t>(width) * height * 4)
         throw HostError("cannot write PNG " + path + ": too few pixels");
@@ -131,7 +137,8 @@ void writePngRgba8(const std::string& path, int width, int height, const std::ve
     });
 }
 
-void writePng(const std::string& path, const ImageBuffer& image) {
+void writePng(const std::string& path, const ImageBuffer& image)
+{
     const int w = image.width(), h = image.height();
     std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
     for (int row = 0; row < h; ++row)

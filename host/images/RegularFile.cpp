@@ -28,7 +28,8 @@ namespace kinova::host {
 
 namespace {
 
-std::string kindReason(mode_t mode) {
+std::string kindReason(mode_t mode)
+{
     if (S_ISDIR(mode)) return "it is a folder";
     if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
@@ -41,13 +42,15 @@ int openNow(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_
 
 }  // namespace
 
-std::string notRegularReason(const std::string& path) {
+std::string notRegularReason(const std::string& path)
+{
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
     return kindReason(st.st_mode);
 }
 
-std::string readRegularFile(const std::string& path, std::size_t limit, const std::string& what) {
+std::string readRegularFile(const std::string& path, std::size_t limit, const std::string& what)
+{
     const std::string failure = "cannot read " + what + " " + path + ": ";
     const int fd = openNow(path);
     if (fd < 0) throw HostError(failure + std::strerror(errno));

@@ -13,7 +13,8 @@ struct Span {
     std::vector<float> weights;
 };
 
-std::vector<Span> spans(int from, int to) {
+std::vector<Span> spans(int from, int to)
+{
     std::vector<Span> out(to);
     const double scale = double(from) / to;
     for (int i = 0; i < to; ++i) {
@@ -32,7 +33,8 @@ std::vector<Span> spans(int from, int to) {
 
 }  // namespace
 
-ImageBuffer resizeByArea(const ImageBuffer& src, int width, int height) {
+ImageBuffer resizeByArea(const ImageBuffer& src, int width, int height)
+{
     const int sw = src.width(), sh = src.height();
     ImageBuffer out(OfxRectI{0, 0, width, height});
     if (sw <= 0 || sh <= 0 || width <= 0 || height <= 0) return out;
@@ -61,7 +63,8 @@ ImageBuffer resizeByArea(const ImageBuffer& src, int width, int height) {
     return out;
 }
 
-ImageBuffer fitInto(const ImageBuffer& source, OfxRectI frame) {
+ImageBuffer fitInto(const ImageBuffer& source, OfxRectI frame)
+{
     const int fw = frame.x2 - frame.x1, fh = frame.y2 - frame.y1;
     ImageBuffer out(frame);
     if (source.empty() || fw <= 0 || fh <= 0) return out;

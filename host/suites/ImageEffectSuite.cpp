@@ -27,7 +27,8 @@ struct ImageMemory {
 // Requests above this are refused rather than handed to an allocator that may abort.
 constexpr std::size_t maximumAllocation = std::size_t(1) << 38;
 
-OfxStatus getPropertySet(OfxImageEffectHandle effect, OfxPropertySetHandle* props) {
+OfxStatus getPropertySet(OfxImageEffectHandle effect, OfxPropertySetHandle* props)
+{
     Effect* e = Effect::fromHandle(effect);
     if (!e) return kOfxStatErrBadHandle;
     if (!props) return kOfxStatErrValue;
@@ -35,7 +36,8 @@ OfxStatus getPropertySet(OfxImageEffectHandle effect, OfxPropertySetHandle* prop
     return kOfxStatOK;
 }
 
-OfxStatus getParamSet(OfxImageEffectHandle effect, OfxParamSetHandle* paramSet) {
+OfxStatus getParamSet(OfxImageEffectHandle effect, OfxParamSetHandle* paramSet)
+{
     Effect* e = Effect::fromHandle(effect);
     if (!e) return kOfxStatErrBadHandle;
     if (!paramSet) return kOfxStatErrValue;
@@ -43,7 +45,8 @@ OfxStatus getParamSet(OfxImageEffectHandle effect, OfxParamSetHandle* paramSet) 
     return kOfxStatOK;
 }
 
-OfxStatus clipDefine(OfxImageEffectHandle effect, const char* name, OfxPropertySetHandle* props) {
+OfxStatus clipDefine(OfxImageEffectHandle effect, const char* name, OfxPropertySetHandle* props)
+{
     Effect* e = Effect::fromHandle(effect);
     if (!e) return kOfxStatErrBadHandle;
     Clip* clip = nullptr;
@@ -53,7 +56,8 @@ OfxStatus clipDefine(OfxImageEffectHandle effect, const char* name, OfxPropertyS
 }
 
 OfxStatus clipGetHandle(OfxImageEffectHandle effect, const char* name, OfxImageClipHandle* clip,
-                        OfxPropertySetHandle* props) {
+                        OfxPropertySetHandle* props)
+{
     Effect* e = Effect::fromHandle(effect);
     if (!e) return kOfxStatErrBadHandle;
     if (!name) return kOfxStatErrValue;
@@ -67,7 +71,8 @@ OfxStatus clipGetHandle(OfxImageEffectHandle effect, const char* name, OfxImageC
     return kOfxStatOK;
 }
 
-OfxStatus clipGetPropertySet(OfxImageClipHandle clip, OfxPropertySetHandle* props) {
+OfxStatus clipGetPropertySet(OfxImageClipHandle clip, OfxPropertySetHandle* props)
+{
     Clip* c = Clip::fromHandle(clip);
     if (!c) return kOfxStatErrBadHandle;
     if (!props) return kOfxStatErrValue;
@@ -75,7 +80,8 @@ OfxStatus clipGetPropertySet(OfxImageClipHandle clip, OfxPropertySetHandle* prop
     return kOfxStatOK;
 }
 
-OfxStatus clipGetImage(OfxImageClipHandle clip, OfxTime time, const OfxRectD*, OfxPropertySetHandle* image) {
+OfxStatus clipGetImage(OfxImageClipHandle clip, OfxTime time, const OfxRectD*, OfxPropertySetHandle* image)
+{
     Clip* c = Clip::fromHandle(clip);
     if (!c) return kOfxStatErrBadHandle;
     if (!image) return kOfxStatErrValue;
@@ -92,11 +98,13 @@ OfxStatus clipGetImage(OfxImageClipHandle clip, OfxTime time, const OfxRectD*, O
     }
 }
 
-OfxStatus clipReleaseImage(OfxPropertySetHandle image) {
+OfxStatus clipReleaseImage(OfxPropertySetHandle image)
+{
     return images::release(image) ? kOfxStatOK : kOfxStatErrBadHandle;
 }
 
-OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle clip, OfxTime time, OfxRectD* bounds) {
+OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle clip, OfxTime time, OfxRectD* bounds)
+{
     Clip* c = Clip::fromHandle(clip);
     if (!c) return kOfxStatErrBadHandle;
     if (!bounds) return kOfxStatErrValue;
@@ -116,13 +124,15 @@ OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle clip, OfxTime time, OfxRe
     return kOfxStatOK;
 }
 
-int abortRender(OfxImageEffectHandle effect) {
+int abortRender(OfxImageEffectHandle effect)
+{
     Effect* e = Effect::fromHandle(effect);
     Instance* instance = e ? e->asInstance() : nullptr;
     return instance && instance->abortRequested() ? 1 : 0;
 }
 
-OfxStatus imageMemoryAlloc(OfxImageEffectHandle, size_t nBytes, OfxImageMemoryHandle* memory) {
+OfxStatus imageMemoryAlloc(OfxImageEffectHandle, size_t nBytes, OfxImageMemoryHandle* memory)
+{
     if (!memory) return kOfxStatErrValue;
     if (nBytes > maximumAllocation) return kOfxStatErrMemory;
     auto* m = new ImageMemory;
@@ -137,7 +147,8 @@ OfxStatus imageMemoryAlloc(OfxImageEffectHandle, size_t nBytes, OfxImageMemoryHa
     return kOfxStatOK;
 }
 
-OfxStatus imageMemoryFree(OfxImageMemoryHandle memory) {
+OfxStatus imageMemoryFree(OfxImageMemoryHandle memory)
+{
     auto* m = handles::get<ImageMemory>(memory, HandleKind::ImageMemory);
     if (!m) return kOfxStatErrBadHandle;
     handles::remove(m, HandleKind::ImageMemory);
@@ -146,7 +157,8 @@ OfxStatus imageMemoryFree(OfxImageMemoryHandle memory) {
     return kOfxStatOK;
 }
 
-OfxStatus imageMemoryLock(OfxImageMemoryHandle memory, void** returnedPtr) {
+OfxStatus imageMemoryLock(OfxImageMemoryHandle memory, void** returnedPtr)
+{
     auto* m = handles::get<ImageMemory>(memory, HandleKind::ImageMemory);
     if (!m) return kOfxStatErrBadHandle;
     if (!returnedPtr) return kOfxStatErrValue;
@@ -156,7 +168,8 @@ OfxStatus imageMemoryLock(OfxImageMemoryHandle memory, void** returnedPtr) {
     return kOfxStatOK;
 }
 
-OfxStatus imageMemoryUnlock(OfxImageMemoryHandle memory) {
+OfxStatus imageMemoryUnlock(OfxImageMemoryHandle memory)
+{
     auto* m = handles::get<ImageMemory>(memory, HandleKind::ImageMemory);
     if (!m) return kOfxStatErrBadHandle;
     std::lock_guard lock(m->mutex);

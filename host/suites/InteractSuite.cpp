@@ -8,21 +8,24 @@
 namespace kinova::host::suites {
 namespace {
 
-OfxStatus interactSwapBuffers(OfxInteractHandle interactInstance) {
+OfxStatus interactSwapBuffers(OfxInteractHandle interactInstance)
+{
     Overlay* o = Overlay::fromHandle(interactInstance).overlay;
     if (!o) return kOfxStatErrBadHandle;
     o->requestSwap();
     return kOfxStatOK;
 }
 
-OfxStatus interactRedraw(OfxInteractHandle interactInstance) {
+OfxStatus interactRedraw(OfxInteractHandle interactInstance)
+{
     Overlay* o = Overlay::fromHandle(interactInstance).overlay;
     if (!o) return kOfxStatErrBadHandle;
     o->requestRedraw();
     return kOfxStatOK;
 }
 
-OfxStatus interactGetPropertySet(OfxInteractHandle interactInstance, OfxPropertySetHandle* property) {
+OfxStatus interactGetPropertySet(OfxInteractHandle interactInstance, OfxPropertySetHandle* property)
+{
     const Overlay::Target t = Overlay::fromHandle(interactInstance);
     if (!t.props) return kOfxStatErrBadHandle;
     if (!property) return kOfxStatErrValue;
@@ -30,7 +33,8 @@ OfxStatus interactGetPropertySet(OfxInteractHandle interactInstance, OfxProperty
     return kOfxStatOK;
 }
 
-OfxStatus getColour(OfxDrawContextHandle context, OfxStandardColour std_colour, OfxRGBAColourF* colour) {
+OfxStatus getColour(OfxDrawContextHandle context, OfxStandardColour std_colour, OfxRGBAColourF* colour)
+{
     if (!DrawRecording::fromHandle(context)) return kOfxStatErrBadHandle;
     if (!colour || std_colour < kOfxStandardColourOverlayBackground || std_colour > kOfxStandardColourOverlayText)
         return kOfxStatErrValue;
@@ -38,7 +42,8 @@ OfxStatus getColour(OfxDrawContextHandle context, OfxStandardColour std_colour, 
     return kOfxStatOK;
 }
 
-OfxStatus setColour(OfxDrawContextHandle context, const OfxRGBAColourF* colour) {
+OfxStatus setColour(OfxDrawContextHandle context, const OfxRGBAColourF* colour)
+{
     DrawRecording* d = DrawRecording::fromHandle(context);
     if (!d) return kOfxStatErrBadHandle;
     if (!colour) return kOfxStatErrValue;
@@ -46,7 +51,8 @@ OfxStatus setColour(OfxDrawContextHandle context, const OfxRGBAColourF* colour) 
     return kOfxStatOK;
 }
 
-OfxStatus setLineWidth(OfxDrawContextHandle context, float width) {
+OfxStatus setLineWidth(OfxDrawContextHandle context, float width)
+{
     DrawRecording* d = DrawRecording::fromHandle(context);
     if (!d) return kOfxStatErrBadHandle;
     if (!(width >= 0)) return kOfxStatErrValue;
@@ -54,7 +60,8 @@ OfxStatus setLineWidth(OfxDrawContextHandle context, float width) {
     return kOfxStatOK;
 }
 
-OfxStatus setLineStipple(OfxDrawContextHandle context, OfxDrawLineStipplePattern pattern) {
+OfxStatus setLineStipple(OfxDrawContextHandle context, OfxDrawLineStipplePattern pattern)
+{
     DrawRecording* d = DrawRecording::fromHandle(context);
     if (!d) return kOfxStatErrBadHandle;
     if (pattern < kOfxDrawLineStipplePatternSolid || pattern > kOfxDrawLineStipplePatternDotDash)
@@ -63,7 +70,8 @@ OfxStatus setLineStipple(OfxDrawContextHandle context, OfxDrawLineStipplePattern
     return kOfxStatOK;
 }
 
-OfxStatus draw(OfxDrawContextHandle context, OfxDrawPrimitive primitive, const OfxPointD* points, int point_count) {
+OfxStatus draw(OfxDrawContextHandle context, OfxDrawPrimitive primitive, const OfxPointD* points, int point_count)
+{
     DrawRecording* d = DrawRecording::fromHandle(context);
     if (!d) return kOfxStatErrBadHandle;
     if (primitive < kOfxDrawPrimitiveLines || primitive > kOfxDrawPrimitiveEllipse || point_count < 0 ||
@@ -73,7 +81,8 @@ OfxStatus draw(OfxDrawContextHandle context, OfxDrawPrimitive primitive, const O
     return kOfxStatOK;
 }
 
-OfxStatus drawText(OfxDrawContextHandle context, const char* text, const OfxPointD* pos, int alignment) {
+OfxStatus drawText(OfxDrawContextHandle context, const char* text, const OfxPointD* pos, int alignment)
+{
     DrawRecording* d = DrawRecording::fromHandle(context);
     if (!d) return kOfxStatErrBadHandle;
     if (!text || !pos) return kOfxStatErrValue;

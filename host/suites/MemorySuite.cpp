@@ -12,12 +12,14 @@ namespace {
 constexpr std::size_t maximumAllocation = std::size_t(1) << 38;
 
 std::mutex allocationMutex;
-std::unordered_set<void*>& allocations() {
+std::unordered_set<void*>& allocations()
+{
     static auto* s = new std::unordered_set<void*>;
     return *s;
 }
 
-OfxStatus memoryAlloc(void*, size_t nBytes, void** allocatedData) {
+OfxStatus memoryAlloc(void*, size_t nBytes, void** allocatedData)
+{
     if (!allocatedData) return kOfxStatErrValue;
     if (nBytes > maximumAllocation) return kOfxStatErrMemory;
     void* p = std::malloc(nBytes ? nBytes : 1);
@@ -28,7 +30,8 @@ OfxStatus memoryAlloc(void*, size_t nBytes, void** allocatedData) {
     return kOfxStatOK;
 }
 
-OfxStatus memoryFree(void* allocatedData) {
+OfxStatus memoryFree(void* allocatedData)
+{
     {
         std::lock_guard lock(allocationMutex);
         if (!allocations().erase(allocatedData)) return kOfxStatErrBadHandle;

@@ -13,7 +13,8 @@
 namespace kinova::host::suites {
 namespace {
 
-std::string format(const char* fmt, va_list args) {
+std::string format(const char* fmt, va_list args)
+{
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -24,19 +25,22 @@ std::string format(const char* fmt, va_list args) {
     return out;
 }
 
-Host* hostOf(void* handle) {
+Host* hostOf(void* handle)
+{
     if (Effect* e = Effect::fromHandle(handle)) return &e->host();
     if (Overlay* o = Overlay::fromHandle(handle).overlay) return &o->instance().host();
     return Host::current();
 }
 
-std::string shortType(const char* type) {
+std::string shortType(const char* type)
+{
     const std::string prefix = "OfxMessage";
     std::string t = type ? type : "?";
     return t.compare(0, prefix.size(), prefix) == 0 ? t.substr(prefix.size()) : t;
 }
 
-OfxStatus deliver(void* handle, const char* type, const char* id, const char* text, bool persistent) {
+OfxStatus deliver(void* handle, const char* type, const char* id, const char* text, bool persistent)
+{
     Host* host = hostOf(handle);
     const bool log = type && std::string(type) == kOfxMessageLog;
     if (!host || (host->options().echoMessages && (!log || host->options().echoLogMessages)))
@@ -47,7 +51,8 @@ OfxStatus deliver(void* handle, const char* type, const char* id, const char* te
     return kOfxStatOK;
 }
 
-OfxStatus message(void* handle, const char* messageType, const char* messageId, const char* fmt, ...) {
+OfxStatus message(void* handle, const char* messageType, const char* messageId, const char* fmt, ...)
+{
     if (!fmt) return kOfxStatErrValue;
     va_list args;
     va_start(args, fmt);
@@ -56,7 +61,8 @@ OfxStatus message(void* handle, const char* messageType, const char* messageId, 
     return deliver(handle, messageType, messageId, text.c_str(), false);
 }
 
-OfxStatus setPersistentMessage(void* handle, const char* messageType, const char* messageId, const char* fmt, ...) {
+OfxStatus setPersistentMessage(void* handle, const char* messageType, const char* messageId, const char* fmt, ...)
+{
     Effect* e = Effect::fromHandle(handle);
     Instance* instance = e ? e->asInstance() : nullptr;
     if (!instance) return kOfxStatErrBadHandle;
@@ -69,7 +75,8 @@ OfxStatus setPersistentMessage(void* handle, const char* messageType, const char
     return deliver(handle, messageType, messageId, text.c_str(), true);
 }
 
-OfxStatus clearPersistentMessage(void* handle) {
+OfxStatus clearPersistentMessage(void* handle)
+{
     Effect* e = Effect::fromHandle(handle);
     Instance* instance = e ? e->asInstance() : nullptr;
     if (!instance) return kOfxStatErrBadHandle;

@@ -31,7 +31,8 @@ struct HostMutex {
     int count = 0;
 };
 
-unsigned cpus() {
+unsigned cpus()
+{
     const unsigned configured = configuredThreads.load();
     if (configured) return configured;
     return std::max(1u, std::thread::hardware_concurrency());
@@ -53,7 +54,8 @@ struct Job {
     std::condition_variable finished;
     bool done = false;
 
-    void run() {
+    void run()
+    {
         const ActionOnThread onThread(action);
         for (unsigned i = next++; i < count; i = next++) {
             spawnedIndex = i;
@@ -70,7 +72,8 @@ struct Job {
         }
     }
 
-    void wait() {
+    void wait()
+    {
         std::unique_lock lock(mutex);
         finished.wait(lock, [&] { return done; });
     }
@@ -83,7 +86,8 @@ struct Job {
 class Pool {
 public:
     // Hands the job to `tickets` threads of the pool; false when the threads cannot be started.
-    bool submit(const std::shared_ptr<Job>& job, unsigned tickets) {
+    bool submit(const std::shared_ptr<Job>& job, unsigned tickets)
+    {
         {
             std::lock_guard lock(mutex_);
             try {
@@ -100,7 +104,8 @@ public:
     }
 
 private:
-    void work() {
+    void work()
+    {
         spawned = true;
         for (;;) {
             std::shared_ptr<Job> job;
@@ -120,7 +125,8 @@ private:
     std::deque<std::shared_ptr<Job>> queue_;
 };
 
-Pool& pool() {
+Pool& pool()
+{
     // Never destroyed: its threads sleep until the process ends.
     static auto* p = new Pool;
     return *p;
@@ -128,7 +134,8 @@ Pool& pool() {
 
 OfxStatus runJob(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg);
 
-OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg) {
+OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg)
+{
     if (!func) return kOfxStatErrValue;
     if (nThreads == 0) return kOfxStatOK;
     if (!spawned) {
@@ -138,7 +145,8 @@ OfxStatus multiThread(OfxThreadFunctionV1 func, unsigned int nThreads, void* cus
     return runJob(func, nThreads, customArg);
 }
 
-OfxStatus runJob(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg) {
+OfxStatus runJob(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg)
+{
     if (spawned) {
         // Nested calls run in turn on the calling thread, each with its own index.
         const unsigned saved = spawnedIndex;
@@ -171,13 +179,15 @@ OfxStatus runJob(OfxThreadFunctionV1 func, unsigned int nThreads, void* customAr
     return job->failed ? kOfxStatFailed : kOfxStatOK;
 }
 
-OfxStatus multiThreadNumCPUs(unsigned int* nCPUs) {
+OfxStatus multiThreadNumCPUs(unsigned int* nCPUs)
+{
     if (!nCPUs) return kOfxStatErrValue;
     *nCPUs = cpus();
     return kOfxStatOK;
 }
 
-OfxStatus multiThreadIndex(unsigned int* threadIndex) {
+OfxStatus multiThreadIndex(unsigned int* threadIndex)
+{
     if (!threadIndex) return kOfxStatErrValue;
     *threadIndex = spawned ? spawnedIndex : 0;
     return kOfxStatOK;
@@ -185,7 +195,8 @@ OfxStatus multiThreadIndex(unsigned int* threadIndex) {
 
 int multiThreadIsSpawnedThread() { return spawned ? 1 : 0; }
 
-OfxStatus mutexCreate(OfxMutexHandle* mutex, int lockCount) {
+OfxStatus mutexCreate(OfxMutexHandle* mutex, int lockCount)
+{
     if (!mutex || lockCount < 0) return kOfxStatErrValue;
     auto* m = new HostMutex;
     if (lockCount > 0) {
@@ -197,7 +208,8 @@ OfxStatus mutexCreate(OfxMutexHandle* mutex, int lockCount) {
     return kOfxStatOK;
 }
 
-OfxStatus mutexDestroy(const OfxMutexHandle mutex) {
+OfxStatus mutexDestroy(const OfxMutexHandle mutex)
+{
     auto* m = handles::get<HostMutex>(mutex, HandleKind::Mutex);
     if (!m) return kOfxStatErrBadHandle;
     handles::remove(m, HandleKind::Mutex);
@@ -205,7 +217,8 @@ OfxStatus mutexDestroy(const OfxMutexHandle mutex) {
     return kOfxStatOK;
 }
 
-OfxStatus mutexLock(const OfxMutexHandle mutex) {
+OfxStatus mutexLock(const OfxMutexHandle mutex)
+{
     auto* m = handles::get<HostMutex>(mutex, HandleKind::Mutex);
     if (!m) return kOfxStatErrBadHandle;
     const auto me = std::this_thread::get_id();
@@ -220,7 +233,8 @@ OfxStatus mutexLock(const OfxMutexHandle mutex) {
     return kOfxStatOK;
 }
 
-OfxStatus mutexUnLock(const OfxMutexHandle mutex) {
+OfxStatus mutexUnLock(const OfxMutexHandle mutex)
+{
     auto* m = handles::get<HostMutex>(mutex, HandleKind::Mutex);
     if (!m) return kOfxStatErrBadHandle;
     std::unique_lock lock(m->mutex);
@@ -233,7 +247,8 @@ OfxStatus mutexUnLock(const OfxMutexHandle mutex) {
     return kOfxStatOK;
 }
 
-OfxStatus mutexTryLock(const OfxMutexHandle mutex) {
+OfxStatus mutexTryLock(const OfxMutexHandle mutex)
+{
     auto* m = handles::get<HostMutex>(mutex, HandleKind::Mutex);
     if (!m) return kOfxStatErrBadHandle;
     const auto me = std::this_thread::get_id();
@@ -255,7 +270,8 @@ const OfxMultiThreadSuiteV1* multiThread() { return &table; }
 
 void setThreadCount(unsigned count) { configuredThreads = count; }
 
-void forRows(int first, int last, const std::function<void(int, int)>& rows) {
+void forRows(int first, int last, const std::function<void(int, int)>& rows)
+{
     constexpr int kSlice = 16;  // rows per index: large enough that a copy outweighs the hand-over
     const int slices = last > first ? (last - first + kSlice - 1) / kSlice : 0;
     if (slices <= 1 || spawned) {

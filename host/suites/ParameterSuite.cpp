@@ -15,7 +15,8 @@ namespace kinova::host::suites {
 namespace {
 
 // The parameter of an instance with a value, or the refusal status.
-OfxStatus valueParam(OfxParamHandle handle, const char* call, Param** out) {
+OfxStatus valueParam(OfxParamHandle handle, const char* call, Param** out)
+{
     Param* p = Param::fromHandle(handle);
     if (!p) return kOfxStatErrBadHandle;
     if (!p->isInstance()) {
@@ -37,85 +38,86 @@ double now(const Param& p) { return p.owner().owner().host().time(); }
 // Hosts that do not animate a parameter may answer its key queries with an error.
 bool keyQueriesFail(const Param& p) { return p.owner().owner().host().options().failKeyQueries; }
 
-OfxStatus readValue(const Param& p, va_list args, ParamValue* v) {
+OfxStatus readValue(const Param& p, va_list args, ParamValue* v)
+{
     switch (p.kind()) {
-        case ValueKind::Double:
-            v->count = p.components();
-            for (int i = 0; i < v->count; ++i) v->numbers[i] = va_arg(args, double);
-            return kOfxStatOK;
-        case ValueKind::Int:
-        case ValueKind::Bool:
-        case ValueKind::Choice:
-            v->count = p.components();
-            for (int i = 0; i < v->count; ++i) v->numbers[i] = va_arg(args, int);
-            return kOfxStatOK;
-        case ValueKind::String:
-        case ValueKind::Custom:
-        case ValueKind::StrChoice: {
-            const char* s = va_arg(args, const char*);
-            if (!s || !p.isOption(s)) return kOfxStatErrValue;
-            v->count = 0;
-            v->text = s;
-            return kOfxStatOK;
-        }
-        case ValueKind::Bytes: {
-            // The host copies the buffer; the plug-in keeps its own.
-            const auto* b = va_arg(args, const OfxBytes*);
-            if (!b || (!b->data && b->length)) return kOfxStatErrValue;
-            v->count = 0;
-            v->text.assign(reinterpret_cast<const char*>(b->data), b->length);
-            return kOfxStatOK;
-        }
-        default:
-            return kOfxStatErrUnsupported;
+    case ValueKind::Double:
+        v->count = p.components();
+        for (int i = 0; i < v->count; ++i) v->numbers[i] = va_arg(args, double);
+        return kOfxStatOK;
+    case ValueKind::Int:
+    case ValueKind::Bool:
+    case ValueKind::Choice:
+        v->count = p.components();
+        for (int i = 0; i < v->count; ++i) v->numbers[i] = va_arg(args, int);
+        return kOfxStatOK;
+    case ValueKind::String:
+    case ValueKind::Custom:
+    case ValueKind::StrChoice: {
+        const char* s = va_arg(args, const char*);
+        if (!s || !p.isOption(s)) return kOfxStatErrValue;
+        v->count = 0;
+        v->text = s;
+        return kOfxStatOK;
+    }
+    case ValueKind::Bytes: {
+        // The host copies the buffer; the plug-in keeps its own.
+        const auto* b = va_arg(args, const OfxBytes*);
+        if (!b || (!b->data && b->length)) return kOfxStatErrValue;
+        v->count = 0;
+        v->text.assign(reinterpret_cast<const char*>(b->data), b->length);
+        return kOfxStatOK;
+    }
+    default: return kOfxStatErrUnsupported;
     }
 }
 
-OfxStatus writeValue(const Param& p, double time, va_list args) {
+OfxStatus writeValue(const Param& p, double time, va_list args)
+{
     switch (p.kind()) {
-        case ValueKind::Double: {
-            const ParamValue v = p.valueAt(time);
-            for (int i = 0; i < p.components(); ++i) {
-                double* out = va_arg(args, double*);
-                if (!out) return kOfxStatErrValue;
-                *out = v.numbers[i];
-            }
-            return kOfxStatOK;
-        }
-        case ValueKind::Int:
-        case ValueKind::Bool:
-        case ValueKind::Choice: {
-            const ParamValue v = p.valueAt(time);
-            for (int i = 0; i < p.components(); ++i) {
-                int* out = va_arg(args, int*);
-                if (!out) return kOfxStatErrValue;
-                *out = static_cast<int>(v.numbers[i]);
-            }
-            return kOfxStatOK;
-        }
-        case ValueKind::String:
-        case ValueKind::Custom:
-        case ValueKind::StrChoice: {
-            char** out = va_arg(args, char**);
+    case ValueKind::Double: {
+        const ParamValue v = p.valueAt(time);
+        for (int i = 0; i < p.components(); ++i) {
+            double* out = va_arg(args, double*);
             if (!out) return kOfxStatErrValue;
-            *out = const_cast<char*>(p.textAt(time));
-            return kOfxStatOK;
+            *out = v.numbers[i];
         }
-        case ValueKind::Bytes: {
-            // The host's buffer, valid until the value changes.
-            auto* out = va_arg(args, OfxBytes*);
+        return kOfxStatOK;
+    }
+    case ValueKind::Int:
+    case ValueKind::Bool:
+    case ValueKind::Choice: {
+        const ParamValue v = p.valueAt(time);
+        for (int i = 0; i < p.components(); ++i) {
+            int* out = va_arg(args, int*);
             if (!out) return kOfxStatErrValue;
-            out->data = reinterpret_cast<const unsigned char*>(p.textAt(time));
-            out->length = p.valueAt(time).text.size();
-            return kOfxStatOK;
+            *out = static_cast<int>(v.numbers[i]);
         }
-        default:
-            return kOfxStatErrUnsupported;
+        return kOfxStatOK;
+    }
+    case ValueKind::String:
+    case ValueKind::Custom:
+    case ValueKind::StrChoice: {
+        char** out = va_arg(args, char**);
+        if (!out) return kOfxStatErrValue;
+        *out = const_cast<char*>(p.textAt(time));
+        return kOfxStatOK;
+    }
+    case ValueKind::Bytes: {
+        // The host's buffer, valid until the value changes.
+        auto* out = va_arg(args, OfxBytes*);
+        if (!out) return kOfxStatErrValue;
+        out->data = reinterpret_cast<const unsigned char*>(p.textAt(time));
+        out->length = p.valueAt(time).text.size();
+        return kOfxStatOK;
+    }
+    default: return kOfxStatErrUnsupported;
     }
 }
 
 OfxStatus paramDefine(OfxParamSetHandle paramSet, const char* paramType, const char* name,
-                      OfxPropertySetHandle* propertySet) {
+                      OfxPropertySetHandle* propertySet)
+{
     ParamSet* s = ParamSet::fromHandle(paramSet);
     if (!s) return kOfxStatErrBadHandle;
     if (s->owner().role() != EffectRole::ContextDescriptor) {
@@ -130,7 +132,8 @@ OfxStatus paramDefine(OfxParamSetHandle paramSet, const char* paramType, const c
 }
 
 OfxStatus paramGetHandle(OfxParamSetHandle paramSet, const char* name, OfxParamHandle* param,
-                         OfxPropertySetHandle* propertySet) {
+                         OfxPropertySetHandle* propertySet)
+{
     ParamSet* s = ParamSet::fromHandle(paramSet);
     if (!s) return kOfxStatErrBadHandle;
     if (!name) return kOfxStatErrValue;
@@ -144,7 +147,8 @@ OfxStatus paramGetHandle(OfxParamSetHandle paramSet, const char* name, OfxParamH
     return kOfxStatOK;
 }
 
-OfxStatus paramSetGetPropertySet(OfxParamSetHandle paramSet, OfxPropertySetHandle* propHandle) {
+OfxStatus paramSetGetPropertySet(OfxParamSetHandle paramSet, OfxPropertySetHandle* propHandle)
+{
     ParamSet* s = ParamSet::fromHandle(paramSet);
     if (!s) return kOfxStatErrBadHandle;
     if (!propHandle) return kOfxStatErrValue;
@@ -152,7 +156,8 @@ OfxStatus paramSetGetPropertySet(OfxParamSetHandle paramSet, OfxPropertySetHandl
     return kOfxStatOK;
 }
 
-OfxStatus paramGetPropertySet(OfxParamHandle param, OfxPropertySetHandle* propHandle) {
+OfxStatus paramGetPropertySet(OfxParamHandle param, OfxPropertySetHandle* propHandle)
+{
     Param* p = Param::fromHandle(param);
     if (!p) return kOfxStatErrBadHandle;
     if (!propHandle) return kOfxStatErrValue;
@@ -160,7 +165,8 @@ OfxStatus paramGetPropertySet(OfxParamHandle param, OfxPropertySetHandle* propHa
     return kOfxStatOK;
 }
 
-OfxStatus paramGetValue(OfxParamHandle param, ...) {
+OfxStatus paramGetValue(OfxParamHandle param, ...)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetValue", &p); s != kOfxStatOK) return s;
     va_list args;
@@ -170,7 +176,8 @@ OfxStatus paramGetValue(OfxParamHandle param, ...) {
     return status;
 }
 
-OfxStatus paramGetValueAtTime(OfxParamHandle param, OfxTime time, ...) {
+OfxStatus paramGetValueAtTime(OfxParamHandle param, OfxTime time, ...)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetValueAtTime", &p); s != kOfxStatOK) return s;
     va_list args;
@@ -182,7 +189,8 @@ OfxStatus paramGetValueAtTime(OfxParamHandle param, OfxTime time, ...) {
 
 // Writes one double per component through the caller's pointers, each from value(component).
 template <class Value>
-OfxStatus putDoubles(const Param& p, va_list& args, Value&& value) {
+OfxStatus putDoubles(const Param& p, va_list& args, Value&& value)
+{
     for (int i = 0; i < p.components(); ++i) {
         double* out = va_arg(args, double*);
         if (!out) return kOfxStatErrValue;
@@ -191,7 +199,8 @@ OfxStatus putDoubles(const Param& p, va_list& args, Value&& value) {
     return kOfxStatOK;
 }
 
-OfxStatus paramGetDerivative(OfxParamHandle param, OfxTime time, ...) {
+OfxStatus paramGetDerivative(OfxParamHandle param, OfxTime time, ...)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetDerivative", &p); s != kOfxStatOK) return s;
     if (p->kind() != ValueKind::Double) return kOfxStatErrUnsupported;
@@ -202,7 +211,8 @@ OfxStatus paramGetDerivative(OfxParamHandle param, OfxTime time, ...) {
     return status;
 }
 
-OfxStatus paramGetIntegral(OfxParamHandle param, OfxTime time1, OfxTime time2, ...) {
+OfxStatus paramGetIntegral(OfxParamHandle param, OfxTime time1, OfxTime time2, ...)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetIntegral", &p); s != kOfxStatOK) return s;
     if (p->kind() != ValueKind::Double) return kOfxStatErrUnsupported;
@@ -213,7 +223,8 @@ OfxStatus paramGetIntegral(OfxParamHandle param, OfxTime time1, OfxTime time2, .
     return status;
 }
 
-OfxStatus paramSetValue(OfxParamHandle param, ...) {
+OfxStatus paramSetValue(OfxParamHandle param, ...)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramSetValue", &p); s != kOfxStatOK) return s;
     ParamValue v;
@@ -234,7 +245,8 @@ OfxStatus paramSetValue(OfxParamHandle param, ...) {
     return kOfxStatOK;
 }
 
-OfxStatus paramSetValueAtTime(OfxParamHandle param, OfxTime time, ...) {
+OfxStatus paramSetValueAtTime(OfxParamHandle param, OfxTime time, ...)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramSetValueAtTime", &p); s != kOfxStatOK) return s;
     ParamValue v;
@@ -257,7 +269,8 @@ OfxStatus paramSetValueAtTime(OfxParamHandle param, OfxTime time, ...) {
     return kOfxStatOK;
 }
 
-OfxStatus paramGetNumKeys(OfxParamHandle param, unsigned int* numberOfKeys) {
+OfxStatus paramGetNumKeys(OfxParamHandle param, unsigned int* numberOfKeys)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetNumKeys", &p); s != kOfxStatOK) return s;
     if (!numberOfKeys) return kOfxStatErrValue;
@@ -266,7 +279,8 @@ OfxStatus paramGetNumKeys(OfxParamHandle param, unsigned int* numberOfKeys) {
     return kOfxStatOK;
 }
 
-OfxStatus paramGetKeyTime(OfxParamHandle param, unsigned int nthKey, OfxTime* time) {
+OfxStatus paramGetKeyTime(OfxParamHandle param, unsigned int nthKey, OfxTime* time)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetKeyTime", &p); s != kOfxStatOK) return s;
     if (!time) return kOfxStatErrValue;
@@ -274,7 +288,8 @@ OfxStatus paramGetKeyTime(OfxParamHandle param, unsigned int nthKey, OfxTime* ti
     return p->keyTime(nthKey, time) ? kOfxStatOK : kOfxStatErrBadIndex;
 }
 
-OfxStatus paramGetKeyIndex(OfxParamHandle param, OfxTime time, int direction, int* index) {
+OfxStatus paramGetKeyIndex(OfxParamHandle param, OfxTime time, int direction, int* index)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramGetKeyIndex", &p); s != kOfxStatOK) return s;
     if (!index) return kOfxStatErrValue;
@@ -285,7 +300,8 @@ OfxStatus paramGetKeyIndex(OfxParamHandle param, OfxTime time, int direction, in
     return kOfxStatOK;
 }
 
-OfxStatus paramDeleteKey(OfxParamHandle param, OfxTime time) {
+OfxStatus paramDeleteKey(OfxParamHandle param, OfxTime time)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramDeleteKey", &p); s != kOfxStatOK) return s;
     Instance& instance = instanceOf(*p);
@@ -296,7 +312,8 @@ OfxStatus paramDeleteKey(OfxParamHandle param, OfxTime time) {
     return kOfxStatOK;
 }
 
-OfxStatus paramDeleteAllKeys(OfxParamHandle param) {
+OfxStatus paramDeleteAllKeys(OfxParamHandle param)
+{
     Param* p = nullptr;
     if (OfxStatus s = valueParam(param, "paramDeleteAllKeys", &p); s != kOfxStatOK) return s;
     Instance& instance = instanceOf(*p);
@@ -307,7 +324,8 @@ OfxStatus paramDeleteAllKeys(OfxParamHandle param) {
     return kOfxStatOK;
 }
 
-OfxStatus paramCopy(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime dstOffset, const OfxRangeD* frameRange) {
+OfxStatus paramCopy(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime dstOffset, const OfxRangeD* frameRange)
+{
     Param* to = nullptr;
     Param* from = nullptr;
     if (OfxStatus s = valueParam(paramTo, "paramCopy", &to); s != kOfxStatOK) return s;
@@ -325,7 +343,8 @@ OfxStatus paramCopy(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime ds
     return kOfxStatOK;
 }
 
-OfxStatus paramEditBegin(OfxParamSetHandle paramSet, const char* name) {
+OfxStatus paramEditBegin(OfxParamSetHandle paramSet, const char* name)
+{
     ParamSet* s = ParamSet::fromHandle(paramSet);
     if (!s) return kOfxStatErrBadHandle;
     Instance* instance = s->owner().asInstance();
@@ -333,7 +352,8 @@ OfxStatus paramEditBegin(OfxParamSetHandle paramSet, const char* name) {
     return instance->beginEditBlock(name);
 }
 
-OfxStatus paramEditEnd(OfxParamSetHandle paramSet) {
+OfxStatus paramEditEnd(OfxParamSetHandle paramSet)
+{
     ParamSet* s = ParamSet::fromHandle(paramSet);
     if (!s) return kOfxStatErrBadHandle;
     Instance* instance = s->owner().asInstance();

@@ -14,7 +14,8 @@ namespace kinova::host::suites {
 namespace {
 
 // The parametric parameter and one of its curves, or the refusal status.
-OfxStatus curveOf(OfxParamHandle handle, int curve, const char* call, Param** out) {
+OfxStatus curveOf(OfxParamHandle handle, int curve, const char* call, Param** out)
+{
     Param* p = Param::fromHandle(handle);
     if (!p) return kOfxStatErrBadHandle;
     if (p->kind() != ValueKind::Parametric) {
@@ -33,7 +34,8 @@ OfxStatus curveOf(OfxParamHandle handle, int curve, const char* call, Param** ou
 // Runs an edit of the curves, with the notification the standard asks of a plug-in's edit on
 // an instance.
 template <class Edit>
-OfxStatus editCurve(Param& p, const char* call, Edit&& edit) {
+OfxStatus editCurve(Param& p, const char* call, Edit&& edit)
+{
     Instance* instance = p.owner().owner().asInstance();
     if (instance)
         if (OfxStatus s = instance->admitPluginEdit(p, call); s != kOfxStatOK) return s;
@@ -42,7 +44,8 @@ OfxStatus editCurve(Param& p, const char* call, Edit&& edit) {
     return kOfxStatOK;
 }
 
-OfxStatus getValue(OfxParamHandle param, int curve, OfxTime, double position, double* value) {
+OfxStatus getValue(OfxParamHandle param, int curve, OfxTime, double position, double* value)
+{
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamGetValue", &p); s != kOfxStatOK) return s;
     if (!value) return kOfxStatErrValue;
@@ -50,7 +53,8 @@ OfxStatus getValue(OfxParamHandle param, int curve, OfxTime, double position, do
     return kOfxStatOK;
 }
 
-OfxStatus getNControlPoints(OfxParamHandle param, int curve, double, int* count) {
+OfxStatus getNControlPoints(OfxParamHandle param, int curve, double, int* count)
+{
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamGetNControlPoints", &p); s != kOfxStatOK) return s;
     if (!count) return kOfxStatErrValue;
@@ -58,7 +62,8 @@ OfxStatus getNControlPoints(OfxParamHandle param, int curve, double, int* count)
     return kOfxStatOK;
 }
 
-OfxStatus getNthControlPoint(OfxParamHandle param, int curve, double, int nth, double* key, double* value) {
+OfxStatus getNthControlPoint(OfxParamHandle param, int curve, double, int nth, double* key, double* value)
+{
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamGetNthControlPoint", &p); s != kOfxStatOK) return s;
     if (!key || !value) return kOfxStatErrValue;
@@ -69,13 +74,16 @@ OfxStatus getNthControlPoint(OfxParamHandle param, int curve, double, int nth, d
     return kOfxStatOK;
 }
 
-OfxStatus setNthControlPoint(OfxParamHandle param, int curve, double, int nth, double key, double value, bool) {
+OfxStatus setNthControlPoint(OfxParamHandle param, int curve, double, int nth, double key, double value, bool)
+{
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamSetNthControlPoint", &p); s != kOfxStatOK) return s;
-    return editCurve(*p, "parametricParamSetNthControlPoint", [&] { return p->setControlPoint(curve, nth, key, value); });
+    return editCurve(*p, "parametricParamSetNthControlPoint",
+                     [&] { return p->setControlPoint(curve, nth, key, value); });
 }
 
-OfxStatus addControlPoint(OfxParamHandle param, int curve, double, double key, double value, bool) {
+OfxStatus addControlPoint(OfxParamHandle param, int curve, double, double key, double value, bool)
+{
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamAddControlPoint", &p); s != kOfxStatOK) return s;
     return editCurve(*p, "parametricParamAddControlPoint", [&] {
@@ -84,13 +92,15 @@ OfxStatus addControlPoint(OfxParamHandle param, int curve, double, double key, d
     });
 }
 
-OfxStatus deleteControlPoint(OfxParamHandle param, int curve, int nth) {
+OfxStatus deleteControlPoint(OfxParamHandle param, int curve, int nth)
+{
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamDeleteControlPoint", &p); s != kOfxStatOK) return s;
     return editCurve(*p, "parametricParamDeleteControlPoint", [&] { return p->deleteControlPoint(curve, nth); });
 }
 
-OfxStatus deleteAllControlPoints(OfxParamHandle param, int curve) {
+OfxStatus deleteAllControlPoints(OfxParamHandle param, int curve)
+{
     Param* p = nullptr;
     if (OfxStatus s = curveOf(param, curve, "parametricParamDeleteAllControlPoints", &p); s != kOfxStatOK) return s;
     return editCurve(*p, "parametricParamDeleteAllControlPoints", [&] {
@@ -100,7 +110,7 @@ OfxStatus deleteAllControlPoints(OfxParamHandle param, int curve) {
 }
 
 const OfxParametricParameterSuiteV1 table = {
-    getValue, getNControlPoints, getNthControlPoint, setNthControlPoint,
+    getValue,        getNControlPoints,  getNthControlPoint,     setNthControlPoint,
     addControlPoint, deleteControlPoint, deleteAllControlPoints,
 };
 

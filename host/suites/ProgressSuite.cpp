@@ -9,12 +9,14 @@
 namespace kinova::host::suites {
 namespace {
 
-Instance* instanceOf(void* handle) {
+Instance* instanceOf(void* handle)
+{
     Effect* e = Effect::fromHandle(handle);
     return e ? e->asInstance() : nullptr;
 }
 
-OfxStatus start(void* effectInstance, const char* label) {
+OfxStatus start(void* effectInstance, const char* label)
+{
     Instance* i = instanceOf(effectInstance);
     if (!i) return kOfxStatErrBadHandle;
     i->host().recordProgress({"start", label ? label : "", 0});
@@ -25,14 +27,16 @@ OfxStatus startV1(void* effectInstance, const char* label) { return start(effect
 
 OfxStatus startV2(void* effectInstance, const char* message, const char*) { return start(effectInstance, message); }
 
-OfxStatus update(void* effectInstance, double progress) {
+OfxStatus update(void* effectInstance, double progress)
+{
     Instance* i = instanceOf(effectInstance);
     if (!i) return kOfxStatErrBadHandle;
     i->host().recordProgress({"update", "", progress});
     return i->abortRequested() ? kOfxStatReplyNo : kOfxStatOK;
 }
 
-OfxStatus end(void* effectInstance) {
+OfxStatus end(void* effectInstance)
+{
     Instance* i = instanceOf(effectInstance);
     if (!i) return kOfxStatErrBadHandle;
     i->host().recordProgress({"end", "", 1});

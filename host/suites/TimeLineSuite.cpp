@@ -7,7 +7,8 @@
 namespace kinova::host::suites {
 namespace {
 
-OfxStatus getTime(void* instance, double* time) {
+OfxStatus getTime(void* instance, double* time)
+{
     Effect* e = Effect::fromHandle(instance);
     if (!e) return kOfxStatErrBadHandle;
     if (!time) return kOfxStatErrValue;
@@ -15,14 +16,16 @@ OfxStatus getTime(void* instance, double* time) {
     return kOfxStatOK;
 }
 
-OfxStatus gotoTime(void* instance, double time) {
+OfxStatus gotoTime(void* instance, double time)
+{
     Effect* e = Effect::fromHandle(instance);
     if (!e) return kOfxStatErrBadHandle;
     e->host().setTime(time);
     return kOfxStatOK;
 }
 
-OfxStatus getTimeBounds(void* instance, double* firstTime, double* lastTime) {
+OfxStatus getTimeBounds(void* instance, double* firstTime, double* lastTime)
+{
     Effect* e = Effect::fromHandle(instance);
     if (!e) return kOfxStatErrBadHandle;
     if (!firstTime || !lastTime) return kOfxStatErrValue;

@@ -1,8 +1,8 @@
 // Turning a generated start pose into the custom-start parameters.
 
 #include "interaction/StartPose.h"
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 namespace ids = kinova::creative::ids;
 

@@ -12,8 +12,8 @@
 #include "interaction/PresetMenu.h"
 #include "interaction/actions/UpdatingScope.h"
 #include "plugin/catalogue/AnimationSpeed.h"
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 using namespace kinova::creative;
 
@@ -60,7 +60,8 @@ void KinovaPlugin::react(const std::string& name, double time)
         setAt(handles_.choiceParams.at(ids::preset), time, presetForMenuPosition(handles_.presetMenu->getValue()));
         applyPreset(time);
     } else if (name == ids::animationSpeed) {
-        setAt(handles_.doubleParams.at(ids::arrival), time, arrivalForAnimationSpeed(handles_.animationSpeed->getValue()));
+        setAt(handles_.doubleParams.at(ids::arrival), time,
+              arrivalForAnimationSpeed(handles_.animationSpeed->getValue()));
     } else if (name == ids::preset) {
         applyPreset(time);
     } else if (name == ids::gelContinuous) {
@@ -76,7 +77,8 @@ void KinovaPlugin::react(const std::string& name, double time)
             radius->setValue(kShownGlowRadius);
         }
     } else if (name == ids::material) {
-        if (handles_.choiceParams.at(ids::material)->getValueAtTime(time) >= kinova::kMaterialSoft)  // "Souple" and above deform
+        if (handles_.choiceParams.at(ids::material)->getValueAtTime(time) >=
+            kinova::kMaterialSoft)  // "Souple" and above deform
             setAt(handles_.booleanParams.at(ids::deformation), time, true);
     } else if (name == ids::resetBase) {
         // Back to the clip's own framing: only the arrival pose, whatever its keys.
@@ -100,8 +102,8 @@ void KinovaPlugin::react(const std::string& name, double time)
             const OfxRangeD range = effectFrameRange(time);
             const double fps = std::max(frameRate(), 1.0);
             const OfxPointD size = projectSize(time);
-            const kinova::State state = evaluate((time - range.min) / fps, (range.max - range.min) / fps, fps,
-                                                 size.x, size.y, c);
+            const kinova::State state =
+                evaluate((time - range.min) / fps, (range.max - range.min) / fps, fps, size.x, size.y, c);
             handles_.doubleParams.at(ids::progress)->setValue(100.0 * state.progress);
         }
     }

@@ -6,8 +6,8 @@
 #include "interaction/InteractionTexts.h"
 #include "interaction/OverlayGeometry.h"
 #include "interaction/actions/UpdatingScope.h"
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 using namespace kinova::creative;
 
@@ -170,7 +170,8 @@ void MotionOverlayInteract::applyDrag(OfxPointD pen, double time)
     case kCurve2Mark: {
         const Plan plan = plugin->planAt(plugin->creativeAt(time), time);
         const Point h = handleOffset(offset, plan.controls, static_cast<OverlayMark>(dragTarget), frame);
-        KinovaPlugin::setAt(dragTarget == kCurve1Mark ? plugin->handles().pathControl1 : plugin->handles().pathControl2, time, h.x, h.y);
+        KinovaPlugin::setAt(dragTarget == kCurve1Mark ? plugin->handles().pathControl1 : plugin->handles().pathControl2,
+                            time, h.x, h.y);
         break;
     }
     case kStartMark: {

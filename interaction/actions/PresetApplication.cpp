@@ -7,8 +7,8 @@
 #include "engine/creative/BuiltinPresets.h"
 #include "engine/creative/PresetStyle.h"
 #include "interaction/InteractionTexts.h"
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 using namespace kinova::creative;
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "interaction/InteractionTexts.h"
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/PanelTexts.h"
 #include "plugin/catalogue/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
 #include "presets/Defaults.h"
 #include "presets/PresetStore.h"
 #include "presets/Validation.h"

@@ -2,9 +2,9 @@
 
 #include "interaction/InteractionTexts.h"
 #include "interaction/actions/UpdatingScope.h"
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/PanelTexts.h"
 #include "plugin/catalogue/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
 #include "presets/PresetStore.h"
 
 using namespace kinova::creative;
@@ -35,7 +35,8 @@ void KinovaPlugin::settlePanel(const std::string& changing)
     const UpdatingScope scope(updating);
     if (presetListUnreadable) handles_.presetStatus->setValue(kPresetListUnavailable);
     // The options were read again at creation, so an index the project kept may name another preset.
-    if (changing != ids::savedPresetList && handles_.savedPresetList->getValue() != 0) handles_.savedPresetList->setValue(0);
+    if (changing != ids::savedPresetList && handles_.savedPresetList->getValue() != 0)
+        handles_.savedPresetList->setValue(0);
 }
 
 }  // namespace kinova

@@ -10,8 +10,8 @@
 #include "interaction/StartPose.h"
 #include "interaction/actions/UpdatingScope.h"
 #include "plugin/catalogue/AnimationSpeed.h"
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 using namespace kinova::creative;
 
@@ -42,7 +42,8 @@ void KinovaPlugin::refreshUi(double time)
     const OfxPointD size = projectSize(time);
     // Unchanged texts are not written again: each write is a change the host records and broadcasts.
     writeIfChanged(*handles_.timingSummary, plan.summary());
-    writeIfChanged(*handles_.departureSummary, departureLine(panelStartPose(plan.controls, size.x, size.y), isCustom(c)));
+    writeIfChanged(*handles_.departureSummary,
+                   departureLine(panelStartPose(plan.controls, size.x, size.y), isCustom(c)));
     showControls(c, time);
 }
 

@@ -55,15 +55,13 @@ inline constexpr std::array<ParameterGroup, 14> parameterGroups = {{
 
 // Descriptor names that are not catalogue rows and must not collide with one.
 inline constexpr std::array<const char*, 17> reservedIds = {
-    kPageName,           ids::timingSummary,   ids::departureSummary, ids::startPosition,
-    ids::endPosition,    ids::pathControl1,    ids::pathControl2,     ids::resetBase,
-    ids::refreshTiming,  ids::savedPresetName, ids::savePreset,       ids::savedPresetList,
-    ids::loadPreset,     ids::refreshPresets,  ids::presetStatus,     ids::presetMenu,
-    ids::animationSpeed,
+    kPageName,         ids::timingSummary,   ids::departureSummary, ids::startPosition,  ids::endPosition,
+    ids::pathControl1, ids::pathControl2,    ids::resetBase,        ids::refreshTiming,  ids::savedPresetName,
+    ids::savePreset,   ids::savedPresetList, ids::loadPreset,       ids::refreshPresets, ids::presetStatus,
+    ids::presetMenu,   ids::animationSpeed,
 };
 
 // Entry m is the built-in preset index shown at position m of the visible preset menu.
-inline constexpr std::array<int, 18> presetMenuOrder = {0, 1, 2, 17, 3, 15, 4, 5, 6,
-                                                        7, 8, 9, 10, 11, 12, 13, 14, 16};
+inline constexpr std::array<int, 18> presetMenuOrder = {0, 1, 2, 17, 3, 15, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16};
 
 }  // namespace kinova::creative

@@ -22,7 +22,9 @@ Vec2 read2D(OFX::Double2DParam* p, double time)
 
 creative::Controls KinovaPlugin::creativeAt(double time) const
 {
-    const auto choice = [&](const char* id) { return static_cast<int32_t>(handles_.choiceParams.at(id)->getValueAtTime(time)); };
+    const auto choice = [&](const char* id) {
+        return static_cast<int32_t>(handles_.choiceParams.at(id)->getValueAtTime(time));
+    };
     const auto flag = [&](const char* id) { return handles_.booleanParams.at(id)->getValueAtTime(time); };
     const auto number = [&](const char* id) { return handles_.doubleParams.at(id)->getValueAtTime(time); };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
 #include "render/FrameRangeRule.h"
 #include "render/SourceTimeRule.h"
 
@@ -39,7 +39,8 @@ double KinovaPlugin::sourceTime(double time)
     facts.temporalAccess = OFX::getImageEffectHostDescription()->temporalClipAccess;
     facts.stopFps = handles_.doubleParams.at(ids::stopFps)->getValueAtTime(time);
     facts.frameRate = frameRate();
-    if (facts.stopScope != kStopImageAndAnimation || !facts.temporalAccess || facts.stopFps >= facts.frameRate) return time;
+    if (facts.stopScope != kStopImageAndAnimation || !facts.temporalAccess || facts.stopFps >= facts.frameRate)
+        return time;
     const OfxRangeD range = effectFrameRange(time);
     facts.range = {range.min, range.max};
     const OfxRangeD source = handles_.srcClip->getFrameRange();

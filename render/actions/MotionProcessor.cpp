@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "fx/ImageView.h"
-#include "render/actions/HostThreads.h"
 #include "render/MetalBridge.h"
+#include "render/actions/HostThreads.h"
 
 namespace kinova::render {
 
@@ -41,7 +41,7 @@ void MotionProcessor::preProcess()
     if (sourceImage) {
         const OfxRectI sb = sourceImage->getBounds();
         sourceCells_.scan(fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2,
-                                               sourceImage->getRowBytes()),
+                                       sourceImage->getRowBytes()),
                           HostThreads());
         frame_.sourceCells = &sourceCells_;
     }
@@ -61,12 +61,16 @@ void MotionProcessor::multiThreadProcessImages(OfxRectI window)
     if (!_dstImg || !sourceImage) return;
     const OfxRectI ob = _dstImg->getBounds();
     const OfxRectI sb = sourceImage->getBounds();
-    const OutputImage out{static_cast<float*>(_dstImg->getPixelData()), ob.x1, ob.y1, ob.x2, ob.y2,
-                                          _dstImg->getRowBytes() / static_cast<std::ptrdiff_t>(sizeof(float))};
+    const OutputImage out{static_cast<float*>(_dstImg->getPixelData()),
+                          ob.x1,
+                          ob.y1,
+                          ob.x2,
+                          ob.y2,
+                          _dstImg->getRowBytes() / static_cast<std::ptrdiff_t>(sizeof(float))};
     const fx::ImageView source =
         fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2, sourceImage->getRowBytes());
     if (!resampleWindow(frame_, source, out, {window.x1, window.y1, window.x2, window.y2},
-                                        [this] { return _effect.abort(); }) &&
+                        [this] { return _effect.abort(); }) &&
         slices_)
         slices_->stop();
 }

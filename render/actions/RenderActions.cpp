@@ -13,9 +13,9 @@
 #include "plugin/instance/KinovaPlugin.h"
 #include "render/DiagnosticLog.h"
 #include "render/FirstRenderLog.h"
+#include "render/PostEffects.h"
 #include "render/actions/HostThreads.h"
 #include "render/actions/MotionProcessor.h"
-#include "render/PostEffects.h"
 
 namespace kinova {
 
@@ -69,8 +69,8 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
         const RenderSettings settings =
             renderSettingsAt(args.time, range, kinova::engineFrameRate(fps), displayAspect(w, std::max(h, 1)));
 
-        kinova::render::logFirstRender(renderLogged, kinova::render::diagnosticLogPath(), args.isEnabledMetalRender,
-                                       w, h);
+        kinova::render::logFirstRender(renderLogged, kinova::render::diagnosticLogPath(), args.isEnabledMetalRender, w,
+                                       h);
 
         stage = "processor";
         MotionProcessor processor(*this);

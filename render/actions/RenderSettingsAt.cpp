@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/ParameterIds.h"
+#include "plugin/instance/KinovaPlugin.h"
 #include "render/ComposeSettings.h"
 #include "render/DeclaredRange.h"
 #include "render/HeldFrame.h"
@@ -13,9 +13,9 @@ namespace ids = kinova::creative::ids;
 
 namespace kinova {
 
+using kinova::render::FrameControls;
 using render::HostThreads;
 using render::RenderSettings;
-using kinova::render::FrameControls;
 
 namespace {
 
@@ -122,7 +122,8 @@ RenderSettings KinovaPlugin::renderSettingsAt(double time, OfxRangeD range, doub
     setup.projectHeight = project.y;
     setup.hasKeys = anyKeys(handles_);
 
-    kinova::render::TapSampler sampler(setup, [this](double x) { return creativeAt(x); }, t);
+    kinova::render::TapSampler sampler(
+        setup, [this](double x) { return creativeAt(x); }, t);
     const HostThreads threads;
     return kinova::render::composeRenderSettings(t, stopped, controls, sampler, &threads);
 }

@@ -39,10 +39,7 @@ struct JointCase {
     bool anticipation;
 };
 
-std::ostream& operator<<(std::ostream& os, const JointCase& c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const JointCase& c) { return os << c.name; }
 
 class PhaseJoints : public ::testing::TestWithParam<JointCase> {};
 
@@ -129,19 +126,15 @@ TEST(Continuity, CartoonRecoilJoinsWithinTheStartDifferenceAccuracy)
 
 INSTANTIATE_TEST_SUITE_P(
     PresetsUsagesMaterials, PhaseJoints,
-    ::testing::Values(JointCase{"revealNatural", 0, 1, 0, 0, false}, JointCase{"elasticFloatExit", 1, 3, 0, 1, false},
-                      JointCase{"reboundSoupleBreathe", 2, 3, 2, 2, false},
-                      JointCase{"popRubberOrbit", 3, 3, 3, 4, false},
-                      JointCase{"bounceJellyDrift", 10, 3, 4, 3, false}, JointCase{"cartoonCar", 15, 3, 3, 0, false},
-                      JointCase{"cartoonFloat", 15, 3, 0, 1, false}, JointCase{"impactFloat", 16, 3, 2, 1, false},
-                      JointCase{"rotativeReturn", 17, 3, 2, 0, false},
-                      JointCase{"basicExitOnlyFloat", 13, 2, 0, 1, false},
-                      JointCase{"pushRigidExitOnlyOrbit", 9, 2, 1, 4, false},
-                      JointCase{"slideMoveRecoil", 4, 0, 0, 1, true},
-                      JointCase{"basicReboundRecoilDrift", 14, 3, 0, 3, true},
-                      JointCase{"cardRigidFloat", 8, 3, 1, 1, false},
-                      JointCase{"revealJellyRecoilBreathe", 0, 1, 4, 2, true},
-                      JointCase{"fadeDownRubberExit", 7, 3, 3, 0, true}),
+    ::testing::Values(
+        JointCase{"revealNatural", 0, 1, 0, 0, false}, JointCase{"elasticFloatExit", 1, 3, 0, 1, false},
+        JointCase{"reboundSoupleBreathe", 2, 3, 2, 2, false}, JointCase{"popRubberOrbit", 3, 3, 3, 4, false},
+        JointCase{"bounceJellyDrift", 10, 3, 4, 3, false}, JointCase{"cartoonCar", 15, 3, 3, 0, false},
+        JointCase{"cartoonFloat", 15, 3, 0, 1, false}, JointCase{"impactFloat", 16, 3, 2, 1, false},
+        JointCase{"rotativeReturn", 17, 3, 2, 0, false}, JointCase{"basicExitOnlyFloat", 13, 2, 0, 1, false},
+        JointCase{"pushRigidExitOnlyOrbit", 9, 2, 1, 4, false}, JointCase{"slideMoveRecoil", 4, 0, 0, 1, true},
+        JointCase{"basicReboundRecoilDrift", 14, 3, 0, 3, true}, JointCase{"cardRigidFloat", 8, 3, 1, 1, false},
+        JointCase{"revealJellyRecoilBreathe", 0, 1, 4, 2, true}, JointCase{"fadeDownRubberExit", 7, 3, 3, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
+#include "PoseChecks.h"
 #include "engine/Controls.h"
 #include "engine/Evaluate.h"
 #include "engine/State.h"
 #include "engine/creative/Controls.h"
 #include "engine/creative/PresetStyle.h"
 #include "engine/creative/Resolve.h"
-#include "PoseChecks.h"
 
 namespace kinova::test {
 
@@ -43,10 +43,7 @@ inline Controls rigid(Controls k)
     return k;
 }
 
-inline double length(const Strain& s)
-{
-    return std::hypot(s.a, s.b);
-}
+inline double length(const Strain& s) { return std::hypot(s.a, s.b); }
 
 // Jumps of a function at a joint J: value across +-1e-9, velocity and acceleration from
 // second-order one-sided differences of step h on each side.

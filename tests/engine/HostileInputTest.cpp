@@ -47,14 +47,28 @@ void expectFinitePoses(const Controls& c, double clip, double rate, double width
 
 TEST(HostileInputs, EveryNumberPoisonedInTurn)
 {
-    double Controls::*fields[] = {&Controls::pathFollow, &Controls::anticipationAmount,
-                                  &Controls::anticipationDuration, &Controls::arrival, &Controls::amplitude,
-                                  &Controls::rebound, &Controls::exitForce, &Controls::exitSpeed,
-                                  &Controls::gelForce, &Controls::exitDuration, &Controls::totalDuration,
-                                  &Controls::startSize, &Controls::startAngle, &Controls::endSize,
-                                  &Controls::endAngle, &Controls::delay, &Controls::margin, &Controls::loopPeriod,
-                                  &Controls::loopAmount, &Controls::deformationAmount,
-                                  &Controls::deformationSmooth, &Controls::progress};
+    double Controls::*fields[] = {&Controls::pathFollow,
+                                  &Controls::anticipationAmount,
+                                  &Controls::anticipationDuration,
+                                  &Controls::arrival,
+                                  &Controls::amplitude,
+                                  &Controls::rebound,
+                                  &Controls::exitForce,
+                                  &Controls::exitSpeed,
+                                  &Controls::gelForce,
+                                  &Controls::exitDuration,
+                                  &Controls::totalDuration,
+                                  &Controls::startSize,
+                                  &Controls::startAngle,
+                                  &Controls::endSize,
+                                  &Controls::endAngle,
+                                  &Controls::delay,
+                                  &Controls::margin,
+                                  &Controls::loopPeriod,
+                                  &Controls::loopAmount,
+                                  &Controls::deformationAmount,
+                                  &Controls::deformationSmooth,
+                                  &Controls::progress};
     Vec2 Controls::*points[] = {&Controls::pathControl1, &Controls::pathControl2, &Controls::startPosition,
                                 &Controls::endPosition};
     const double poisons[] = {kNaN, kInf, -kInf, 1e300, -1e300, -5.0, 0.0};
@@ -76,8 +90,8 @@ TEST(HostileInputs, EveryNumberPoisonedInTurn)
 
 TEST(HostileInputs, OutOfRangeOptions)
 {
-    int32_t Controls::*options[] = {&Controls::preset, &Controls::usage, &Controls::material, &Controls::fit,
-                                    &Controls::movement, &Controls::workflow};
+    int32_t Controls::*options[] = {&Controls::preset, &Controls::usage,    &Controls::material,
+                                    &Controls::fit,    &Controls::movement, &Controls::workflow};
     for (int value : {INT_MIN, -1, 5, 99, INT_MAX}) {
         for (auto option : options) {
             Controls c = everythingOn();
@@ -98,16 +112,17 @@ TEST(HostileInputs, ClipsRatesAndFrameSizes)
         c.preset = preset;
         for (double clip : {0.0, -1.0, 1e-9, 0.04, kNaN, kInf, 1e9}) {
             for (double rate : {0.0, 0.5, 25.0, 300.0}) {
-                for (const Frame& f : {Frame{1920.0, 1080.0}, Frame{0.0, 0.0}, Frame{kNaN, 1080.0},
-                                       Frame{1e9, 1.0}, Frame{1.0, 1e9}}) {
-                    SCOPED_TRACE(testing::Message() << preset << " clip " << clip << " rate " << rate << " "
-                                                    << f.width << "x" << f.height);
+                for (const Frame& f :
+                     {Frame{1920.0, 1080.0}, Frame{0.0, 0.0}, Frame{kNaN, 1080.0}, Frame{1e9, 1.0}, Frame{1.0, 1e9}}) {
+                    SCOPED_TRACE(testing::Message() << preset << " clip " << clip << " rate " << rate << " " << f.width
+                                                    << "x" << f.height);
                     expectFinitePoses(c, clip, rate, f.width, f.height);
                 }
             }
         }
         // Rates that cannot be a time line still resolve to a consistent plan.
-        for (double rate : {kNaN, kInf, -kInf, -25.0}) EXPECT_TRUE(test::planFinite(resolve(c, 3.0, rate, 1920.0, 1080.0)));
+        for (double rate : {kNaN, kInf, -kInf, -25.0})
+            EXPECT_TRUE(test::planFinite(resolve(c, 3.0, rate, 1920.0, 1080.0)));
     }
 }
 

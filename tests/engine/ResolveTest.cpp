@@ -232,12 +232,36 @@ TEST(Resolve, CustomStartHandlesAndConversions)
 TEST(Resolve, NonFiniteInputsTakeTheirFallbacks)
 {
     Controls c;
-    for (double* v : {&c.pathFollow, &c.anticipationAmount, &c.anticipationDuration, &c.arrival, &c.amplitude,
-                      &c.rebound, &c.exitForce, &c.exitSpeed, &c.gelForce, &c.exitDuration, &c.totalDuration,
-                      &c.startSize, &c.startAngle, &c.endSize, &c.endAngle, &c.delay, &c.margin, &c.loopPeriod,
-                      &c.loopAmount, &c.deformationAmount, &c.deformationSmooth, &c.progress, &c.startPosition.x,
-                      &c.startPosition.y, &c.endPosition.x, &c.endPosition.y, &c.pathControl1.x, &c.pathControl1.y,
-                      &c.pathControl2.x, &c.pathControl2.y})
+    for (double* v : {&c.pathFollow,
+                      &c.anticipationAmount,
+                      &c.anticipationDuration,
+                      &c.arrival,
+                      &c.amplitude,
+                      &c.rebound,
+                      &c.exitForce,
+                      &c.exitSpeed,
+                      &c.gelForce,
+                      &c.exitDuration,
+                      &c.totalDuration,
+                      &c.startSize,
+                      &c.startAngle,
+                      &c.endSize,
+                      &c.endAngle,
+                      &c.delay,
+                      &c.margin,
+                      &c.loopPeriod,
+                      &c.loopAmount,
+                      &c.deformationAmount,
+                      &c.deformationSmooth,
+                      &c.progress,
+                      &c.startPosition.x,
+                      &c.startPosition.y,
+                      &c.endPosition.x,
+                      &c.endPosition.y,
+                      &c.pathControl1.x,
+                      &c.pathControl1.y,
+                      &c.pathControl2.x,
+                      &c.pathControl2.y})
         *v = kNaN;
     c.customStart = true;
     const Plan plan = resolve(c, kNaN, 25.0, kNaN, kInf);

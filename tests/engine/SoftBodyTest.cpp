@@ -175,9 +175,9 @@ TEST(MaterialResponse, FilterConstants)
         double ringingHz;  // damped frequency / 2 pi, 0 for no ringing
     };
     const double twoPi = 6.28318530717958647692;
-    for (const Case& c : {Case{2, 0.0, 1.0, 28.0, 64, 0.0}, Case{3, 0.0, 0.29, 23.0, 162, 3.50},
-                          Case{4, 0.0, 0.21, 15.0, 343, 2.33}, Case{4, 1.0, 0.21, 10.0, 515, 1.56},
-                          Case{3, -1.0, 0.29, 23.0, 162, 3.50}}) {
+    for (const Case& c :
+         {Case{2, 0.0, 1.0, 28.0, 64, 0.0}, Case{3, 0.0, 0.29, 23.0, 162, 3.50}, Case{4, 0.0, 0.21, 15.0, 343, 2.33},
+          Case{4, 1.0, 0.21, 10.0, 515, 1.56}, Case{3, -1.0, 0.29, 23.0, 162, 3.50}}) {
         SCOPED_TRACE(c.material * 10 + c.smooth);
         const MaterialResponse r = materialResponse(c.material, c.smooth);
         EXPECT_EQ(r.zeta, c.zeta);
@@ -296,12 +296,8 @@ TEST(ContinuousGel, GrowsOnlyBeyondRounding)
         double relativeStep;
         bool loads;
     } cases[] = {
-        {"two ulps longer", 2.3e-16, false},
-        {"eight ulps longer", 1e-15, false},
-        {"equal", 0.0, false},
-        {"shorter", -1e-6, false},
-        {"a millionth longer", 1e-6, true},
-        {"a tenth longer", 0.1, true},
+        {"two ulps longer", 2.3e-16, false}, {"eight ulps longer", 1e-15, false}, {"equal", 0.0, false},
+        {"shorter", -1e-6, false},           {"a millionth longer", 1e-6, true},  {"a tenth longer", 0.1, true},
     };
     const double saturated = 0.449;
     for (const auto& c : cases) {

@@ -118,8 +118,8 @@ TEST(DefaultPlanFigures, StartPoseSpringAndSettle)
     unifiedApproach(k.approachKind, 1.0, k.easeCurve, k.presetStyle, 1.0, k.approachBlend, endVelocity);
     EXPECT_NEAR(endVelocity, 0.359, 5e-4);
 
-    const SpringParameters sp = springDynamics(k.approachKind, k.presetStyle, k.peakTime, 20.0,
-                                               endVelocity / k.arrival, distance, k.reboundStrength, false);
+    const SpringParameters sp = springDynamics(k.approachKind, k.presetStyle, k.peakTime, 20.0, endVelocity / k.arrival,
+                                               distance, k.reboundStrength, false);
     EXPECT_NEAR(sp.omega, 4.94, 5e-3);
     EXPECT_NEAR(sp.delta, 4.63, 5e-3);
     EXPECT_NEAR(sp.omegaD, 1.73, 5e-3);

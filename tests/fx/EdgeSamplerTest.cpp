@@ -19,7 +19,8 @@ constexpr int W = 8, H = 6;
 // Normalised coordinate of the centre of pixel i of n.
 double centre(int i, int n) { return (i + 0.5) / n; }
 
-TEST(EdgeSampler, PixelCentresReadTheirPixelExactlyInEveryMode) {
+TEST(EdgeSampler, PixelCentresReadTheirPixelExactlyInEveryMode)
+{
     const std::vector<float> img = rampImage(W, H);
     const ImageView view = contiguousView(img.data(), W, H);
     for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
@@ -37,13 +38,14 @@ struct FoldCase {
     const char* name;
     int mode;
     double qx, qy;
-    bool zero;         // expect (0, 0, 0, 0)
-    float px, py;      // otherwise the pixel coordinates the ramp reports
-    float alpha;       // the share of the ramp in the read
+    bool zero;     // expect (0, 0, 0, 0)
+    float px, py;  // otherwise the pixel coordinates the ramp reports
+    float alpha;   // the share of the ramp in the read
 };
 
 // Pixel coordinate of q: q * size - 0.5.
-TEST(EdgeSampler, FoldsCoordinatesByEdgeMode) {
+TEST(EdgeSampler, FoldsCoordinatesByEdgeMode)
+{
     const std::vector<float> img = rampImage(W, H);
     const ImageView view = contiguousView(img.data(), W, H);
     const FoldCase cases[] = {
@@ -53,8 +55,8 @@ TEST(EdgeSampler, FoldsCoordinatesByEdgeMode) {
          0.0f, 2.0f, 0.5f},
         {"extend clamps far outside onto the border", edgeExtend, -3.0, 7.0, false, 0.0f, H - 1.0f, 1.0f},
         {"extend clamps to the last column", edgeExtend, 1.5, centre(3, H), false, W - 1.0f, 3.0f, 1.0f},
-        {"mirror reflects past the right edge", edgeMirror, 1.0 + (1.0 - centre(5, W)), centre(1, H), false, 5.0f,
-         1.0f, 1.0f},
+        {"mirror reflects past the right edge", edgeMirror, 1.0 + (1.0 - centre(5, W)), centre(1, H), false, 5.0f, 1.0f,
+         1.0f},
         {"mirror reflects a negative coordinate", edgeMirror, -centre(2, W), centre(4, H), false, 2.0f, 4.0f, 1.0f},
         {"mirror repeats with period two", edgeMirror, 2.0 + centre(3, W), -2.0 + centre(2, H), false, 3.0f, 2.0f,
          1.0f},
@@ -77,7 +79,8 @@ TEST(EdgeSampler, FoldsCoordinatesByEdgeMode) {
     }
 }
 
-TEST(EdgeSampler, MixesTheFourNeighboursByTheFractions) {
+TEST(EdgeSampler, MixesTheFourNeighboursByTheFractions)
+{
     const std::vector<float> img = rampImage(W, H);
     const ImageView view = contiguousView(img.data(), W, H);
     // Pixel coordinate (2.25, 3.75): a quarter of the way to column 3, three quarters to row 4.
@@ -87,7 +90,8 @@ TEST(EdgeSampler, MixesTheFourNeighboursByTheFractions) {
     EXPECT_FLOAT_EQ(p.b, 1.0f + 3.75f);
 }
 
-TEST(EdgeSampler, ReadsHostImagesWithBoundsAndNegativeStride) {
+TEST(EdgeSampler, ReadsHostImagesWithBoundsAndNegativeStride)
+{
     // The same ramp stored top down with bounds starting at (100, 50), rows separated by padding.
     const int x1 = 100, y1 = 50, pad = 3;
     const std::vector<float> ramp = rampImage(W, H);
@@ -110,7 +114,8 @@ TEST(EdgeSampler, ReadsHostImagesWithBoundsAndNegativeStride) {
             }
 }
 
-TEST(EdgeSampler, SplitReadGivesThePlainReadBitForBit) {
+TEST(EdgeSampler, SplitReadGivesThePlainReadBitForBit)
+{
     const std::vector<float> img = testing::noiseImage(W, H, 21u);
     const ImageView view = contiguousView(img.data(), W, H);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -129,15 +134,16 @@ TEST(EdgeSampler, SplitReadGivesThePlainReadBitForBit) {
     }
 }
 
-TEST(EdgeSampler, NonFiniteCoordinatesAndEmptySourcesNeverReadOutside) {
+TEST(EdgeSampler, NonFiniteCoordinatesAndEmptySourcesNeverReadOutside)
+{
     const std::vector<float> img = rampImage(W, H);
     const ImageView view = contiguousView(img.data(), W, H);
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(bilinearAt(view, nan, 0.5, edgeTransparent).a, 0.0f);
     EXPECT_EQ(bilinearAt(view, 0.5, inf, edgeTransparent).a, 0.0f);
     // Extend and mirror send a NaN to the first pixel rather than to an undefined index.
-    EXPECT_EQ(bilinearAt(view, nan, centre(2, H), edgeExtend).g, 1.0f);   // column 0
-    EXPECT_EQ(bilinearAt(view, centre(4, W), -inf, edgeMirror).b, 1.0f);  // row 0
+    EXPECT_EQ(bilinearAt(view, nan, centre(2, H), edgeExtend).g, 1.0f);                   // column 0
+    EXPECT_EQ(bilinearAt(view, centre(4, W), -inf, edgeMirror).b, 1.0f);                  // row 0
     EXPECT_EQ(bilinearAt(view, inf, centre(1, H), edgeExtend).g, static_cast<float>(W));  // the last column
     const ImageView empty = contiguousView(img.data(), 0, H);
     EXPECT_EQ(bilinearAt(empty, 0.5, 0.5, edgeExtend).a, 0.0f);

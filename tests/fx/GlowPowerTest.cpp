@@ -27,28 +27,30 @@ constexpr double kGlowMaxRelative = 4e-6;
 constexpr double kGlowLooseRelative = 5e-7;
 constexpr double kGlowLooseShare = 0.02;
 
-std::vector<float> powerInputs() {
+std::vector<float> powerInputs()
+{
     std::vector<float> v;
     std::mt19937 gen(7u);
     for (int k = 0; k < 200000; ++k) {
         switch (k % 4) {
-            case 0: v.push_back(std::uniform_real_distribution<float>(0.0f, 1.0f)(gen)); break;
-            case 1: v.push_back(std::uniform_real_distribution<float>(0.0f, 4.0f)(gen)); break;
-            case 2: v.push_back(std::exp2(std::uniform_real_distribution<float>(-40.0f, 40.0f)(gen))); break;
-            default: {
-                // Any finite non-negative bit pattern, subnormals included.
-                uint32_t b = static_cast<uint32_t>(gen()) & 0x7fffffffu;
-                if ((b >> 23) == 0xffu) b &= 0x7f7fffffu;
-                float f;
-                std::memcpy(&f, &b, sizeof f);
-                v.push_back(f);
-            }
+        case 0: v.push_back(std::uniform_real_distribution<float>(0.0f, 1.0f)(gen)); break;
+        case 1: v.push_back(std::uniform_real_distribution<float>(0.0f, 4.0f)(gen)); break;
+        case 2: v.push_back(std::exp2(std::uniform_real_distribution<float>(-40.0f, 40.0f)(gen))); break;
+        default: {
+            // Any finite non-negative bit pattern, subnormals included.
+            uint32_t b = static_cast<uint32_t>(gen()) & 0x7fffffffu;
+            if ((b >> 23) == 0xffu) b &= 0x7f7fffffu;
+            float f;
+            std::memcpy(&f, &b, sizeof f);
+            v.push_back(f);
+        }
         }
     }
     return v;
 }
 
-TEST(GlowPower, FastPowersStayWithinTheStatedToleranceOfPowf) {
+TEST(GlowPower, FastPowersStayWithinTheStatedToleranceOfPowf)
+{
     const std::vector<float> inputs = powerInputs();
     for (float y : {1.0f / 2.2f, 2.2f, 0.5f, 2.0f, 0.1f, 10.0f, 1.0f / 0.3f, 0.3f, 1.0f / 7.5f, 1.3f}) {
         SCOPED_TRACE(y);
@@ -72,7 +74,8 @@ TEST(GlowPower, FastPowersStayWithinTheStatedToleranceOfPowf) {
     }
 }
 
-TEST(GlowPower, FastPowersKeepTheSpecialValues) {
+TEST(GlowPower, FastPowersKeepTheSpecialValues)
+{
     const float inf = std::numeric_limits<float>::infinity();
     for (float y : {0.1f, 1.0f / 2.2f, 2.2f, 10.0f}) {
         std::vector<float> v = {0.0f, 1.0f, inf, std::nanf(""), 1e-45f, 3e38f, 1e-30f};
@@ -96,7 +99,8 @@ TEST(GlowPower, FastPowersKeepTheSpecialValues) {
     }
 }
 
-TEST(GlowPower, SplittingTheValuesIntoCallsChangesNoBit) {
+TEST(GlowPower, SplittingTheValuesIntoCallsChangesNoBit)
+{
     const std::vector<float> inputs = powerInputs();
     std::vector<float> whole(inputs.begin(), inputs.begin() + 1001), parts = whole;
     glowPowers(whole.data(), 1001, 2.2f, GlowPower::fast);
@@ -105,7 +109,8 @@ TEST(GlowPower, SplittingTheValuesIntoCallsChangesNoBit) {
     EXPECT_EQ(std::memcmp(whole.data(), parts.data(), whole.size() * sizeof(float)), 0);
 }
 
-TEST(GlowPower, FastGlowStaysWithinTheStatedToleranceOfTheExactPath) {
+TEST(GlowPower, FastGlowStaysWithinTheStatedToleranceOfTheExactPath)
+{
     const int w = 701, h = 297;
     std::vector<float> original = testing::noiseImage(w, h, 21u);
     for (size_t i = 0; i < original.size(); ++i)

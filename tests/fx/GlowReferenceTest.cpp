@@ -26,22 +26,25 @@ struct Rgba {
 
 // One value raised as the product raises it: each power depends on its own value only, so a batch of
 // one gives the bits of any batch.
-float power(float x, float y, GlowPower mode) {
+float power(float x, float y, GlowPower mode)
+{
     glowPowers(&x, 1, y, mode);
     return x;
 }
 
-float levelOf(int channel, const float* rgb, float a) {
+float levelOf(int channel, const float* rgb, float a)
+{
     switch (channel) {
-        case 1: return rgb[0];
-        case 2: return rgb[1];
-        case 3: return rgb[2];
-        case 4: return a;
-        default: return luminance709(rgb[0], rgb[1], rgb[2]);
+    case 1: return rgb[0];
+    case 2: return rgb[1];
+    case 3: return rgb[2];
+    case 4: return a;
+    default: return luminance709(rgb[0], rgb[1], rgb[2]);
     }
 }
 
-std::vector<Rgba> referenceExtract(const std::vector<float>& frame, const GlowUniforms& u, GlowPower mode) {
+std::vector<Rgba> referenceExtract(const std::vector<float>& frame, const GlowUniforms& u, GlowPower mode)
+{
     const long long w = u.width, h = u.height, sw = u.smallWidth, sh = u.smallHeight;
     const float soft = std::max(u.softness, 0.1f);
     const float inv = 1.0f / soft;
@@ -72,7 +75,8 @@ std::vector<Rgba> referenceExtract(const std::vector<float>& frame, const GlowUn
     return seed;
 }
 
-std::vector<Rgba> referenceBlur(const std::vector<Rgba>& in, const GlowUniforms& u, bool vertical) {
+std::vector<Rgba> referenceBlur(const std::vector<Rgba>& in, const GlowUniforms& u, bool vertical)
+{
     const int sw = u.smallWidth, sh = u.smallHeight;
     const float s = std::max(0.01f, std::isnan(u.sigma) ? 0.0f : u.sigma);
     const int r = static_cast<int>(std::min(128.0f, std::ceil(3.0f * s)));
@@ -98,7 +102,8 @@ std::vector<Rgba> referenceBlur(const std::vector<Rgba>& in, const GlowUniforms&
 
 // Bilinear sample with the four neighbours in the order (x0, y0), (x0 + 1, y0), (x0, y0 + 1),
 // (x0 + 1, y0 + 1), those outside the image left out.
-Rgba bilinear(const std::vector<Rgba>& img, int sw, int sh, float px, float py) {
+Rgba bilinear(const std::vector<Rgba>& img, int sw, int sh, float px, float py)
+{
     const float fx0 = std::floor(px), fy0 = std::floor(py);
     const float fx = px - fx0, fy = py - fy0;
     const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
@@ -113,7 +118,8 @@ Rgba bilinear(const std::vector<Rgba>& img, int sw, int sh, float px, float py) 
     return out;
 }
 
-Rgba expand(Rgba s, float soft, GlowPower mode) {
+Rgba expand(Rgba s, float soft, GlowPower mode)
+{
     Rgba out;
     out.v[3] = s.v[3];
     if (s.v[3] > 1e-6f)
@@ -124,7 +130,8 @@ Rgba expand(Rgba s, float soft, GlowPower mode) {
     return out;
 }
 
-std::vector<float> referenceGlow(const std::vector<float>& frame, int w, int h, const Glow& g, GlowPower mode) {
+std::vector<float> referenceGlow(const std::vector<float>& frame, int w, int h, const Glow& g, GlowPower mode)
+{
     if (!glowOn(g)) return frame;
     const GlowUniforms u = glowUniforms(w, h, g);
     const std::vector<Rgba> seed = referenceExtract(frame, u, mode);
@@ -135,7 +142,8 @@ std::vector<float> referenceGlow(const std::vector<float>& frame, int w, int h, 
     std::vector<float> out(frame.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float px = (static_cast<float>(x) + 0.5f) * static_cast<float>(u.smallWidth) / static_cast<float>(w) - 0.5f;
+            const float px =
+                (static_cast<float>(x) + 0.5f) * static_cast<float>(u.smallWidth) / static_cast<float>(w) - 0.5f;
             const float py =
                 (static_cast<float>(y) + 0.5f) * static_cast<float>(u.smallHeight) / static_cast<float>(h) - 0.5f;
             const Rgba A = expand(bilinear(seed, u.smallWidth, u.smallHeight, px, py), soft, mode);
@@ -158,22 +166,25 @@ std::vector<float> referenceGlow(const std::vector<float>& frame, int w, int h, 
             o[3] = clamp01f(o[3]);
             // What is written is a number: a NaN becomes +0, an infinity the largest float of its sign.
             for (int c = 0; c < 4; ++c)
-                o[c] = std::isnan(o[c]) ? 0.0f : std::clamp(o[c], -std::numeric_limits<float>::max(),
-                                                              std::numeric_limits<float>::max());
+                o[c] = std::isnan(o[c])
+                           ? 0.0f
+                           : std::clamp(o[c], -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
         }
     return out;
 }
 
 // Images the glow meets: busy colour above 1, a title on transparency (most of the frame an exact zero
 // under no halo), and hostile values (negative, NaN, infinite, huge, negative zero).
-std::vector<float> busyImage(int w, int h) {
+std::vector<float> busyImage(int w, int h)
+{
     std::vector<float> img = testing::noiseImage(w, h, 3u);
     for (size_t i = 0; i < img.size(); ++i)
         if (i % 4 != 3) img[i] *= 2.5f;
     return img;
 }
 
-std::vector<float> titleImage(int w, int h) {
+std::vector<float> titleImage(int w, int h)
+{
     std::vector<float> img(static_cast<size_t>(w) * h * 4, 0.0f);
     for (int y = h * 2 / 5; y < h * 3 / 5; ++y)
         for (int x = w / 3; x < w * 2 / 3; ++x) {
@@ -186,10 +197,11 @@ std::vector<float> titleImage(int w, int h) {
     return img;
 }
 
-std::vector<float> hostileImage(int w, int h) {
+std::vector<float> hostileImage(int w, int h)
+{
     std::vector<float> img = titleImage(w, h);
-    const float specials[] = {-0.5f, std::nanf(""), std::numeric_limits<float>::infinity(), 3e38f, -0.0f,
-                              1e-30f, 5000.0f, -std::numeric_limits<float>::infinity()};
+    const float specials[] = {-0.5f,  std::nanf(""), std::numeric_limits<float>::infinity(), 3e38f, -0.0f,
+                              1e-30f, 5000.0f,       -std::numeric_limits<float>::infinity()};
     uint32_t state = 9u;
     for (int k = 0; k < w * h / 40 + 1; ++k) {
         state = state * 1664525u + 1013904223u;
@@ -262,7 +274,8 @@ const Case kCases[] = {
     {"one row", 37, 1, titleImage, [](Glow& g) { g.glowSoftness = 1.3; }},
 };
 
-TEST(GlowReference, EveryStageGivesTheBitsOfThePlainAlgorithm) {
+TEST(GlowReference, EveryStageGivesTheBitsOfThePlainAlgorithm)
+{
     const ThreadedRows threaded(5);
     // Kept reduced images, never cleared: they start as NaN and then hold the previous case's values.
     size_t most = 0;
@@ -286,7 +299,8 @@ TEST(GlowReference, EveryStageGivesTheBitsOfThePlainAlgorithm) {
 
 // The stages take any reduced size their uniforms give: here a reduced row wider than the 512 of the
 // frame sizes, one seed pixel per frame pixel.
-TEST(GlowReference, ExtractTakesReducedRowsWiderThan512) {
+TEST(GlowReference, ExtractTakesReducedRowsWiderThan512)
+{
     Glow g;
     g.glow = true;
     g.glowLow = 0.1;

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
-#include <cstring>
 #include <vector>
 
 #include "GlowFields.h"
@@ -25,13 +25,15 @@ using testing::noiseImage;
 using testing::pixelAt;
 using testing::uniformImage;
 
-Glow on() {
+Glow on()
+{
     Glow g;
     g.glow = true;
     return g;
 }
 
-TEST(Glow, SizesReduceTheLongSideToAtMost512) {
+TEST(Glow, SizesReduceTheLongSideToAtMost512)
+{
     struct Case {
         int width, height;
         double radius;
@@ -45,7 +47,7 @@ TEST(Glow, SizesReduceTheLongSideToAtMost512) {
         {512, 300, 1.0, 1, 512, 300, 30.0f, 90},
         {513, 10, 1.0, 2, 257, 5, 0.5f, 2},
         {1, 1, 0.54, 1, 1, 1, 0.054f, 1},
-        {1920, 1080, 0.0, 4, 480, 270, 0.0f, 1},    // sigma raised to 0.01, radius 1
+        {1920, 1080, 0.0, 4, 480, 270, 0.0f, 1},         // sigma raised to 0.01, radius 1
         {1920, 1080, 100.0, 4, 480, 270, 2700.0f, 128},  // the radius is capped
     };
     for (const Case& c : cases) {
@@ -61,7 +63,8 @@ TEST(Glow, SizesReduceTheLongSideToAtMost512) {
     EXPECT_EQ(glowBlurRadius(std::nanf("")), 1);
 }
 
-TEST(Glow, ScratchHoldsTheThreeReducedImages) {
+TEST(Glow, ScratchHoldsTheThreeReducedImages)
+{
     EXPECT_EQ(glowScratchFloats(1920, 1080), 3u * 480 * 270 * 4);
     EXPECT_EQ(glowScratchFloats(3840, 2160), 3u * 480 * 270 * 4);
     EXPECT_EQ(glowScratchFloats(640, 360), 3u * 320 * 180 * 4);
@@ -72,7 +75,8 @@ TEST(Glow, ScratchHoldsTheThreeReducedImages) {
 
 // Each glow control changed alone, to a value of its catalogue row unlike the default, reaches the
 // one uniform the kernels read it from (the radius through the blur's sigma), and nothing else.
-TEST(Glow, UniformsCarryTheControls) {
+TEST(Glow, UniformsCarryTheControls)
+{
     struct Carried {
         const char* id;
         std::size_t offset;  // the uniform it lands in; kNone for the on switch, which the uniforms do not hold
@@ -141,7 +145,8 @@ TEST(Glow, UniformsCarryTheControls) {
     }
 }
 
-TEST(Glow, OffOrTransparentLeavesTheFrameBitIdentical) {
+TEST(Glow, OffOrTransparentLeavesTheFrameBitIdentical)
+{
     const int w = 50, h = 40;
     const std::vector<float> original = noiseImage(w, h);
     std::vector<float> img = original;
@@ -156,7 +161,8 @@ TEST(Glow, OffOrTransparentLeavesTheFrameBitIdentical) {
     EXPECT_EQ(std::memcmp(img.data(), original.data(), img.size() * sizeof(float)), 0);
 }
 
-TEST(Glow, RadiusZeroLeavesTheSeedUnchanged) {
+TEST(Glow, RadiusZeroLeavesTheSeedUnchanged)
+{
     const int w = 37, h = 23;
     Glow g = on();
     g.glowRadius = 0.0;
@@ -168,7 +174,8 @@ TEST(Glow, RadiusZeroLeavesTheSeedUnchanged) {
     EXPECT_EQ(std::memcmp(seed.data(), blurred.data(), seed.size() * sizeof(float)), 0);
 }
 
-TEST(Glow, BlurFadesTowardTheBorder) {
+TEST(Glow, BlurFadesTowardTheBorder)
+{
     Glow g = on();
     g.glowRadius = 1.0;  // sigma 2 on a 20 x 20 frame
     const GlowUniforms u = glowUniforms(20, 20, g);
@@ -182,14 +189,16 @@ TEST(Glow, BlurFadesTowardTheBorder) {
 }
 
 // Extract on frames of at most 512 pixels: one seed pixel per frame pixel.
-std::vector<float> extract(const std::vector<float>& frame, int w, int h, const Glow& g) {
+std::vector<float> extract(const std::vector<float>& frame, int w, int h, const Glow& g)
+{
     const GlowUniforms u = glowUniforms(w, h, g);
     std::vector<float> seed(static_cast<size_t>(u.smallWidth) * u.smallHeight * 4);
     glowExtract(frame.data(), seed.data(), u, SerialRows());
     return seed;
 }
 
-TEST(Glow, ExtractUnpremultipliesSelectsSoftlyAndCompressesByThePower) {
+TEST(Glow, ExtractUnpremultipliesSelectsSoftlyAndCompressesByThePower)
+{
     Glow g = on();
     g.glowSoftness = 2.0;
     g.glowLow = 0.2;
@@ -212,10 +221,11 @@ TEST(Glow, ExtractUnpremultipliesSelectsSoftlyAndCompressesByThePower) {
     EXPECT_NEAR(extract(wide, 1030, 3, g)[1], std::sqrt(0.2f) * smoothstepf(0.2f / 0.6f), 1e-6);
 }
 
-TEST(Glow, EqualThresholdsMakeAHardStep) {
+TEST(Glow, EqualThresholdsMakeAHardStep)
+{
     Glow g = on();
     g.glowLow = g.glowHigh = 0.5;
-    const std::vector<float> frame = {0.499f, 0.499f, 0.499f, 1.0f, 0.5f, 0.5f, 0.5f, 1.0f,
+    const std::vector<float> frame = {0.499f,   0.499f,   0.499f,   1.0f, 0.5f, 0.5f, 0.5f, 1.0f,
                                       0.50001f, 0.50001f, 0.50001f, 1.0f, 0.9f, 0.9f, 0.9f, 1.0f};
     const std::vector<float> seed = extract(frame, 4, 1, g);
     EXPECT_EQ(seed[3], 0.0f);
@@ -224,7 +234,8 @@ TEST(Glow, EqualThresholdsMakeAHardStep) {
     EXPECT_EQ(seed[15], 1.0f);
 }
 
-TEST(Glow, AlphaChannelSelectsByOpacity) {
+TEST(Glow, AlphaChannelSelectsByOpacity)
+{
     // A white and a black opaque pixel on transparency.
     const std::vector<float> frame = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     Glow g = on();
@@ -253,7 +264,8 @@ struct CompositeCase {
     float r, g, b, a;
 };
 
-TEST(Glow, CompositeBlendsTintsAndMasksTheHalo) {
+TEST(Glow, CompositeBlendsTintsAndMasksTheHalo)
+{
     const CompositeCase cases[] = {
         {"screen over screen", 0, 0, false, true, false, false, 1.0, 0.851171875f, 0.851171875f, 0.851171875f, 1.0f},
         {"add over add", 1, 1, false, true, false, false, 1.0, 1.275f, 1.275f, 1.275f, 1.0f},
@@ -292,7 +304,8 @@ TEST(Glow, CompositeBlendsTintsAndMasksTheHalo) {
     }
 }
 
-TEST(Glow, CompositeSamplesTheReducedImagesWithNothingBeyondTheirBorder) {
+TEST(Glow, CompositeSamplesTheReducedImagesWithNothingBeyondTheirBorder)
+{
     // Seed and blur uniform (0.5, 0.5, 0.5, 1) at 4 x 4 under an 8 x 8 frame, linear softness, added
     // core and halo, halo alone with alpha reinforced: the output alpha is the summed weight of the
     // neighbours that exist.
@@ -308,13 +321,14 @@ TEST(Glow, CompositeSamplesTheReducedImagesWithNothingBeyondTheirBorder) {
     std::vector<float> out(8 * 8 * 4, 0.0f);
     glowComposite(out.data(), out.data(), small.data(), small.data(), u, SerialRows());
     EXPECT_NEAR(pixelAt(out, 8, 3, 4)[3], 1.0f, 1e-6);
-    EXPECT_NEAR(pixelAt(out, 8, 3, 7)[3], 0.75f, 1e-6);   // row 3.25: row 4 does not exist
-    EXPECT_NEAR(pixelAt(out, 8, 0, 4)[3], 0.75f, 1e-6);   // column -0.25
+    EXPECT_NEAR(pixelAt(out, 8, 3, 7)[3], 0.75f, 1e-6);  // row 3.25: row 4 does not exist
+    EXPECT_NEAR(pixelAt(out, 8, 0, 4)[3], 0.75f, 1e-6);  // column -0.25
     EXPECT_NEAR(pixelAt(out, 8, 0, 0)[3], 0.5625f, 1e-6);
     EXPECT_NEAR(pixelAt(out, 8, 7, 7)[0], 0.5f * 0.5625f, 1e-6);
 }
 
-TEST(Glow, SaturationAndLuminanceRecolour) {
+TEST(Glow, SaturationAndLuminanceRecolour)
+{
     const int w = 64, h = 64;
     Glow g = on();
     g.glowComposite = 1;  // add: the output minus the frame is the halo
@@ -335,7 +349,8 @@ TEST(Glow, SaturationAndLuminanceRecolour) {
     EXPECT_GT(pixelAt(a, w, 30, 30)[0], 0.6f);
 }
 
-TEST(Glow, HaloSpreadsAlphaOverTransparency) {
+TEST(Glow, HaloSpreadsAlphaOverTransparency)
+{
     const int w = 96, h = 64;
     std::vector<float> img(static_cast<size_t>(w) * h * 4, 0.0f);
     for (int y = 28; y < 36; ++y)
@@ -349,7 +364,8 @@ TEST(Glow, HaloSpreadsAlphaOverTransparency) {
     EXPECT_EQ(pixelAt(img, w, 48, 32)[3], 1.0f);
 }
 
-TEST(Glow, ThreadedBandsMatchASingleThreadBitForBit) {
+TEST(Glow, ThreadedBandsMatchASingleThreadBitForBit)
+{
     const int w = 701, h = 297;  // reduced by 2, rows that split unevenly
     const std::vector<float> original = noiseImage(w, h, 11u);
     for (int mode : {0, 1, 2}) {

@@ -15,14 +15,18 @@ namespace {
 struct Sparse {
     int ox, oy, width, height;
     std::vector<float> pixels;
-    Sparse(int w, int h, int x0 = 0, int y0 = 0) : ox(x0), oy(y0), width(w), height(h), pixels(size_t(w) * h * 4, 0.0f) {}
-    void set(int x, int y, int channel, float value) {
+    Sparse(int w, int h, int x0 = 0, int y0 = 0) : ox(x0), oy(y0), width(w), height(h), pixels(size_t(w) * h * 4, 0.0f)
+    {
+    }
+    void set(int x, int y, int channel, float value)
+    {
         pixels[(size_t(y - oy) * width + (x - ox)) * 4 + channel] = value;
     }
     ImageView view() const { return {pixels.data(), ox, oy, ox + width, oy + height, std::ptrdiff_t(width) * 4}; }
 };
 
-TEST(Occupancy, FindsEveryPixelThatIsNotZero) {
+TEST(Occupancy, FindsEveryPixelThatIsNotZero)
+{
     struct Case {
         const char* name;
         int channel;
@@ -38,7 +42,8 @@ TEST(Occupancy, FindsEveryPixelThatIsNotZero) {
     };
     const ThreadedRows threads(4);
     for (const Case& c : cases)
-        for (const RowExecutor* rows : {static_cast<const RowExecutor*>(&threads), static_cast<const RowExecutor*>(nullptr)}) {
+        for (const RowExecutor* rows :
+             {static_cast<const RowExecutor*>(&threads), static_cast<const RowExecutor*>(nullptr)}) {
             SCOPED_TRACE(c.name);
             Sparse img(70, 41, -13, 7);  // cells cut by the right and bottom edges
             img.set(50, 40, c.channel, c.value);
@@ -56,7 +61,8 @@ TEST(Occupancy, FindsEveryPixelThatIsNotZero) {
         }
 }
 
-TEST(Occupancy, AnEmptyViewHoldsNothing) {
+TEST(Occupancy, AnEmptyViewHoldsNothing)
+{
     Occupancy cells;
     cells.scan(ImageView{}, SerialRows());
     EXPECT_FALSE(cells.anyIn(-10, -10, 10, 10));
@@ -64,7 +70,8 @@ TEST(Occupancy, AnEmptyViewHoldsNothing) {
 }
 
 // A single pixel at the top left corner (0, 0) of a 64 x 64 image, and where each edge mode's reads meet it.
-TEST(Occupancy, ReadsFollowTheEdgeModes) {
+TEST(Occupancy, ReadsFollowTheEdgeModes)
+{
     Sparse img(64, 64);
     img.set(0, 0, 0, 1.0f);
     Occupancy cells;
@@ -94,7 +101,8 @@ TEST(Occupancy, ReadsFollowTheEdgeModes) {
 
 // Whatever the range, every read inside it of a sparse image gives zero when the range is said to read
 // only zeros: checked read by read over a grid of ranges and points, every edge mode.
-TEST(Occupancy, ARangeSaidEmptyReadsOnlyZeros) {
+TEST(Occupancy, ARangeSaidEmptyReadsOnlyZeros)
+{
     Sparse img(97, 53, 5, -9);
     img.set(40, 10, 0, 1.0f);
     img.set(101, -9, 3, 0.5f);  // the right edge

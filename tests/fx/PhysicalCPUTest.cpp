@@ -22,12 +22,14 @@ using testing::uniformImage;
 
 constexpr int W = 41, H = 31;
 
-Physical centred(float radial, float chromatic) {
+Physical centred(float radial, float chromatic)
+{
     // Centre on the middle pixel's centre, so that pixel is exactly at delta 0.
     return Physical{20.5f / W, 15.5f / H, radial, chromatic};
 }
 
-TEST(PhysicalCPU, OffOrInvalidLeavesTheFrameBitIdentical) {
+TEST(PhysicalCPU, OffOrInvalidLeavesTheFrameBitIdentical)
+{
     const std::vector<float> original = noiseImage(W, H);
     std::vector<float> img = original;
     physicalCPU(img.data(), W, H, centred(0.0f, 0.0f), edgeExtend, SerialRows());
@@ -40,10 +42,12 @@ TEST(PhysicalCPU, OffOrInvalidLeavesTheFrameBitIdentical) {
 
 // The edge mode arrives as the option index of the catalogue's edgeMode row, in the order of its
 // labels; the centre and strengths each land in their own field; sixteen radial samples with the blur.
-TEST(PhysicalCPU, UniformsFollowTheRecord) {
+TEST(PhysicalCPU, UniformsFollowTheRecord)
+{
     const kinova::creative::Parameter& row = kinova::testing::catalogueRow("edgeMode");
-    const std::pair<const char*, int> labelled[] = {
-        {"Transparent", edgeTransparent}, {"Etendre", edgeExtend}, {"Miroir", edgeMirror}};
+    const std::pair<const char*, int> labelled[] = {{"Transparent", edgeTransparent},
+                                                    {"Etendre", edgeExtend},
+                                                    {"Miroir", edgeMirror}};
     ASSERT_EQ(row.options.size(), std::size(labelled));
     for (std::size_t option = 0; option < row.options.size(); ++option) {
         EXPECT_EQ(row.options[option], labelled[option].first);
@@ -62,7 +66,8 @@ TEST(PhysicalCPU, UniformsFollowTheRecord) {
 }
 
 // On the ramp (r = 1 + x + 1000 y, g = 1 + x, b = 1 + y) a read names the point it was taken at.
-TEST(PhysicalCPU, ChromaticReadsRedNearerAndBlueFartherFromTheCentre) {
+TEST(PhysicalCPU, ChromaticReadsRedNearerAndBlueFartherFromTheCentre)
+{
     const Physical p = centred(0.0f, 0.1f);
     const std::vector<float> original = rampImage(W, H);
     std::vector<float> img = original;
@@ -76,13 +81,14 @@ TEST(PhysicalCPU, ChromaticReadsRedNearerAndBlueFartherFromTheCentre) {
         const float* out = pixelAt(img, W, px, py);
         const double dx = px - 20.0, dy = py - 15.0;  // offsets from the centre, in pixels
         EXPECT_NEAR(out[0], 1.0 + (20.0 + 0.9 * dx) + 1000.0 * (15.0 + 0.9 * dy), 0.02);  // red: 10 % nearer
-        EXPECT_NEAR(out[1], 1.0 + px, 1e-4);                                            // green: the pixel itself
-        EXPECT_NEAR(out[2], 1.0 + (15.0 + 1.1 * dy), 1e-4);                             // blue: 10 % farther
+        EXPECT_NEAR(out[1], 1.0 + px, 1e-4);                                              // green: the pixel itself
+        EXPECT_NEAR(out[2], 1.0 + (15.0 + 1.1 * dy), 1e-4);                               // blue: 10 % farther
         EXPECT_EQ(out[3], testing::kRampAlpha);
     }
 }
 
-TEST(PhysicalCPU, RadialBlurAveragesSixteenWeightedSamplesTowardTheCentre) {
+TEST(PhysicalCPU, RadialBlurAveragesSixteenWeightedSamplesTowardTheCentre)
+{
     // Scales 1 .. 0.55 with weights 1 .. 0.25 average to a mean scale of 1 - 0.45 * 3.8667 / 10 = 0.826
     // on a linear ramp; eight samples, or equal weights, would land elsewhere (0.833, 0.775).
     const std::vector<float> original = rampImage(W, H);
@@ -97,7 +103,8 @@ TEST(PhysicalCPU, RadialBlurAveragesSixteenWeightedSamplesTowardTheCentre) {
     }
 }
 
-TEST(PhysicalCPU, TransparentEdgesDarkenWhereExtendRepeatsTheBorder) {
+TEST(PhysicalCPU, TransparentEdgesDarkenWhereExtendRepeatsTheBorder)
+{
     const Physical p = centred(0.45f, 0.12f);
     std::vector<float> extend = uniformImage(W, H, 1.0f, 1.0f, 1.0f, 1.0f), transparent = extend, mirror = extend;
     physicalCPU(extend.data(), W, H, p, edgeExtend, SerialRows());
@@ -120,7 +127,8 @@ TEST(PhysicalCPU, TransparentEdgesDarkenWhereExtendRepeatsTheBorder) {
 }
 
 // The pass written the slow, obvious way: every sample a full read, pixel after pixel.
-std::vector<float> reference(const std::vector<float>& frame, int w, int h, const Physical& p, int mode) {
+std::vector<float> reference(const std::vector<float>& frame, int w, int h, const Physical& p, int mode)
+{
     const ImageView src = contiguousView(frame.data(), w, h);
     std::vector<float> out(frame.size());
     const int n = p.radial > 0.0f ? 16 : 1;
@@ -153,7 +161,8 @@ std::vector<float> reference(const std::vector<float>& frame, int w, int h, cons
 
 // Over busy frames and over a frame that is transparent but for a block and a pixel on its edge, where
 // the tiles whose samples can only read zeros are passed over.
-TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit) {
+TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit)
+{
     const int w = 150, h = 77;  // several tiles across, a partial tile at the end
     const std::vector<float> busy = noiseImage(w, h, 17u);
     std::vector<float> sparseFrame(busy.size(), 0.0f);
@@ -161,8 +170,11 @@ TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit) {
         for (int x = 60; x < 90; ++x) std::memcpy(&sparseFrame[(y * w + x) * 4], pixelAt(busy, w, x, y), 16);
     std::memcpy(&sparseFrame[(76 * w + 149) * 4], pixelAt(busy, w, 3, 3), 16);  // the bottom right corner
     const std::vector<float>& sparse = sparseFrame;
-    const Physical cases[] = {{0.5f, 0.5f, 0.45f, 0.1f}, {0.2f, 0.9f, 0.3f, 0.0f}, {1.3f, -0.2f, 0.45f, 0.15f},
-                              {0.6f, 0.4f, 0.0f, 0.12f}, {0.5f, 0.5f, 0.05f, 0.0f}};
+    const Physical cases[] = {{0.5f, 0.5f, 0.45f, 0.1f},
+                              {0.2f, 0.9f, 0.3f, 0.0f},
+                              {1.3f, -0.2f, 0.45f, 0.15f},
+                              {0.6f, 0.4f, 0.0f, 0.12f},
+                              {0.5f, 0.5f, 0.05f, 0.0f}};
     for (const std::vector<float>* frame : {&busy, &sparse})
         for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
             for (const Physical& p : cases) {
@@ -177,12 +189,15 @@ TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit) {
 
 // Frames narrower than a tile, with the blue reads (scale up to 1.15) leaving them on both sides and the
 // centre off the frame: every tile row mixes edge columns on its left and right around the inner ones.
-TEST(PhysicalCPU, NarrowFramesReadingPastBothSidesMatchThePlainPass) {
+TEST(PhysicalCPU, NarrowFramesReadingPastBothSidesMatchThePlainPass)
+{
     const struct {
         int w, h;
         Physical p;
-    } cases[] = {{40, 19, {0.5f, 0.5f, 0.45f, 0.15f}}, {7, 23, {0.5f, 0.3f, 0.2f, 0.15f}},
-                 {1, 9, {0.5f, 0.5f, 0.45f, 0.15f}},  {2, 5, {-0.4f, 0.5f, 0.45f, 0.15f}},
+    } cases[] = {{40, 19, {0.5f, 0.5f, 0.45f, 0.15f}},
+                 {7, 23, {0.5f, 0.3f, 0.2f, 0.15f}},
+                 {1, 9, {0.5f, 0.5f, 0.45f, 0.15f}},
+                 {2, 5, {-0.4f, 0.5f, 0.45f, 0.15f}},
                  {65, 3, {1.2f, 0.5f, 0.0f, 0.15f}}};
     for (const auto& c : cases)
         for (int mode : {edgeTransparent, edgeExtend, edgeMirror}) {
@@ -195,7 +210,8 @@ TEST(PhysicalCPU, NarrowFramesReadingPastBothSidesMatchThePlainPass) {
         }
 }
 
-TEST(PhysicalCPU, ThreadedBandsMatchASingleThreadBitForBit) {
+TEST(PhysicalCPU, ThreadedBandsMatchASingleThreadBitForBit)
+{
     const int w = 97, h = 83;  // rows that do not split evenly
     const std::vector<float> original = noiseImage(w, h, 7u);
     for (int mode : {edgeTransparent, edgeExtend, edgeMirror}) {
@@ -209,7 +225,8 @@ TEST(PhysicalCPU, ThreadedBandsMatchASingleThreadBitForBit) {
     }
 }
 
-TEST(PhysicalCPU, ApplyReadsAHostImageDirectly) {
+TEST(PhysicalCPU, ApplyReadsAHostImageDirectly)
+{
     // Bounds from the origin keep the pixel arithmetic identical; rows stored top down with padding.
     const int w = 33, h = 21;
     const std::vector<float> frame = noiseImage(w, h, 3u);

@@ -10,7 +10,8 @@
 namespace kinova::fx {
 namespace {
 
-TEST(RowExecutor, EveryRowRunsExactlyOnceInConsecutiveBands) {
+TEST(RowExecutor, EveryRowRunsExactlyOnceInConsecutiveBands)
+{
     for (int threads : {1, 3, 8})
         for (int rows : {0, 1, 7, 100})
             for (int maxBands : {1, 2, 50}) {
@@ -26,7 +27,8 @@ TEST(RowExecutor, EveryRowRunsExactlyOnceInConsecutiveBands) {
             }
 }
 
-TEST(RowExecutor, ABandsExceptionReachesTheCallerAfterAllBandsEnd) {
+TEST(RowExecutor, ABandsExceptionReachesTheCallerAfterAllBandsEnd)
+{
     std::atomic<int> done{0};
     EXPECT_THROW(ThreadedRows(4).forRows(40, 4,
                                          [&](int begin, int) {
@@ -39,7 +41,8 @@ TEST(RowExecutor, ABandsExceptionReachesTheCallerAfterAllBandsEnd) {
 }
 
 // Sums every row index through the executor: each row counted once gives rows (rows - 1) / 2.
-long long rowSum(const RowExecutor& ex, int rows, int maxBands) {
+long long rowSum(const RowExecutor& ex, int rows, int maxBands)
+{
     std::atomic<long long> sum{0};
     ex.forRows(rows, maxBands, [&](int begin, int end) {
         for (int r = begin; r < end; ++r) sum += r;
@@ -47,19 +50,24 @@ long long rowSum(const RowExecutor& ex, int rows, int maxBands) {
     return sum.load();
 }
 
-TEST(RowExecutor, OneExecutorServesManyCallsInTurn) {
+TEST(RowExecutor, OneExecutorServesManyCallsInTurn)
+{
     const ThreadedRows ex(5);
     for (int call = 0; call < 200; ++call) {
         const int rows = 1 + call % 97;
         ASSERT_EQ(rowSum(ex, rows, 1 + call % 30), static_cast<long long>(rows) * (rows - 1) / 2) << call;
     }
     // An exception in one call leaves the executor usable.
-    EXPECT_THROW(ex.forRows(40, 8, [](int begin, int) { if (begin == 0) throw std::runtime_error("x"); }),
+    EXPECT_THROW(ex.forRows(40, 8,
+                            [](int begin, int) {
+                                if (begin == 0) throw std::runtime_error("x");
+                            }),
                  std::runtime_error);
     EXPECT_EQ(rowSum(ex, 1000, 50), 1000LL * 999 / 2);
 }
 
-TEST(RowExecutor, CallsFromSeveralThreadsAndFromInsideABandAllComplete) {
+TEST(RowExecutor, CallsFromSeveralThreadsAndFromInsideABandAllComplete)
+{
     const ThreadedRows ex(4);
     std::atomic<int> wrong{0};
     std::vector<std::thread> callers;

@@ -12,26 +12,31 @@ namespace {
 constexpr int PW = 1920, PH = 1080;
 constexpr double kImpact = 1.0;  // seconds
 
-Shock enabled() {
+Shock enabled()
+{
     Shock s;
     s.shockEnabled = true;
     return s;
 }
 
-ShockTap at(double tau, const Shock& s, double endX = 0.5, double endY = 0.5) {
+ShockTap at(double tau, const Shock& s, double endX = 0.5, double endY = 0.5)
+{
     return shockAt(kImpact + tau, kImpact, endX, endY, PW, PH, s);
 }
 
-bool allZero(const ShockTap& t) {
+bool allZero(const ShockTap& t)
+{
     static const ShockTap zero{};
     return std::memcmp(&t, &zero, sizeof t) == 0;
 }
 
-bool wavesMove(const ShockTap& t) {
+bool wavesMove(const ShockTap& t)
+{
     return t.wave != 0.0f || t.wave2 != 0.0f || t.wave3 != 0.0f || t.wave4 != 0.0f || t.wave5 != 0.0f;
 }
 
-bool cameraMoves(const ShockTap& t) {
+bool cameraMoves(const ShockTap& t)
+{
     return t.shakeX != 0.0f || t.shakeY != 0.0f || t.rotation != 0.0f || t.zoom != 1.0f;
 }
 
@@ -42,7 +47,8 @@ struct LifeCase {
     bool alive;
 };
 
-TEST(ShockAt, LivesFromTheImpactUntilWavesAndCameraHaveBothEnded) {
+TEST(ShockAt, LivesFromTheImpactUntilWavesAndCameraHaveBothEnded)
+{
     const LifeCase cases[] = {
         {"at the impact itself", 2.2, 0.0, 0.0, 0.0, false},
         {"before the impact", 2.2, 0.0, 0.0, -0.5, false},
@@ -70,7 +76,8 @@ TEST(ShockAt, LivesFromTheImpactUntilWavesAndCameraHaveBothEnded) {
     }
 }
 
-TEST(ShockAt, DisabledOrWithoutForceNothingMoves) {
+TEST(ShockAt, DisabledOrWithoutForceNothingMoves)
+{
     Shock s = enabled();
     s.shockCamera = s.shockWave = s.shockTremor = 200.0;
     s.shockForce = 0.0;
@@ -82,7 +89,8 @@ TEST(ShockAt, DisabledOrWithoutForceNothingMoves) {
     EXPECT_TRUE(allZero(at(0.3, s)));
 }
 
-TEST(ShockAt, CameraZeroLeavesOnlyTheWavesAndWaveZeroOnlyTheCamera) {
+TEST(ShockAt, CameraZeroLeavesOnlyTheWavesAndWaveZeroOnlyTheCamera)
+{
     for (double tau : {0.05, 0.4, 1.1, 1.9}) {
         SCOPED_TRACE(tau);
         Shock s = enabled();
@@ -110,7 +118,8 @@ TEST(ShockAt, CameraZeroLeavesOnlyTheWavesAndWaveZeroOnlyTheCamera) {
     EXPECT_EQ(t.zoom, 1.0f);
 }
 
-TEST(ShockAt, CameraHitAndTremorFollowTheirEnvelopes) {
+TEST(ShockAt, CameraHitAndTremorFollowTheirEnvelopes)
+{
     // Defaults: 2.2 s, force 100, camera 55, tremor 30, no tail; a quarter second after the impact.
     const ShockTap t = at(0.25, enabled());
     EXPECT_NEAR(t.shakeX, 0.007876779756117253, 1e-7);
@@ -128,7 +137,8 @@ TEST(ShockAt, CameraHitAndTremorFollowTheirEnvelopes) {
     EXPECT_NEAR(noTail.shakeX, 0.0, 1e-6);
 }
 
-TEST(ShockAt, GeometryAndMainWave) {
+TEST(ShockAt, GeometryAndMainWave)
+{
     const ShockTap t = at(0.25, enabled());
     EXPECT_FLOAT_EQ(t.aspect, 1920.0f / 1080.0f);
     EXPECT_EQ(t.sourceSpace, 0.0f);
@@ -151,7 +161,8 @@ TEST(ShockAt, GeometryAndMainWave) {
     EXPECT_FLOAT_EQ(at(0.25, hard).wave, 0.15661110f);
 }
 
-TEST(ShockAt, ReplicasLeaveLaterWithSmallerAmplitudes) {
+TEST(ShockAt, ReplicasLeaveLaterWithSmallerAmplitudes)
+{
     // 2.2 s of waves: replicas leave at 0.396, 0.814, 1.254 and 1.694 s with 48, 29, 16 and 8.5 % of
     // the main amplitude; until 80 % of the travel (0.88 s) and of the duration nothing fades.
     const float K = 0.05787229275569418f, reach = 1.0198644305936566f;
@@ -179,7 +190,8 @@ TEST(ShockAt, ReplicasLeaveLaterWithSmallerAmplitudes) {
     }
 }
 
-TEST(ShockAt, SpeedIsClampedBetweenAQuarterAndThree) {
+TEST(ShockAt, SpeedIsClampedBetweenAQuarterAndThree)
+{
     auto frontAt = [](double speed) {
         Shock s = enabled();
         s.shockSpeed = speed;
@@ -193,7 +205,8 @@ TEST(ShockAt, SpeedIsClampedBetweenAQuarterAndThree) {
     EXPECT_FLOAT_EQ(frontAt(0.25), 0.5f * frontAt(1.0));
 }
 
-TEST(ShockAt, TextOrObjectTargetCentresOnTheBlockPlusTheOffset) {
+TEST(ShockAt, TextOrObjectTargetCentresOnTheBlockPlusTheOffset)
+{
     Shock s = enabled();
     s.shockTarget = 1;
     s.shockX = 192.0;
@@ -209,7 +222,8 @@ TEST(ShockAt, TextOrObjectTargetCentresOnTheBlockPlusTheOffset) {
     EXPECT_FLOAT_EQ(whole.centerY, 0.15f);
 }
 
-TEST(ShockAt, TheImpactCentreStaysFixedUnderTheWaves) {
+TEST(ShockAt, TheImpactCentreStaysFixedUnderTheWaves)
+{
     Shock s = enabled();
     s.shockCamera = 0.0;
     for (double tau : {0.1, 0.5, 1.0, 1.7}) {

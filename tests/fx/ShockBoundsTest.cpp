@@ -14,7 +14,8 @@ namespace {
 // Every point of a segment or a quadrilateral, warped fast or exactly, lies in its box: over the life
 // of an impact, with and without a tail, blocks short and long, near the centre (which a block may hold)
 // and far from it.
-TEST(ShockBounds, TheBoxHoldsEveryWarpedPoint) {
+TEST(ShockBounds, TheBoxHoldsEveryWarpedPoint)
+{
     Shock shock;
     shock.shockEnabled = true;
     shock.shockForce = 200.0;
@@ -36,48 +37,48 @@ TEST(ShockBounds, TheBoxHoldsEveryWarpedPoint) {
             for (double half : {0.01, 0.03, 0.08, 0.15})
                 corners.push_back({0.45 - half / 1.7778, 0.55 - half, 2 * half / 1.7778, 2 * half});
             for (const std::vector<double>& c : corners) {
-                        {
-                            const double x = c[0], y = c[1], length = c[2], height = c[3];
-                            // A sheared block: corners in order around it.
-                            const double shear = c.size() > 4 ? 0.0 : 0.3;
-                            const double xs[4] = {x, x + length, x + length + shear * height, x + shear * height};
-                            const double ys[4] = {y, y + shear * length, y + shear * length + height, y + height};
-                            const int n = height < 0.0 ? 2 : 4;
-                            WarpBox box;
-                            ASSERT_TRUE(shockWarpBox(p, xs, ys, n, box));
-                            ++blocks;
-                            tight += box.y2 - box.y1 < 0.2 + (height > 0.0 ? height : 0.0) ? 1 : 0;
-                            constexpr int k = 17;
-                            std::vector<float> px, py;
-                            for (int i = 0; i < k; ++i)
-                                for (int j = 0; j < (n == 2 ? 1 : k); ++j) {
-                                    const double s = double(i) / (k - 1), r = n == 2 ? 0.0 : double(j) / (k - 1);
-                                    // Bilinear between the corners: inside the (convex) block.
-                                    const double ax = xs[0] + (xs[1] - xs[0]) * s, bx = xs[3] + (xs[2] - xs[3]) * s;
-                                    const double ay = ys[0] + (ys[1] - ys[0]) * s, by = ys[3] + (ys[2] - ys[3]) * s;
-                                    px.push_back(static_cast<float>(ax + (bx - ax) * r));
-                                    py.push_back(static_cast<float>(ay + (by - ay) * r));
-                                }
-                            const int m = static_cast<int>(px.size());
-                            std::vector<float> fx(m), fy(m), ex(m), ey(m);
-                            shockWarpPoints(p, px.data(), py.data(), fx.data(), fy.data(), m, ShockMath::fast);
-                            shockWarpPoints(p, px.data(), py.data(), ex.data(), ey.data(), m, ShockMath::exact);
-                            for (int i = 0; i < m; ++i)
-                                for (float wx : {fx[i], ex[i]})
-                                    for (float wy : {fy[i], ey[i]}) {
-                                        ASSERT_TRUE(wx >= box.x1 && wx <= box.x2 && wy >= box.y1 && wy <= box.y2)
-                                            << "t " << t << " at " << px[i] << ", " << py[i] << " to " << wx << ", "
-                                            << wy << " outside " << box.x1 << ".." << box.x2 << " x " << box.y1
-                                            << ".." << box.y2;
-                                    }
+                {
+                    const double x = c[0], y = c[1], length = c[2], height = c[3];
+                    // A sheared block: corners in order around it.
+                    const double shear = c.size() > 4 ? 0.0 : 0.3;
+                    const double xs[4] = {x, x + length, x + length + shear * height, x + shear * height};
+                    const double ys[4] = {y, y + shear * length, y + shear * length + height, y + height};
+                    const int n = height < 0.0 ? 2 : 4;
+                    WarpBox box;
+                    ASSERT_TRUE(shockWarpBox(p, xs, ys, n, box));
+                    ++blocks;
+                    tight += box.y2 - box.y1 < 0.2 + (height > 0.0 ? height : 0.0) ? 1 : 0;
+                    constexpr int k = 17;
+                    std::vector<float> px, py;
+                    for (int i = 0; i < k; ++i)
+                        for (int j = 0; j < (n == 2 ? 1 : k); ++j) {
+                            const double s = double(i) / (k - 1), r = n == 2 ? 0.0 : double(j) / (k - 1);
+                            // Bilinear between the corners: inside the (convex) block.
+                            const double ax = xs[0] + (xs[1] - xs[0]) * s, bx = xs[3] + (xs[2] - xs[3]) * s;
+                            const double ay = ys[0] + (ys[1] - ys[0]) * s, by = ys[3] + (ys[2] - ys[3]) * s;
+                            px.push_back(static_cast<float>(ax + (bx - ax) * r));
+                            py.push_back(static_cast<float>(ay + (by - ay) * r));
                         }
+                    const int m = static_cast<int>(px.size());
+                    std::vector<float> fx(m), fy(m), ex(m), ey(m);
+                    shockWarpPoints(p, px.data(), py.data(), fx.data(), fy.data(), m, ShockMath::fast);
+                    shockWarpPoints(p, px.data(), py.data(), ex.data(), ey.data(), m, ShockMath::exact);
+                    for (int i = 0; i < m; ++i)
+                        for (float wx : {fx[i], ex[i]})
+                            for (float wy : {fy[i], ey[i]}) {
+                                ASSERT_TRUE(wx >= box.x1 && wx <= box.x2 && wy >= box.y1 && wy <= box.y2)
+                                    << "t " << t << " at " << px[i] << ", " << py[i] << " to " << wx << ", " << wy
+                                    << " outside " << box.x1 << ".." << box.x2 << " x " << box.y1 << ".." << box.y2;
+                            }
+                }
             }
         }
     // Small blocks far from the fronts get boxes not much larger than themselves.
     EXPECT_GT(tight, blocks / 2);
 }
 
-TEST(ShockBounds, AnInactiveShockLeavesTheBlocksBoxAndNothingFiniteFailsIt) {
+TEST(ShockBounds, AnInactiveShockLeavesTheBlocksBoxAndNothingFiniteFailsIt)
+{
     WarpBox box;
     const double xs[2] = {0.3, 0.1}, ys[2] = {0.7, 0.9};
     ASSERT_TRUE(shockWarpBox(PreparedShock{}, xs, ys, 2, box));

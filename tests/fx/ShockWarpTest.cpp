@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <utility>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "fx/ShockAt.h"
@@ -15,7 +15,8 @@ namespace kinova::fx {
 namespace {
 
 // A still camera over a square project: only the packets move points.
-ShockTap stillCamera() {
+ShockTap stillCamera()
+{
     ShockTap s;
     s.centerX = 0.5f;
     s.centerY = 0.5f;
@@ -26,7 +27,8 @@ ShockTap stillCamera() {
     return s;
 }
 
-TEST(ShockWarp, InactiveRecordsLeaveThePointWhereItIs) {
+TEST(ShockWarp, InactiveRecordsLeaveThePointWhereItIs)
+{
     ShockTap s;  // all zero: its zoom of 0 must never be divided by
     const ShockPoint p = shockWarp(0.3f, 0.7f, s);
     EXPECT_EQ(p.x, 0.3f);
@@ -39,21 +41,23 @@ TEST(ShockWarp, InactiveRecordsLeaveThePointWhereItIs) {
     EXPECT_EQ(q.y, 0.7f);
 }
 
-TEST(ShockWarp, PacketIsADampedSineRingOnTheFront) {
+TEST(ShockWarp, PacketIsADampedSineRingOnTheFront)
+{
     const float kHalfPi = 1.57079633f;
     struct Case {
         float radius, front, amplitude, width, expected;
     } cases[] = {
-        {0.5f, 0.5f, 0.1f, 0.2f, 0.0f},                                           // on the front
+        {0.5f, 0.5f, 0.1f, 0.2f, 0.0f},                                                 // on the front
         {0.5f + 0.2f * kHalfPi / 5, 0.5f, 0.1f, 0.2f, 0.1f * std::exp(-0.098696044f)},  // sine at its peak
         {0.5f - 0.2f * kHalfPi / 5, 0.5f, 0.1f, 0.2f, -0.1f * std::exp(-0.098696044f)},
-        {0.9f, 0.5f, 0.1f, 0.2f, 0.1f * std::sin(10.0f) * std::exp(-4.0f)},       // two widths out
+        {0.9f, 0.5f, 0.1f, 0.2f, 0.1f * std::sin(10.0f) * std::exp(-4.0f)},  // two widths out
         {0.7f, 0.5f, 0.0f, 0.2f, 0.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(shockPacket(c.radius, c.front, c.amplitude, c.width), c.expected, 1e-6);
 }
 
-TEST(ShockWarp, CameraShakesRollsAndZoomsAroundTheCentre) {
+TEST(ShockWarp, CameraShakesRollsAndZoomsAroundTheCentre)
+{
     struct Case {
         const char* name;
         float shakeX, shakeY, zoom, rotation, aspect;
@@ -78,7 +82,8 @@ TEST(ShockWarp, CameraShakesRollsAndZoomsAroundTheCentre) {
     }
 }
 
-TEST(ShockWarp, RingsMoveAlongTheRadiusWithinAQuarterAndSevenQuarters) {
+TEST(ShockWarp, RingsMoveAlongTheRadiusWithinAQuarterAndSevenQuarters)
+{
     ShockTap s = stillCamera();
     s.front = 0.2f;
     // Just beyond the front the sine is positive: a strong wave pulls in, a strong negative one pushes out.
@@ -98,7 +103,8 @@ TEST(ShockWarp, RingsMoveAlongTheRadiusWithinAQuarterAndSevenQuarters) {
     }
 }
 
-TEST(ShockWarp, ReplicasAreNarrowerRings) {
+TEST(ShockWarp, ReplicasAreNarrowerRings)
+{
     const float widths[5] = {1.0f, 0.78f, 0.72f, 0.68f, 0.64f};
     for (int j = 0; j < 5; ++j) {
         ShockTap s = stillCamera();
@@ -112,19 +118,22 @@ TEST(ShockWarp, ReplicasAreNarrowerRings) {
     }
 }
 
-TEST(ShockWarp, TheExponentialUnderflowsWhereThePreparedFormSkipsPackets) {
+TEST(ShockWarp, TheExponentialUnderflowsWhereThePreparedFormSkipsPackets)
+{
     // The skip beyond 11 widths relies on exp(-q) being exactly zero in float32 from q = 104 on.
     EXPECT_EQ(std::exp(-104.0f), 0.0f);
     EXPECT_EQ(std::exp(-121.0f * (1.0f - 1e-6f)), 0.0f);
     EXPECT_GT(std::exp(-103.0f), 0.0f);
 }
 
-bool sameBits(float a, float b) {
+bool sameBits(float a, float b)
+{
     if (std::isnan(a) && std::isnan(b)) return true;
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-void expectPreparedMatchesPlain(const ShockTap& tap, const std::vector<ShockPoint>& points) {
+void expectPreparedMatchesPlain(const ShockTap& tap, const std::vector<ShockPoint>& points)
+{
     const PreparedShock prepared = prepareShock(tap);
     for (const ShockPoint& q : points) {
         const ShockPoint a = shockWarp(q.x, q.y, tap), b = shockWarp(q.x, q.y, prepared);
@@ -133,7 +142,8 @@ void expectPreparedMatchesPlain(const ShockTap& tap, const std::vector<ShockPoin
     }
 }
 
-std::vector<ShockPoint> probePoints() {
+std::vector<ShockPoint> probePoints()
+{
     std::vector<ShockPoint> points;
     uint32_t state = 99u;
     auto next = [&state] {
@@ -152,7 +162,8 @@ std::vector<ShockPoint> probePoints() {
 
 // Samples of the impact over its life (both targets, with and without tail and long waves), then records
 // no sample produces: silent packets with absurd fronts, widths or amplitudes.
-std::vector<ShockTap> shockTable() {
+std::vector<ShockTap> shockTable()
+{
     std::vector<ShockTap> taps;
     Shock shock;
     shock.shockEnabled = true;
@@ -191,7 +202,8 @@ std::vector<ShockTap> shockTable() {
     return taps;
 }
 
-TEST(ShockWarp, PreparedFormGivesThePlainResultBitForBit) {
+TEST(ShockWarp, PreparedFormGivesThePlainResultBitForBit)
+{
     const std::vector<ShockPoint> points = probePoints();
     const std::vector<ShockTap> taps = shockTable();
     for (size_t k = 0; k < taps.size(); ++k) {
@@ -208,7 +220,8 @@ constexpr double kShockLooseRelative = 1.2e-7;
 constexpr double kShockLooseShare = 0.01;
 
 void warpAll(const PreparedShock& p, const std::vector<ShockPoint>& points, std::vector<float>& x,
-             std::vector<float>& y, ShockMath math) {
+             std::vector<float>& y, ShockMath math)
+{
     std::vector<float> xs, ys;
     for (const ShockPoint& q : points) {
         xs.push_back(q.x);
@@ -219,7 +232,8 @@ void warpAll(const PreparedShock& p, const std::vector<ShockPoint>& points, std:
     shockWarpPoints(p, xs.data(), ys.data(), x.data(), y.data(), static_cast<int>(points.size()), math);
 }
 
-TEST(ShockWarp, ExactPointBatchIsThePreparedWarpPointByPoint) {
+TEST(ShockWarp, ExactPointBatchIsThePreparedWarpPointByPoint)
+{
     const std::vector<ShockPoint> points = probePoints();
     for (const ShockTap& tap : shockTable()) {
         const PreparedShock p = prepareShock(tap);
@@ -232,7 +246,8 @@ TEST(ShockWarp, ExactPointBatchIsThePreparedWarpPointByPoint) {
     }
 }
 
-TEST(ShockWarp, FastPointBatchStaysWithinTheStatedToleranceOfTheExactPath) {
+TEST(ShockWarp, FastPointBatchStaysWithinTheStatedToleranceOfTheExactPath)
+{
     const std::vector<ShockPoint> points = probePoints();
     double worst = 0.0;
     long long loose = 0, values = 0;
@@ -249,8 +264,8 @@ TEST(ShockWarp, FastPointBatchStaysWithinTheStatedToleranceOfTheExactPath) {
                     EXPECT_TRUE(sameBits(fast, exact)) << i;
                     continue;
                 }
-                const double r = std::fabs(static_cast<double>(fast) - exact) /
-                                 std::max(std::fabs(static_cast<double>(exact)), 1.0);
+                const double r =
+                    std::fabs(static_cast<double>(fast) - exact) / std::max(std::fabs(static_cast<double>(exact)), 1.0);
                 worst = std::max(worst, r);
                 loose += r > kShockLooseRelative ? 1 : 0;
                 ++values;
@@ -262,7 +277,8 @@ TEST(ShockWarp, FastPointBatchStaysWithinTheStatedToleranceOfTheExactPath) {
     EXPECT_TRUE(changed);  // the fast path is used
 }
 
-TEST(ShockWarp, SplittingAPointBatchIntoCallsChangesNoBit) {
+TEST(ShockWarp, SplittingAPointBatchIntoCallsChangesNoBit)
+{
     const std::vector<ShockPoint> points = probePoints();
     const std::vector<ShockTap> taps = shockTable();
     const PreparedShock p = prepareShock(taps[3]);
@@ -282,7 +298,8 @@ TEST(ShockWarp, SplittingAPointBatchIntoCallsChangesNoBit) {
 
 // Beyond its lane reach a packet moves no coordinate by more than 2^-30: amplitude times the Gaussian there,
 // over the aspect when that is below 1 (the move of x is the displacement's change over the aspect).
-TEST(ShockWarp, PacketsAreSkippedOnlyWhereTheyMoveNoCoordinateBy2ToTheMinus30) {
+TEST(ShockWarp, PacketsAreSkippedOnlyWhereTheyMoveNoCoordinateBy2ToTheMinus30)
+{
     const std::vector<ShockTap> taps = shockTable();
     int tight = 0;
     for (size_t k = 0; k < taps.size(); ++k) {
@@ -303,7 +320,8 @@ TEST(ShockWarp, PacketsAreSkippedOnlyWhereTheyMoveNoCoordinateBy2ToTheMinus30) {
 
 // Points beyond the prepared radius limit (or NaN) take the exact path, and only they: the other lanes of
 // their step keep the fast lanes' bits.
-TEST(ShockWarp, OnlyTheLanesTheFastPathCannotTakeGoToTheExactPath) {
+TEST(ShockWarp, OnlyTheLanesTheFastPathCannotTakeGoToTheExactPath)
+{
     const ShockTap tap = shockTable()[3];
     const PreparedShock p = prepareShock(tap);
     std::vector<float> xs, ys;
@@ -330,7 +348,8 @@ TEST(ShockWarp, OnlyTheLanesTheFastPathCannotTakeGoToTheExactPath) {
     }
 }
 
-TEST(ShockWarp, PreparedFormDropsSilentPackets) {
+TEST(ShockWarp, PreparedFormDropsSilentPackets)
+{
     ShockTap s = stillCamera();
     s.wave = 0.05f;
     s.wave3 = 0.01f;

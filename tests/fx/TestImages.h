@@ -12,9 +12,9 @@ namespace kinova::fx::testing {
 using kinova::testing::kRampAlpha;
 inline std::vector<float> rampImage(int width, int height) { return kinova::testing::rampPixels(width, height); }
 
-
 // Deterministic pseudo-random premultiplied pixels in [0, 1].
-inline std::vector<float> noiseImage(int width, int height, uint32_t seed = 12345u) {
+inline std::vector<float> noiseImage(int width, int height, uint32_t seed = 12345u)
+{
     std::vector<float> img(static_cast<size_t>(width) * height * 4);
     uint32_t state = seed;
     auto next = [&state] {
@@ -31,7 +31,8 @@ inline std::vector<float> noiseImage(int width, int height, uint32_t seed = 1234
     return img;
 }
 
-inline std::vector<float> uniformImage(int width, int height, float r, float g, float b, float a) {
+inline std::vector<float> uniformImage(int width, int height, float r, float g, float b, float a)
+{
     std::vector<float> img(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < img.size(); i += 4) {
         img[i] = r;
@@ -42,7 +43,8 @@ inline std::vector<float> uniformImage(int width, int height, float r, float g, 
     return img;
 }
 
-inline const float* pixelAt(const std::vector<float>& img, int width, int x, int y) {
+inline const float* pixelAt(const std::vector<float>& img, int width, int x, int y)
+{
     return &img[(static_cast<size_t>(y) * width + x) * 4];
 }
 

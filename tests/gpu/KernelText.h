@@ -56,8 +56,9 @@ inline std::vector<Token> tokenize(const std::string& source)
         if (std::isdigit(static_cast<unsigned char>(c)) ||
             (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(source[i + 1])))) {
             size_t j = i;
-            while (j < n && (std::isalnum(static_cast<unsigned char>(source[j])) || source[j] == '.' ||
-                             ((source[j] == '+' || source[j] == '-') && (source[j - 1] == 'e' || source[j - 1] == 'E'))))
+            while (j < n &&
+                   (std::isalnum(static_cast<unsigned char>(source[j])) || source[j] == '.' ||
+                    ((source[j] == '+' || source[j] == '-') && (source[j - 1] == 'e' || source[j - 1] == 'E'))))
                 ++j;
             t.text = source.substr(i, j - i);
             t.number = true;
@@ -68,8 +69,8 @@ inline std::vector<Token> tokenize(const std::string& source)
             t.text = source.substr(i, j - i);
             i = j;
         } else {
-            static const char* pairs[] = {"[[", "]]", "::", "->", "++", "--", "+=", "-=", "*=", "/=", "==", "!=",
-                                          "<=", ">=", "&&", "||"};
+            static const char* pairs[] = {"[[", "]]", "::", "->", "++", "--", "+=", "-=",
+                                          "*=", "/=", "==", "!=", "<=", ">=", "&&", "||"};
             t.text = std::string(1, c);
             for (const char* p : pairs)
                 if (source.compare(i, 2, p) == 0) t.text = p;
@@ -88,7 +89,7 @@ inline bool isFloatLiteral(const std::string& s)
 }
 
 struct Parameter {
-    std::vector<std::string> tokens;   // without the attribute
+    std::vector<std::string> tokens;     // without the attribute
     std::vector<std::string> attribute;  // inside [[ ]]
     std::string name;
 };
@@ -185,8 +186,8 @@ inline Program parseProgram(const std::vector<Token>& t)
                 const size_t end = closing(t, close + 1);
                 f.body.assign(t.begin() + static_cast<long>(close + 2), t.begin() + static_cast<long>(end));
                 for (size_t b = 0; b + 1 < f.body.size(); ++b)
-                    if (f.body[b + 1].text == "(" && (std::isalpha(static_cast<unsigned char>(f.body[b].text[0])) ||
-                                                      f.body[b].text[0] == '_'))
+                    if (f.body[b + 1].text == "(" &&
+                        (std::isalpha(static_cast<unsigned char>(f.body[b].text[0])) || f.body[b].text[0] == '_'))
                         f.calls.insert(f.body[b].text);
                 p.functions.push_back(f);
                 i = end + 1;

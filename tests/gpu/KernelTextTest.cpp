@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -52,7 +52,8 @@ TEST(KernelText, FiveBlocksInOrderEachDefiningWhatTheNextOnesUse)
         {"Shock.metal", false, {"ShockTap", "ShockPoint", "shockPacket", "shockWarp"}},
         {"Main.metal", true, {"RenderTap", "mirrored", "readPixel", "bilinear", "KinovaKernel"}},
         {"Physical.metal", false, {"PhysicalUniforms", "PhysicalFx"}},
-        {"Glow.metal", true,
+        {"Glow.metal",
+         true,
          {"GlowUniforms", "screenBlend", "blendGlow", "sampleGlow", "GlowExtract", "GlowBlur", "GlowComposite"}},
     };
     std::string joined;
@@ -101,8 +102,8 @@ TEST(KernelText, TheReaderTellsFloatLiteralsFromIntegers)
     const struct {
         const char* text;
         bool isFloat;
-    } cases[] = {{"0.5", true}, {"0.5f", true}, {"1e-6f", true}, {"2E3", true}, {".25f", true},
-                 {"12", false}, {"0x1F", false}, {"0u", false}};
+    } cases[] = {{"0.5", true},  {"0.5f", true}, {"1e-6f", true}, {"2E3", true},
+                 {".25f", true}, {"12", false},  {"0x1F", false}, {"0u", false}};
     for (const auto& c : cases) EXPECT_EQ(isFloatLiteral(c.text), c.isFloat) << c.text;
     const std::vector<Token> t = tokenize("x = 1e-6f * y; // 0.5\n/* 2.0 */ z = .5;");
     std::vector<std::string> numbers;
@@ -139,11 +140,11 @@ TEST(KernelText, NoExceptionsAndNoCallsOutsideTheKernelLanguage)
         for (const char* word : {"throw", "try", "catch", "std", "new", "delete", "printf", "malloc", "free"})
             EXPECT_NE(t.text, word) << "line " << t.line;
 
-    std::set<std::string> known = {"if", "for", "while", "switch", "return", "sizeof",
-                                   "float", "float2", "float3", "float4", "int", "uint", "uint2",
+    std::set<std::string> known = {"if", "for", "while", "switch", "return", "sizeof", "float", "float2", "float3",
+                                   "float4", "int", "uint", "uint2",
                                    // the Metal standard library functions the kernels use
-                                   "sin", "cos", "exp", "pow", "sqrt", "fmod", "floor", "ceil", "min", "max",
-                                   "clamp", "fabs", "abs"};
+                                   "sin", "cos", "exp", "pow", "sqrt", "fmod", "floor", "ceil", "min", "max", "clamp",
+                                   "fabs", "abs"};
     for (const Function& f : program().functions) known.insert(f.name);
     for (const Struct& s : program().structs) known.insert(s.name);
     for (const Function& f : program().functions)
@@ -198,8 +199,15 @@ TEST(KernelText, EveryKernelParameterIsBoundOnceAtItsIndex)
 {
     const std::map<std::string, std::vector<std::pair<std::string, int>>> expected = {
         {"KinovaKernel",
-         {{"input", 0}, {"output", 8}, {"width", 11}, {"height", 12}, {"transforms", 13}, {"samples", 18},
-          {"edgeMode", 19}, {"shocks", 20}, {"gid", -1}}},
+         {{"input", 0},
+          {"output", 8},
+          {"width", 11},
+          {"height", 12},
+          {"transforms", 13},
+          {"samples", 18},
+          {"edgeMode", 19},
+          {"shocks", 20},
+          {"gid", -1}}},
         {"PhysicalFx", {{"input", 0}, {"output", 1}, {"u", 2}, {"gid", -1}}},
         {"GlowExtract", {{"image", 0}, {"out", 1}, {"u", 2}, {"gid", -1}}},
         {"GlowBlur", {{"image", 0}, {"out", 1}, {"u", 2}, {"vertical", 3}, {"gid", -1}}},
@@ -248,7 +256,8 @@ struct CppField {
     bool isFloat;
 };
 
-#define KINOVA_FIELD(T, f) CppField{#f, offsetof(T, f), std::is_same<decltype(T::f), float>::value}
+#define KINOVA_FIELD(T, f) \
+    CppField { #f, offsetof(T, f), std::is_same < decltype(T::f), float> ::value }
 
 TEST(KernelText, StructuresMatchTheirCppLayouts)
 {
@@ -261,24 +270,32 @@ TEST(KernelText, StructuresMatchTheirCppLayouts)
         size_t cppSize;
         std::vector<CppField> fields;
     } layouts[] = {
-        {"RenderTap", 32, sizeof(RenderTap),
+        {"RenderTap",
+         32,
+         sizeof(RenderTap),
          {KINOVA_FIELD(RenderTap, centerX), KINOVA_FIELD(RenderTap, centerY), KINOVA_FIELD(RenderTap, m00),
           KINOVA_FIELD(RenderTap, m01), KINOVA_FIELD(RenderTap, m10), KINOVA_FIELD(RenderTap, m11),
           KINOVA_FIELD(RenderTap, opacity), KINOVA_FIELD(RenderTap, padding)}},
-        {"ShockTap", 80, sizeof(ShockTap),
-         {KINOVA_FIELD(ShockTap, centerX), KINOVA_FIELD(ShockTap, centerY), KINOVA_FIELD(ShockTap, front),
-          KINOVA_FIELD(ShockTap, wave), KINOVA_FIELD(ShockTap, shakeX), KINOVA_FIELD(ShockTap, shakeY),
-          KINOVA_FIELD(ShockTap, zoom), KINOVA_FIELD(ShockTap, rotation), KINOVA_FIELD(ShockTap, aspect),
-          KINOVA_FIELD(ShockTap, sourceSpace), KINOVA_FIELD(ShockTap, width), KINOVA_FIELD(ShockTap, active),
-          KINOVA_FIELD(ShockTap, front2), KINOVA_FIELD(ShockTap, wave2), KINOVA_FIELD(ShockTap, front3),
-          KINOVA_FIELD(ShockTap, wave3), KINOVA_FIELD(ShockTap, front4), KINOVA_FIELD(ShockTap, wave4),
-          KINOVA_FIELD(ShockTap, front5), KINOVA_FIELD(ShockTap, wave5)}},
-        {"PhysicalUniforms", 32, sizeof(PhysicalUniforms),
+        {"ShockTap",
+         80,
+         sizeof(ShockTap),
+         {KINOVA_FIELD(ShockTap, centerX),     KINOVA_FIELD(ShockTap, centerY),  KINOVA_FIELD(ShockTap, front),
+          KINOVA_FIELD(ShockTap, wave),        KINOVA_FIELD(ShockTap, shakeX),   KINOVA_FIELD(ShockTap, shakeY),
+          KINOVA_FIELD(ShockTap, zoom),        KINOVA_FIELD(ShockTap, rotation), KINOVA_FIELD(ShockTap, aspect),
+          KINOVA_FIELD(ShockTap, sourceSpace), KINOVA_FIELD(ShockTap, width),    KINOVA_FIELD(ShockTap, active),
+          KINOVA_FIELD(ShockTap, front2),      KINOVA_FIELD(ShockTap, wave2),    KINOVA_FIELD(ShockTap, front3),
+          KINOVA_FIELD(ShockTap, wave3),       KINOVA_FIELD(ShockTap, front4),   KINOVA_FIELD(ShockTap, wave4),
+          KINOVA_FIELD(ShockTap, front5),      KINOVA_FIELD(ShockTap, wave5)}},
+        {"PhysicalUniforms",
+         32,
+         sizeof(PhysicalUniforms),
          {KINOVA_FIELD(PhysicalUniforms, width), KINOVA_FIELD(PhysicalUniforms, height),
           KINOVA_FIELD(PhysicalUniforms, samples), KINOVA_FIELD(PhysicalUniforms, edgeMode),
           KINOVA_FIELD(PhysicalUniforms, centerX), KINOVA_FIELD(PhysicalUniforms, centerY),
           KINOVA_FIELD(PhysicalUniforms, radial), KINOVA_FIELD(PhysicalUniforms, chromatic)}},
-        {"GlowUniforms", 112, sizeof(GlowUniforms),
+        {"GlowUniforms",
+         112,
+         sizeof(GlowUniforms),
          {KINOVA_FIELD(GlowUniforms, width),        KINOVA_FIELD(GlowUniforms, height),
           KINOVA_FIELD(GlowUniforms, smallWidth),   KINOVA_FIELD(GlowUniforms, smallHeight),
           KINOVA_FIELD(GlowUniforms, channel),      KINOVA_FIELD(GlowUniforms, only),

@@ -50,9 +50,10 @@ Settings join(Settings a, const Settings& b)
 
 Settings glowWith(int mode, int composite, bool tint, int tintMode)
 {
-    return {{"glow", true},          {"glowMode", mode},       {"glowComposite", composite}, {"glowTint", tint},
-            {"glowTintMode", tintMode}, {"glowRed", 0.4},       {"glowGreen", 0.9},           {"glowBlue", 1.6},
-            {"glowGain", 1.3},       {"glowSaturation", 0.7}};
+    return {{"glow", true},         {"glowMode", mode},         {"glowComposite", composite},
+            {"glowTint", tint},     {"glowTintMode", tintMode}, {"glowRed", 0.4},
+            {"glowGreen", 0.9},     {"glowBlue", 1.6},          {"glowGain", 1.3},
+            {"glowSaturation", 0.7}};
 }
 
 const Case kCases[] = {
@@ -66,23 +67,30 @@ const Case kCases[] = {
     {"preset 11", 1001, 563, {{"preset", 11}, {"edgeMode", 2}}},
     {"shock in output space", 1001, 563, join({{"blurSamples", 2}}, shock0)},
     {"shock in source space", 1001, 563, join({{"blurSamples", 1}, {"edgeMode", 1}}, shock1)},
-    {"radial and chromatic", 1001, 563,
+    {"radial and chromatic",
+     1001,
+     563,
      {{"radialBlur", true}, {"chromaticAberration", true}, {"physicalReaction", 1}, {"edgeMode", 0}}},
     {"radial mirror", 1001, 563, {{"radialBlur", true}, {"physicalReaction", 2}, {"edgeMode", 2}}},
     {"glow screen", 1001, 563, glowWith(0, 0, false, 0)},
     {"glow add, tint multiply", 1001, 563, glowWith(1, 1, true, 0)},
     {"glow maximum, tint luminance", 1001, 563, glowWith(2, 2, true, 1)},
-    {"glow alone on alpha", 1001, 563,
+    {"glow alone on alpha",
+     1001,
+     563,
      {{"glow", true}, {"glowOnly", true}, {"glowChannel", 4}, {"glowProcessA", true}, {"glowRadius", 0.0}}},
     {"full frame default", 1920, 1080, {}, {17.0, 50.0}},  // 50: the settle
-    {"full frame everything", 1920, 1080,
+    {"full frame everything",
+     1920,
+     1080,
      join(join({{"blurSamples", 2}, {"radialBlur", true}, {"chromaticAberration", true}, {"physicalReaction", 1}},
                shock1),
           glowWith(1, 0, true, 0)),
      {17.0}},
-    {"full frame impact", 1920, 1080,
-     join({{"preset", 16}, {"radialBlur", true}, {"chromaticAberration", true}, {"physicalReaction", 2},
-           {"glow", true}},
+    {"full frame impact",
+     1920,
+     1080,
+     join({{"preset", 16}, {"radialBlur", true}, {"chromaticAberration", true}, {"physicalReaction", 2}, {"glow", true}},
           shock0),
      {10.0}},
 };

@@ -161,7 +161,8 @@ TEST(MetalPath, GlowAtUltraHdReducesByEightTo480x270)
     const EmulatedBuffer source = emulatedBuffer(in.pixels.data(), 3840ull * 2160 * 16);
     EmulatedBuffer target = emulatedBuffer(out.pixels.data(), 3840ull * 2160 * 16);
     const RenderSettings s = withGlow(restingSettings());
-    RunKinovaMetal(&g.queue, 3840, 2160, &s, reinterpret_cast<const float*>(&source), reinterpret_cast<float*>(&target));
+    RunKinovaMetal(&g.queue, 3840, 2160, &s, reinterpret_cast<const float*>(&source),
+                   reinterpret_cast<float*>(&target));
     ASSERT_EQ(g.queue.lastPassCount, 5u);
     const EmulatedPass* p = g.queue.lastPasses;
     EXPECT_EQ(p[0].threadgroups[0], 120u);  // 3840 / 32
@@ -337,7 +338,8 @@ TEST(MetalPath, FramesRenderedAtOnceFromSeveralThreadsAreTheFramesRenderedOneByO
     const int sizes[][2] = {{24, 10}, {31, 7}, {24, 10}, {17, 13}, {40, 9}, {12, 12}};
     auto frame = [&](int k) {
         HostImage in(sizes[k][0], sizes[k][1]), out(sizes[k][0], sizes[k][1]);
-        for (size_t i = 0; i + HostImage::kGuard < in.pixels.size(); ++i) in.pixels[i] = float((i * 37 + k) % 101) / 100.0f;
+        for (size_t i = 0; i + HostImage::kGuard < in.pixels.size(); ++i)
+            in.pixels[i] = float((i * 37 + k) % 101) / 100.0f;
         render(g, in, out, s);
         EXPECT_TRUE(out.guardIntact());
         return std::vector<float>(out.pixels.begin(), out.pixels.end() - HostImage::kGuard);

@@ -12,7 +12,8 @@ namespace {
 
 class BundleFrames : public ::testing::Test {
 protected:
-    BundleFrames() : host(test::quietOptions()) {
+    BundleFrames() : host(test::quietOptions())
+    {
         Project project;
         project.width = project.extentX = 64;
         project.height = project.extentY = 36;
@@ -20,7 +21,8 @@ protected:
         host.setTimeBounds(0, 71);
     }
     // A still logo-like block: opaque in the middle, transparent around.
-    ImageBuffer still() const {
+    ImageBuffer still() const
+    {
         ImageBuffer b(frame);
         for (int y = 12; y < 24; ++y)
             for (int x = 20; x < 44; ++x) {
@@ -37,7 +39,8 @@ protected:
     const OfxRectI frame{0, 0, 64, 36};
 };
 
-TEST_F(BundleFrames, AStillSourceIsRenderedAfreshOnEveryFrameOfTheAnimation) {
+TEST_F(BundleFrames, AStillSourceIsRenderedAfreshOnEveryFrameOfTheAnimation)
+{
     instance.setSource("Source", still());
     std::vector<FloatPixels> frames;
     for (int f : {0, 4, 8, 12}) {
@@ -60,7 +63,8 @@ TEST_F(BundleFrames, AStillSourceIsRenderedAfreshOnEveryFrameOfTheAnimation) {
         for (std::size_t b = a + 1; b < 4; ++b) EXPECT_NE(frames[a], frames[b]) << "frames " << a << " and " << b;
 }
 
-TEST_F(BundleFrames, AWorkingDepthOtherThanFloatIsRefusedClearly) {
+TEST_F(BundleFrames, AWorkingDepthOtherThanFloatIsRefusedClearly)
+{
     instance.setSource("Source", still());
     instance.setWorkingDepth(kOfxBitDepthByte);
     EXPECT_EQ(instance.renderFrame(0).status, kOfxStatErrImageFormat);

@@ -21,7 +21,8 @@ namespace {
 
 class ChoiceAndCurveParamTest : public ::testing::Test {
 protected:
-    ChoiceAndCurveParamTest() {
+    ChoiceAndCurveParamTest()
+    {
         // What a plug-in's describe in context does.
         OfxParamSetHandle set = plugin.contextDescriptor(kOfxImageEffectContextFilter)->params().handle();
         OfxPropertySetHandle p = nullptr;
@@ -43,7 +44,8 @@ protected:
     }
 
     OfxParamHandle handle(const std::string& name) { return instance().param(name).handle(); }
-    Instance& instance() {
+    Instance& instance()
+    {
         if (!instance_) instance_ = &plugin.createInstance(kOfxImageEffectContextFilter);
         return *instance_;
     }
@@ -57,12 +59,14 @@ protected:
     Instance* instance_ = nullptr;
 };
 
-TEST_F(ChoiceAndCurveParamTest, TheHostSaysItRunsStringChoices) {
+TEST_F(ChoiceAndCurveParamTest, TheHostSaysItRunsStringChoices)
+{
     EXPECT_EQ(host.description().getInt(kOfxParamHostPropSupportsStrChoice), 1);
     EXPECT_EQ(host.description().getInt(kOfxParamHostPropSupportsParametricAnimation), 0);
 }
 
-TEST_F(ChoiceAndCurveParamTest, AStringChoiceHoldsOnlyItsOptionsEnumerationStrings) {
+TEST_F(ChoiceAndCurveParamTest, AStringChoiceHoldsOnlyItsOptionsEnumerationStrings)
+{
     Instance& i = instance();
     EXPECT_EQ(i.value("look").text, "cool");
     char* text = nullptr;
@@ -84,14 +88,17 @@ TEST_F(ChoiceAndCurveParamTest, AStringChoiceHoldsOnlyItsOptionsEnumerationStrin
     EXPECT_EQ(i.valueAt("look", 10).text, "cool");
 }
 
-TEST_F(ChoiceAndCurveParamTest, ADefaultThatNamesNoOptionSelectsTheFirst) {
-    OfxPropertySetHandle p = plugin.contextDescriptor(kOfxImageEffectContextFilter)->params().find("look")->props().handle();
+TEST_F(ChoiceAndCurveParamTest, ADefaultThatNamesNoOptionSelectsTheFirst)
+{
+    OfxPropertySetHandle p =
+        plugin.contextDescriptor(kOfxImageEffectContextFilter)->params().find("look")->props().handle();
     ASSERT_EQ(prop.propSetString(p, kOfxParamPropDefault, 0, "sepia"), kOfxStatOK);
     EXPECT_EQ(instance().value("look").text, "warm");
     EXPECT_TRUE(host.diagnostics().contains("string choice 'look' defaults to 'sepia', which is none of its options"));
 }
 
-TEST_F(ChoiceAndCurveParamTest, AnInstanceStartsWithTheDescribedCurvesAndEvaluatesThemLinearly) {
+TEST_F(ChoiceAndCurveParamTest, AnInstanceStartsWithTheDescribedCurvesAndEvaluatesThemLinearly)
+{
     OfxParamHandle h = handle("curves");
     int n = 0;
     ASSERT_EQ(curve.parametricParamGetNControlPoints(h, 0, 0, &n), kOfxStatOK);
@@ -132,7 +139,8 @@ TEST_F(ChoiceAndCurveParamTest, AnInstanceStartsWithTheDescribedCurvesAndEvaluat
     EXPECT_EQ(described.controlPoints(1).size(), 1u);
 }
 
-TEST_F(ChoiceAndCurveParamTest, CurveMisuseIsRefusedWithTheSuitesStatus) {
+TEST_F(ChoiceAndCurveParamTest, CurveMisuseIsRefusedWithTheSuitesStatus)
+{
     OfxParamHandle h = handle("curves");
     double key = 0, value = 0;
     int n = 0;
@@ -149,7 +157,8 @@ TEST_F(ChoiceAndCurveParamTest, CurveMisuseIsRefusedWithTheSuitesStatus) {
     EXPECT_THROW(instance().setValue("curves", 1.0), HostError);
 }
 
-TEST_F(ChoiceAndCurveParamTest, TheCommandLineTakesOptionsOrLabelsAndDescribesBoth) {
+TEST_F(ChoiceAndCurveParamTest, TheCommandLineTakesOptionsOrLabelsAndDescribesBoth)
+{
     const Param& look = instance().param("look");
     EXPECT_EQ(cli::parseParamValue(look, "neutral").text, "neutral");
     EXPECT_EQ(cli::parseParamValue(look, "Warm").text, "warm");

@@ -14,13 +14,15 @@ struct Outcome {
     std::string out, err;
 };
 
-inline Outcome run(const std::vector<std::string>& args, bool terminal = false) {
+inline Outcome run(const std::vector<std::string>& args, bool terminal = false)
+{
     std::ostringstream out, err;
     const int status = cli::runCommandLine(args, out, err, terminal);
     return {status, out.str(), err.str()};
 }
 
-inline std::vector<std::string> lines(const std::string& text) {
+inline std::vector<std::string> lines(const std::string& text)
+{
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) out.push_back(line);

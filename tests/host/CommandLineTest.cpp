@@ -37,7 +37,8 @@ using test::Outcome;
 using test::run;
 using test::TempFolder;
 
-bool hasLine(const std::string& text, const std::string& line) {
+bool hasLine(const std::string& text, const std::string& line)
+{
     for (const auto& l : lines(text))
         if (l == line) return true;
     return false;
@@ -46,9 +47,12 @@ bool hasLine(const std::string& text, const std::string& line) {
 // A picture whose every pixel says which frame it is: red = frame / 10, alpha 1.
 ImageBuffer frameCard(int frame) { return ImageBuffer(OfxRectI{0, 0, 16, 8}, frame / 10.0f, 0.5f, 0.25f, 1); }
 
-TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
+TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus)
+{
     TempFolder temp("cli-errors");
-    { std::ofstream(temp / "notes.txt") << "hello"; }
+    {
+        std::ofstream(temp / "notes.txt") << "hello";
+    }
     std::filesystem::create_directories(temp / "blocked/frame_0001.exr");  // a folder where a frame file goes
     const std::string bundle = test::renderBundle();
     struct Case {
@@ -67,7 +71,9 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
         {{bundle, "--contac", "c.png"}, 2, "unknown option --contac (did you mean --contact?)"},
         // A value written apart from its parameter's name is not taken for a second bundle.
         {{bundle, "--set", "offset", "3"}, 2, "'3' follows --set offset: a parameter's value is written --set offset=3"},
-        {{bundle, "--frames", "0-"}, 2, "bad --frames '0-': the range has no last frame: expected FIRST-LAST, e.g. 0-71"},
+        {{bundle, "--frames", "0-"},
+         2,
+         "bad --frames '0-': the range has no last frame: expected FIRST-LAST, e.g. 0-71"},
         {{bundle, "--range", "12-"}, 2, "bad --range '12-': the range has no last frame"},
         {{bundle, "--out", temp / "one.exr", "--frames", "0-2"},
          2,
@@ -163,7 +169,8 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus) {
     EXPECT_FALSE(std::filesystem::exists(temp / "big/frame_0000.exr"));
 }
 
-TEST(CommandLine, ValuesWithinTheirRangeAreAcceptedToTheSmallest) {
+TEST(CommandLine, ValuesWithinTheirRangeAreAcceptedToTheSmallest)
+{
     TempFolder temp("cli-accepts");
     const char* values[] = {"offset=1e-320", "offset=-4.9e-324", "offset=2.2250738585072014e-308", "offset= 0.5 "};
     for (const char* v : values) {
@@ -173,7 +180,8 @@ TEST(CommandLine, ValuesWithinTheirRangeAreAcceptedToTheSmallest) {
     }
 }
 
-TEST(CommandLine, DescribePrintsIdentityClipsAndThePanelTree) {
+TEST(CommandLine, DescribePrintsIdentityClipsAndThePanelTree)
+{
     const Outcome r = run({"--describe", test::paramsPath()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string& o = r.out;
@@ -206,7 +214,8 @@ TEST(CommandLine, DescribePrintsIdentityClipsAndThePanelTree) {
     EXPECT_LT(o.find("PushButton setKeys"), o.find("Integer int \""));
 }
 
-TEST(CommandLine, RendersFramesAContactSheetAndATimingLine) {
+TEST(CommandLine, RendersFramesAContactSheetAndATimingLine)
+{
     TempFolder temp("cli-render");
     const Outcome r =
         run({test::renderBundle(), "--size", "64x36", "--frames", "3-5", "--out", temp / "frames", "--set",
@@ -237,7 +246,8 @@ TEST(CommandLine, RendersFramesAContactSheetAndATimingLine) {
     EXPECT_FALSE(std::filesystem::exists(temp / "exr/frame_0000.png"));
 }
 
-TEST(CommandLine, ASequenceInputReadsTheFileOfEverySourceFrameFetched) {
+TEST(CommandLine, ASequenceInputReadsTheFileOfEverySourceFrameFetched)
+{
     TempFolder temp("cli-sequence");
     std::filesystem::create_directories(temp / "50%");  // a folder's '%' is its own
     for (int f = 0; f <= 4; ++f) {
@@ -279,7 +289,8 @@ TEST(CommandLine, ASequenceInputReadsTheFileOfEverySourceFrameFetched) {
     }
 }
 
-TEST(CommandLine, FramesGoToTheNamePatternGiven) {
+TEST(CommandLine, FramesGoToTheNamePatternGiven)
+{
     TempFolder temp("cli-pattern");
     struct Case {
         std::string out;
@@ -290,8 +301,8 @@ TEST(CommandLine, FramesGoToTheNamePatternGiven) {
         {temp / "b/v2_%d.png", {"v2_-1.png", "v2_0.png", "v2_1.png"}},
         {temp / "c/100%%_%03d.exr", {"100%_-01.exr", "100%_000.exr", "100%_001.exr"}},
         {temp / "50%/f%d.exr", {"f-1.exr", "f0.exr", "f1.exr"}},  // the folder's % is its own
-        {temp / "d", {"frame_-001.exr", "frame_-001.png", "frame_0000.exr", "frame_0000.png", "frame_0001.exr",
-                      "frame_0001.png"}},
+        {temp / "d",
+         {"frame_-001.exr", "frame_-001.png", "frame_0000.exr", "frame_0000.png", "frame_0001.exr", "frame_0001.png"}},
         // A run of N '#' numbers the frames on N digits, as %0Nd.
         {temp / "e/shot.####.exr", {"shot.-001.exr", "shot.0000.exr", "shot.0001.exr"}},
         {temp / "f/v#.png", {"v-1.png", "v0.png", "v1.png"}},
@@ -300,24 +311,27 @@ TEST(CommandLine, FramesGoToTheNamePatternGiven) {
     for (const Case& c : cases) {
         const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "-1-1", "--out", c.out});
         ASSERT_EQ(r.status, 0) << c.out << ": " << r.err;
-        const std::string folder = std::filesystem::path(c.out).filename().string().find_first_of("%#") ==
-                                           std::string::npos
-                                       ? c.out
-                                       : std::filesystem::path(c.out).parent_path().string();
+        const std::string folder =
+            std::filesystem::path(c.out).filename().string().find_first_of("%#") == std::string::npos
+                ? c.out
+                : std::filesystem::path(c.out).parent_path().string();
         EXPECT_EQ(folderNames(folder), c.files) << c.out;
     }
 }
 
-TEST(CommandLine, ASingleFrameGoesToTheOneFileNamed) {
+TEST(CommandLine, ASingleFrameGoesToTheOneFileNamed)
+{
     TempFolder temp("cli-single");
     for (const char* name : {"still.exr", "still.png"}) {
-        const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "5", "--out", temp / "a" + "/" + name});
+        const Outcome r =
+            run({test::renderBundle(), "--size", "8x8", "--frames", "5", "--out", temp / "a" + "/" + name});
         ASSERT_EQ(r.status, 0) << r.err;
     }
     EXPECT_EQ(folderNames(temp / "a"), (std::vector<std::string>{"still.exr", "still.png"}));
 }
 
-TEST(CommandLine, AStripSheetIsOneRowOfFramesSpreadOverTheRender) {
+TEST(CommandLine, AStripSheetIsOneRowOfFramesSpreadOverTheRender)
+{
     TempFolder temp("cli-strip");
     const Outcome r = run({test::renderBundle(), "--size", "16x8", "--frames", "0-9", "--out", temp / "o", "--png",
                            "--contact", temp / "strip.png", "--strip", "4"});
@@ -337,14 +351,16 @@ TEST(CommandLine, AStripSheetIsOneRowOfFramesSpreadOverTheRender) {
     EXPECT_EQ(run({test::renderBundle(), "--strip", "4"}).status, 2);  // a strip of no sheet
 }
 
-TEST(CommandLine, HalfFloatEXRFramesHoldTheRenderRoundedToHalf) {
+TEST(CommandLine, HalfFloatEXRFramesHoldTheRenderRoundedToHalf)
+{
     TempFolder temp("cli-half");
     ASSERT_EQ(run({test::renderBundle(), "--size", "16x8", "--frames", "2", "--out", temp / "full.exr"}).status, 0);
     const Outcome r = run({test::renderBundle(), "--size", "16x8", "--frames", "2", "--out", temp / "half.exr",
                            "--half", "--exr-compression", "piz"});
     ASSERT_EQ(r.status, 0) << r.err;
     // The compression and the channels' type, as the file's header says them.
-    const auto stored = [](const std::string& path, exr_compression_t& compression, std::vector<exr_pixel_type_t>& types) {
+    const auto stored = [](const std::string& path, exr_compression_t& compression,
+                           std::vector<exr_pixel_type_t>& types) {
         exr_context_t file = nullptr;
         exr_context_initializer_t init = EXR_DEFAULT_CONTEXT_INITIALIZER;
         ASSERT_EQ(exr_start_read(&file, path.c_str(), &init), EXR_ERR_SUCCESS) << path;
@@ -369,7 +385,8 @@ TEST(CommandLine, HalfFloatEXRFramesHoldTheRenderRoundedToHalf) {
         ASSERT_EQ(half.pixels[i], imath_half_to_float(imath_float_to_half(full.pixels[i]))) << i;
 }
 
-TEST(CommandLine, WithoutASizeTheProjectTakesTheInputPicturesSize) {
+TEST(CommandLine, WithoutASizeTheProjectTakesTheInputPicturesSize)
+{
     TempFolder temp("cli-input-size");
     writePng(temp / "plate.png", ImageBuffer(OfxRectI{0, 0, 24, 10}, 0.5f, 0.5f, 0.5f, 1));
     std::filesystem::create_directories(temp / "seq");
@@ -381,7 +398,7 @@ TEST(CommandLine, WithoutASizeTheProjectTakesTheInputPicturesSize) {
     const Case cases[] = {
         {{"--input", temp / "plate.png"}, 24, 10},
         {{"--input", temp / "seq/plate.####.png", "--frames", "3"}, 12, 6},  // the first frame's file
-        {{"--input", temp / "plate.png", "--size", "16X8"}, 16, 8},           // X as well as x
+        {{"--input", temp / "plate.png", "--size", "16X8"}, 16, 8},          // X as well as x
         {{}, 1920, 1080},                                                    // the built-in logo
     };
     for (const Case& c : cases) {
@@ -395,7 +412,8 @@ TEST(CommandLine, WithoutASizeTheProjectTakesTheInputPicturesSize) {
     }
 }
 
-TEST(CommandLine, TheDefaultClipIsThreeSecondsAndABareRunWritesPngPreviewsIntoOut) {
+TEST(CommandLine, TheDefaultClipIsThreeSecondsAndABareRunWritesPngPreviewsIntoOut)
+{
     TempFolder temp("cli-defaults");
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(temp.path());
@@ -407,14 +425,16 @@ TEST(CommandLine, TheDefaultClipIsThreeSecondsAndABareRunWritesPngPreviewsIntoOu
     ASSERT_EQ(names.size(), 30u);  // 3 s at 10 fps
     EXPECT_EQ(names.front(), "frame_0000.png");
     EXPECT_EQ(names.back(), "frame_0029.png");
-    EXPECT_TRUE(hasLine(r.out, "frames in out/ as PNG previews (--out DIR for another folder, --exr for float OpenEXR)"))
+    EXPECT_TRUE(
+        hasLine(r.out, "frames in out/ as PNG previews (--out DIR for another folder, --exr for float OpenEXR)"))
         << r.out;
     ASSERT_EQ(hd.status, 0) << hd.err;
     EXPECT_EQ(folderNames(temp / "hd").size(), 180u);  // 3 s at 59.94 fps, 179.82 frames
     EXPECT_EQ(hd.out.find("--out DIR for another folder"), std::string::npos);
 }
 
-TEST(CommandLine, VersionsOfTheHostAndOfTheBundlesPlugins) {
+TEST(CommandLine, VersionsOfTheHostAndOfTheBundlesPlugins)
+{
     const Outcome host = run({"--version"});
     EXPECT_EQ(host.status, 0) << host.err;
     EXPECT_EQ(lines(host.out), std::vector<std::string>{"movara-render 2.0"});
@@ -424,7 +444,8 @@ TEST(CommandLine, VersionsOfTheHostAndOfTheBundlesPlugins) {
     EXPECT_EQ(lines(both.out), (std::vector<std::string>{"movara-render 2.0", "com.kinova.test.Render 1.0"}));
 }
 
-TEST(CommandLine, AParamsFileActsAsItsLinesOnTheCommandLine) {
+TEST(CommandLine, AParamsFileActsAsItsLinesOnTheCommandLine)
+{
     TempFolder temp("cli-params");
     {
         std::ofstream f(temp / "shot.params");
@@ -435,9 +456,8 @@ TEST(CommandLine, AParamsFileActsAsItsLinesOnTheCommandLine) {
              "--key=offset@2=0\n"
              "--frames 0-2\n";
     }
-    const Outcome fromFile =
-        run({test::renderBundle(), "--size", "16x8", "--params", temp / "shot.params", "--out", temp / "file",
-             "--exr"});
+    const Outcome fromFile = run(
+        {test::renderBundle(), "--size", "16x8", "--params", temp / "shot.params", "--out", temp / "file", "--exr"});
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     const Outcome inline_ = run({test::renderBundle(), "--size", "16x8", "--set", "mode=Invert", "--key", "offset@0=0",
                                  "--key", "offset@2=0", "--frames", "0-2", "--out", temp / "line", "--exr"});
@@ -472,9 +492,11 @@ TEST(CommandLine, AParamsFileActsAsItsLinesOnTheCommandLine) {
         {"--set mode=\"Invert\n", 2, file + ":1: a quote (\") is not closed"},
     };
     for (const Case& c : cases) {
-        { std::ofstream(file) << c.text; }
-        const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "0", "--params", file, "--out",
-                               temp / "bad"});
+        {
+            std::ofstream(file) << c.text;
+        }
+        const Outcome r =
+            run({test::renderBundle(), "--size", "8x8", "--frames", "0", "--params", file, "--out", temp / "bad"});
         EXPECT_EQ(r.status, c.status) << c.text << r.err;
         ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
         EXPECT_NE(r.err.find("movara-render: error: " + c.message), std::string::npos) << r.err;
@@ -484,7 +506,8 @@ TEST(CommandLine, AParamsFileActsAsItsLinesOnTheCommandLine) {
     EXPECT_NE(missing.err.find("cannot read the --params file " + (temp / "none.params")), std::string::npos);
 }
 
-TEST(CommandLine, OnATerminalProgressIsOneLineRewrittenInPlace) {
+TEST(CommandLine, OnATerminalProgressIsOneLineRewrittenInPlace)
+{
     TempFolder temp("cli-progress");
     const Outcome r =
         run({test::renderBundle(), "--size", "8x8", "--frames", "5-8", "--out", temp / "o", "--exr"}, true);
@@ -500,15 +523,17 @@ TEST(CommandLine, OnATerminalProgressIsOneLineRewrittenInPlace) {
     EXPECT_EQ(r.out.find("frame 5 (1/4)"), std::string::npos);
 }
 
-TEST(Progress, TimesLeftReadAsAClock) {
-    const std::pair<double, const char*> cases[] = {{0, "0:00"},        {7.4, "0:07"},       {59.6, "1:00"},
-                                                    {750, "12:30"},     {3599.4, "59:59"},   {3723, "1:02:03"},
-                                                    {-5, "0:00"},       {NAN, "0:00"},       {INFINITY, "0:00"}};
+TEST(Progress, TimesLeftReadAsAClock)
+{
+    const std::pair<double, const char*> cases[] = {{0, "0:00"},    {7.4, "0:07"},     {59.6, "1:00"},
+                                                    {750, "12:30"}, {3599.4, "59:59"}, {3723, "1:02:03"},
+                                                    {-5, "0:00"},   {NAN, "0:00"},     {INFINITY, "0:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(cli::clockText(seconds), text) << seconds;
 }
 
 // Runs the program with the files it writes limited to a few bytes, as on a full disk.
-int runWithFileSizeLimit(std::vector<std::string> args, rlim_t bytes) {
+int runWithFileSizeLimit(std::vector<std::string> args, rlim_t bytes)
+{
     args.insert(args.begin(), MOVARA_RENDER);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -529,7 +554,8 @@ int runWithFileSizeLimit(std::vector<std::string> args, rlim_t bytes) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(CommandLine, AFullDiskLeavesNoFileUnderAFinalName) {
+TEST(CommandLine, AFullDiskLeavesNoFileUnderAFinalName)
+{
     TempFolder temp("cli-full");
     struct Case {
         std::vector<std::string> args;
@@ -555,7 +581,8 @@ TEST(CommandLine, AFullDiskLeavesNoFileUnderAFinalName) {
     }
 }
 
-TEST(CommandLine, NamedInputsConnectOptionalClipsAndTheDepthGoesThroughClipPreferences) {
+TEST(CommandLine, NamedInputsConnectOptionalClipsAndTheDepthGoesThroughClipPreferences)
+{
     TempFolder temp("cli-inputs");
     const int w = 12, h = 8;
     // Opaque 8-bit pictures: each byte reaches the plug-in unchanged at the byte depth.
@@ -567,9 +594,9 @@ TEST(CommandLine, NamedInputsConnectOptionalClipsAndTheDepthGoesThroughClipPrefe
                 for (int c = 0; c < 4; ++c) rgba.push_back(static_cast<unsigned char>(byteAt(seed, x, y, c)));
         writePngRgba8(temp / ("in" + std::to_string(seed) + ".png"), w, h, rgba);
     }
-    const Outcome r = run({MIX_BUNDLE, "--size", "12x8", "--frames", "0", "--exr", "--out", temp / "mix", "--input",
-                           temp / "in0.png", "--input", "Layer=" + (temp / "in1.png"), "--depth", "byte", "--set",
-                           "mix=0.25"});
+    const Outcome r =
+        run({MIX_BUNDLE, "--size", "12x8", "--frames", "0", "--exr", "--out", temp / "mix", "--input", temp / "in0.png",
+             "--input", "Layer=" + (temp / "in1.png"), "--depth", "byte", "--set", "mix=0.25"});
     ASSERT_EQ(r.status, 0) << r.err;
     const ImageBuffer mixed = readImageFile(temp / "mix/frame_0000.exr");
     ASSERT_EQ(mixed.width(), w);
@@ -578,7 +605,8 @@ TEST(CommandLine, NamedInputsConnectOptionalClipsAndTheDepthGoesThroughClipPrefe
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 4; ++c) {
-                const float a = float(byteAt(0, x, h - 1 - y, c)) / 255.0f, b = float(byteAt(1, x, h - 1 - y, c)) / 255.0f;
+                const float a = float(byteAt(0, x, h - 1 - y, c)) / 255.0f,
+                            b = float(byteAt(1, x, h - 1 - y, c)) / 255.0f;
                 ASSERT_EQ(mixed.at(x, y)[c], a + (b - a) * 0.25f) << x << "," << y << " channel " << c;
             }
     // Without the Layer the optional clip stays unconnected and the Source passes through.
@@ -589,15 +617,16 @@ TEST(CommandLine, NamedInputsConnectOptionalClipsAndTheDepthGoesThroughClipPrefe
     const ImageBuffer plain = readImageFile(temp / "plain/frame_0000.exr");
     EXPECT_EQ(plain.at(3, 2)[0], float(byteAt(0, 3, h - 1 - 2, 0)) / 255.0f);
     // A depth the plug-in does not take is refused before any frame.
-    const Outcome refused = run({SPOTLIGHT_BUNDLE, "--size", "12x8", "--frames", "0", "--out", temp / "s", "--depth",
-                                 "short"});
+    const Outcome refused =
+        run({SPOTLIGHT_BUNDLE, "--size", "12x8", "--frames", "0", "--out", temp / "s", "--depth", "short"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("clip preferences refused: clip 'Source' would get short images"), std::string::npos)
         << refused.err;
     EXPECT_EQ(refused.out, "");
 }
 
-TEST(CommandLine, TheProgramExitsWithItsStatusAndNeverASignal) {
+TEST(CommandLine, TheProgramExitsWithItsStatusAndNeverASignal)
+{
     struct Case {
         std::vector<std::string> args;
         int status;

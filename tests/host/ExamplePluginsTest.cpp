@@ -17,7 +17,8 @@ namespace kinova::host {
 namespace {
 
 // A picture whose every pixel differs, in steps an 8-bit image holds exactly.
-ImageBuffer steps(OfxRectI bounds, int seed) {
+ImageBuffer steps(OfxRectI bounds, int seed)
+{
     ImageBuffer b(bounds);
     for (int y = bounds.y1; y < bounds.y2; ++y)
         for (int x = bounds.x1; x < bounds.x2; ++x) {
@@ -31,13 +32,15 @@ ImageBuffer steps(OfxRectI bounds, int seed) {
 }
 
 // What a plug-in reads of a value the host delivers at a depth: integers scale to 0..1.
-float delivered(float v, const std::string& depth) {
+float delivered(float v, const std::string& depth)
+{
     if (depth == kOfxBitDepthByte) return float(std::lround(v * 255.0f)) / 255.0f;
     if (depth == kOfxBitDepthShort) return float(std::lround(v * 65535.0f)) / 65535.0f;
     return v;
 }
 
-Project projectOf(double width, double height, double offsetX, double offsetY) {
+Project projectOf(double width, double height, double offsetX, double offsetY)
+{
     Project p;
     p.width = width;
     p.height = height;
@@ -54,7 +57,8 @@ struct ProjectHost {
     Host host;
 };
 
-TEST(Spotlight, NormalisedDefaultsBecomeProjectCoordinates) {
+TEST(Spotlight, NormalisedDefaultsBecomeProjectCoordinates)
+{
     struct Case {
         Project project;
         double centreX, centreY, radius;
@@ -83,7 +87,8 @@ protected:
     const OfxRectI frame{8, 4, 48, 24};
 };
 
-TEST_F(SpotlightRender, DimsEveryPixelOutsideTheDefaultCircle) {
+TEST_F(SpotlightRender, DimsEveryPixelOutsideTheDefaultCircle)
+{
     const ImageBuffer source = steps(frame, 1);
     instance.setSource("Source", source);
     const RenderOutcome r = instance.renderFrame(0);
@@ -104,7 +109,8 @@ TEST_F(SpotlightRender, DimsEveryPixelOutsideTheDefaultCircle) {
     EXPECT_LT(lit, 40 * 20 - 250);
 }
 
-TEST_F(SpotlightRender, WithNothingToDimTheHostCopiesTheSourceWithoutRendering) {
+TEST_F(SpotlightRender, WithNothingToDimTheHostCopiesTheSourceWithoutRendering)
+{
     const ImageBuffer source = steps(frame, 2);
     instance.setSource("Source", source);
     ASSERT_EQ(instance.setValue("dim", 0.0), kOfxStatOK);
@@ -118,7 +124,8 @@ TEST_F(SpotlightRender, WithNothingToDimTheHostCopiesTheSourceWithoutRendering) 
     EXPECT_EQ(r.image.pixels, source.pixels);
 }
 
-TEST_F(SpotlightRender, AWorkingDepthThePluginDoesNotTakeIsRefused) {
+TEST_F(SpotlightRender, AWorkingDepthThePluginDoesNotTakeIsRefused)
+{
     instance.setSource("Source", steps(frame, 3));
     instance.setWorkingDepth(kOfxBitDepthShort);
     EXPECT_EQ(instance.renderFrame(0).status, kOfxStatErrImageFormat);
@@ -136,7 +143,8 @@ protected:
     const OfxRectI frame{0, 0, 30, 16};
 };
 
-TEST_F(MixRender, TheOptionalLayerStartsUnconnectedAndTheSourcePassesThrough) {
+TEST_F(MixRender, TheOptionalLayerStartsUnconnectedAndTheSourcePassesThrough)
+{
     EXPECT_EQ(plugin.contexts(), std::vector<std::string>{kOfxImageEffectContextGeneral});
     EXPECT_TRUE(instance.clipNamed("Layer").isOptional());
     EXPECT_FALSE(instance.clipNamed("Layer").connected());
@@ -147,7 +155,8 @@ TEST_F(MixRender, TheOptionalLayerStartsUnconnectedAndTheSourcePassesThrough) {
     EXPECT_EQ(r.image.pixels, source.pixels);
 }
 
-TEST_F(MixRender, InputsComeAtTheWorkingDepthAndTheOutputIsAlwaysFloat) {
+TEST_F(MixRender, InputsComeAtTheWorkingDepthAndTheOutputIsAlwaysFloat)
+{
     const ImageBuffer source = steps(frame, 5), layer = steps(frame, 6);
     instance.setSource("Source", source);
     instance.setSource("Layer", layer);
@@ -173,7 +182,8 @@ float defaultCurve(float v) { return v <= 0.5f ? v * 0.5f : 0.25f + (v - 0.5f) *
 class CurvesRender : public ::testing::Test, protected ProjectHost {
 protected:
     CurvesRender() : ProjectHost(projectOf(16, 8, 0, 0)) {}
-    static ImageBuffer sixteenths(OfxRectI bounds) {
+    static ImageBuffer sixteenths(OfxRectI bounds)
+    {
         ImageBuffer b(bounds);
         for (int y = bounds.y1; y < bounds.y2; ++y)
             for (int x = bounds.x1; x < bounds.x2; ++x) {
@@ -189,7 +199,8 @@ protected:
     const OfxRectI frame{0, 0, 16, 8};
 };
 
-TEST_F(CurvesRender, TheDescribedCurveMapsTheChosenChannels) {
+TEST_F(CurvesRender, TheDescribedCurveMapsTheChosenChannels)
+{
     EXPECT_EQ(instance.param("curve").controlPoints(0).size(), 3u);
     EXPECT_EQ(instance.value("apply").text, "colour");
     const ImageBuffer source = sixteenths(frame);

@@ -18,7 +18,8 @@ namespace {
 // A 600 x 300 data window at (200, 100), from the top left, in a 1920 x 1080 display window;
 // each pixel's red and green name its column and row in the file. Written through OpenEXR's C
 // interface, which every C++ library can link.
-void writeWindowed(const std::string& path) {
+void writeWindowed(const std::string& path)
+{
     const int w = 600, h = 300;
     std::vector<float> pixels(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
@@ -71,7 +72,8 @@ void writeWindowed(const std::string& path) {
 
 // Pixels wrong against the file: the data window at its place (rows counted from the bottom
 // here), transparent elsewhere.
-int misplaced(const ImageBuffer& picture) {
+int misplaced(const ImageBuffer& picture)
+{
     int wrong = 0;
     for (int y = 0; y < 1080; ++y)
         for (int x = 0; x < 1920; ++x) {
@@ -86,7 +88,8 @@ int misplaced(const ImageBuffer& picture) {
     return wrong;
 }
 
-TEST(ExrDataWindow, IsPlacedInItsDisplayWindow) {
+TEST(ExrDataWindow, IsPlacedInItsDisplayWindow)
+{
     const test::TempFolder temp("exr-window");
     writeWindowed(temp / "windowed.exr");
     const ImageBuffer picture = readImageFile(temp / "windowed.exr");
@@ -94,9 +97,9 @@ TEST(ExrDataWindow, IsPlacedInItsDisplayWindow) {
     ASSERT_EQ(picture.height(), 1080);
     EXPECT_EQ(misplaced(picture), 0);
     // Through movara-render, as the input of an effect that gives its Source back.
-    const test::Outcome r = test::run({test::fixture("FamilyFixture.ofx"), "--plugin", "com.kinova.test.Family",
-                                       "--input", "Source=" + temp / "windowed.exr", "--frames", "0", "--exr",
-                                       "--out", temp / "o"});
+    const test::Outcome r =
+        test::run({test::fixture("FamilyFixture.ofx"), "--plugin", "com.kinova.test.Family", "--input",
+                   "Source=" + temp / "windowed.exr", "--frames", "0", "--exr", "--out", temp / "o"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(misplaced(readImageFile(temp / "o/frame_0000.exr")), 0);
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "HostTestSupport.h"
 #include "host/Clip.h"
 #include "host/Instance.h"
@@ -15,7 +14,8 @@ namespace {
 
 class FrameTest : public ::testing::Test {
 protected:
-    FrameTest() : host(test::quietOptions()) {
+    FrameTest() : host(test::quietOptions())
+    {
         Project project;
         project.width = project.extentX = 24;
         project.height = project.extentY = 10;
@@ -23,7 +23,8 @@ protected:
     }
 
     // Frame t of a moving source shows the value t in red everywhere.
-    void feedMovingSource() {
+    void feedMovingSource()
+    {
         instance.setSourceProvider("Source", [this](double t) {
             return std::make_shared<const ImageBuffer>(frame, float(t), 0.25f, 0.5f, 1.f);
         });
@@ -37,7 +38,8 @@ protected:
     const OfxRectI frame{0, 0, 24, 10};
 };
 
-TEST_F(FrameTest, AnIdentityFrameIsTheNamedClipAtTheNamedTimeAndNoRender) {
+TEST_F(FrameTest, AnIdentityFrameIsTheNamedClipAtTheNamedTimeAndNoRender)
+{
     feedMovingSource();
     ASSERT_EQ(instance.setValue("identity", true), kOfxStatOK);
     for (double offset : {0.0, -2.0, 1.5}) {
@@ -63,7 +65,8 @@ TEST_F(FrameTest, AnIdentityFrameIsTheNamedClipAtTheNamedTimeAndNoRender) {
     EXPECT_EQ(renderActions(), 1);
 }
 
-TEST_F(FrameTest, AnIdentityNamingNoClipThatCanBeCopiedFailsTheFrame) {
+TEST_F(FrameTest, AnIdentityNamingNoClipThatCanBeCopiedFailsTheFrame)
+{
     feedMovingSource();
     ASSERT_EQ(instance.setValue("identity", true), kOfxStatOK);
     for (const char* clip : {"Matte", kOfxImageEffectOutputClipName}) {
@@ -78,7 +81,8 @@ TEST_F(FrameTest, AnIdentityNamingNoClipThatCanBeCopiedFailsTheFrame) {
     EXPECT_TRUE(host.diagnostics().contains("is identity at clip 'Output', time 2: the output"));
 }
 
-TEST_F(FrameTest, AStillOutputIsRenderedOnceAndRepeated) {
+TEST_F(FrameTest, AStillOutputIsRenderedOnceAndRepeated)
+{
     instance.setSource("Source", ImageBuffer(frame, 0.2f, 0.4f, 0.6f, 1));
     std::vector<FrameOrigin> origins;
     for (double t : {0.0, 1.0, 7.0}) {
@@ -97,7 +101,8 @@ TEST_F(FrameTest, AStillOutputIsRenderedOnceAndRepeated) {
     EXPECT_EQ(renderActions(), 2);
 }
 
-TEST_F(FrameTest, AnythingThatVariesByFrameIsRenderedEveryFrame) {
+TEST_F(FrameTest, AnythingThatVariesByFrameIsRenderedEveryFrame)
+{
     struct Case {
         const char* what;
         bool movingSource;
@@ -138,7 +143,8 @@ TEST_F(FrameTest, AnythingThatVariesByFrameIsRenderedEveryFrame) {
     }
 }
 
-TEST_F(FrameTest, ClipPreferencesThePluginDoesNotSupportAreRefusedAndNothingRenders) {
+TEST_F(FrameTest, ClipPreferencesThePluginDoesNotSupportAreRefusedAndNothingRenders)
+{
     struct Case {
         const char* workingDepth;
         const char* outputDepth;

@@ -13,19 +13,19 @@ namespace kinova::host {
 namespace {
 
 // Every value of a property, as text joined by commas.
-std::string text(const PropertySet& s, const std::string& name) {
+std::string text(const PropertySet& s, const std::string& name)
+{
     if (!s.has(name)) return "<missing>";
     std::string out;
     auto add = [&](const std::string& v) { out += (out.empty() ? "" : ",") + v; };
     switch (s.type(name)) {
-        case PropType::Int:
-            for (int v : s.getInts(name)) add(std::to_string(v));
-            break;
-        case PropType::String:
-            for (const auto& v : s.getStrings(name)) add(v);
-            break;
-        default:
-            add("<other>");
+    case PropType::Int:
+        for (int v : s.getInts(name)) add(std::to_string(v));
+        break;
+    case PropType::String:
+        for (const auto& v : s.getStrings(name)) add(v);
+        break;
+    default: add("<other>");
     }
     return out;
 }
@@ -35,7 +35,8 @@ struct Row {
     const char* value;
 };
 
-TEST(HostDescription, ReportsTheStandardsNamesAndValues) {
+TEST(HostDescription, ReportsTheStandardsNamesAndValues)
+{
     Host host(test::quietOptions());
     const Row rows[] = {
         {"OfxPropType", "OfxTypeImageEffectHost"},
@@ -57,7 +58,8 @@ TEST(HostDescription, ReportsTheStandardsNamesAndValues) {
     for (const Row& r : rows) EXPECT_EQ(text(host.description(), r.name), r.value) << r.name;
 }
 
-TEST(HostDescription, DescriptorsAndClipInstancesCarryTheNewerProperties) {
+TEST(HostDescription, DescriptorsAndClipInstancesCarryTheNewerProperties)
+{
     Host host(test::quietOptions());
     Plugin& plugin = host.load(test::renderBundle());
     // A plug-in that says nothing renders on the CPU.
@@ -69,7 +71,8 @@ TEST(HostDescription, DescriptorsAndClipInstancesCarryTheNewerProperties) {
         {"OfxImageClipPropConnected", "1"},
     };
     for (const char* clip : {"Source", "Output"})
-        for (const Row& r : clipRows) EXPECT_EQ(text(instance.clipNamed(clip).props(), r.name), r.value) << clip << " " << r.name;
+        for (const Row& r : clipRows)
+            EXPECT_EQ(text(instance.clipNamed(clip).props(), r.name), r.value) << clip << " " << r.name;
 }
 
 }  // namespace

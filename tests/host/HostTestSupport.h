@@ -22,14 +22,16 @@ inline std::string renderBundle() { return fixture("RenderFixture.ofx.bundle"); 
 inline std::string misfit(const std::string& fault) { return fixture("Misfit_" + fault + ".ofx"); }
 
 // A host that records the plug-ins' messages without echoing them.
-inline HostOptions quietOptions() {
+inline HostOptions quietOptions()
+{
     HostOptions o;
     o.echoMessages = false;
     return o;
 }
 
 // The texts of the messages a plug-in sent, in order, that start with prefix.
-inline std::vector<std::string> messagesStarting(const Host& host, const std::string& prefix) {
+inline std::vector<std::string> messagesStarting(const Host& host, const std::string& prefix)
+{
     std::vector<std::string> out;
     for (const auto& m : host.messages())
         if (m.text.compare(0, prefix.size(), prefix) == 0) out.push_back(m.text);
@@ -37,7 +39,8 @@ inline std::vector<std::string> messagesStarting(const Host& host, const std::st
 }
 
 // The names in a folder, sorted.
-inline std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+inline std::vector<std::string> folderNames(const std::filesystem::path& folder)
+{
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
@@ -45,7 +48,8 @@ inline std::vector<std::string> folderNames(const std::filesystem::path& folder)
 }
 
 // How many render actions the plug-in has been called with since its log was cleared.
-inline int renderActions(const Plugin& plugin) {
+inline int renderActions(const Plugin& plugin)
+{
     const auto actions = plugin.actions();
     return static_cast<int>(std::count_if(actions.begin(), actions.end(), [](const ActionRecord& a) {
         return a.action == kOfxImageEffectActionRender;

@@ -23,7 +23,8 @@ namespace {
 
 using test::TempFolder;
 
-ImageBuffer gradient(int w, int h) {
+ImageBuffer gradient(int w, int h)
+{
     ImageBuffer b(OfxRectI{0, 0, w, h});
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -36,7 +37,8 @@ ImageBuffer gradient(int w, int h) {
     return b;
 }
 
-TEST(ImageFiles, ExrKeepsEveryFloatAndTheRowOrder) {
+TEST(ImageFiles, ExrKeepsEveryFloatAndTheRowOrder)
+{
     TempFolder temp("exr");
     ImageBuffer b = gradient(7, 5);
     b.at(0, 0)[0] = -3.5f;    // values outside 0..1 survive
@@ -48,7 +50,8 @@ TEST(ImageFiles, ExrKeepsEveryFloatAndTheRowOrder) {
     EXPECT_EQ(back.pixels, b.pixels);
 }
 
-TEST(ImageFiles, PngKeepsStraightAlphaWithinOneStep) {
+TEST(ImageFiles, PngKeepsStraightAlphaWithinOneStep)
+{
     TempFolder temp("png");
     const ImageBuffer b = gradient(9, 4);
     writePng(temp / "a.png", b);
@@ -58,9 +61,12 @@ TEST(ImageFiles, PngKeepsStraightAlphaWithinOneStep) {
     EXPECT_NEAR(back.at(8, 3)[0], b.at(8, 3)[0], 1.0 / 255);  // row order: the top row stays on top
 }
 
-TEST(ImageFiles, UnreadableFilesGiveAClearError) {
+TEST(ImageFiles, UnreadableFilesGiveAClearError)
+{
     TempFolder temp("bad");
-    { std::ofstream(temp / "text.png") << "not an image"; }
+    {
+        std::ofstream(temp / "text.png") << "not an image";
+    }
     {
         std::ofstream f(temp / "cut.png", std::ios::binary);
         f.write("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
@@ -85,7 +91,8 @@ TEST(ImageFiles, UnreadableFilesGiveAClearError) {
     }
 }
 
-std::uint32_t crc32(const unsigned char* data, std::size_t size) {
+std::uint32_t crc32(const unsigned char* data, std::size_t size)
+{
     std::uint32_t c = 0xffffffffu;
     for (std::size_t i = 0; i < size; ++i) {
         c ^= data[i];
@@ -94,11 +101,13 @@ std::uint32_t crc32(const unsigned char* data, std::size_t size) {
     return ~c;
 }
 
-void bigEndian(std::string& out, std::uint32_t v) {
+void bigEndian(std::string& out, std::uint32_t v)
+{
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
 }
 
-void chunk(std::string& out, const char* type, const std::string& data) {
+void chunk(std::string& out, const char* type, const std::string& data)
+{
     bigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::string body = type + data;
     out += body;
@@ -106,7 +115,8 @@ void chunk(std::string& out, const char* type, const std::string& data) {
 }
 
 // A few bytes that declare a picture of any size: a valid header and a token of image data.
-void writeDeclaredPng(const std::string& path, std::uint32_t width, std::uint32_t height) {
+void writeDeclaredPng(const std::string& path, std::uint32_t width, std::uint32_t height)
+{
     std::string file("\x89PNG\r\n\x1a\n", 8), header;
     bigEndian(header, width);
     bigEndian(header, height);
@@ -119,7 +129,8 @@ void writeDeclaredPng(const std::string& path, std::uint32_t width, std::uint32_
 
 // A real 4 x 4 EXR whose data window is widened to width x height, with a line offset table of
 // that size (zeros) so that the file opens: about 15 KB declaring 30000 x 30000.
-void writeDeclaredExr(const std::string& path, int width, int height) {
+void writeDeclaredExr(const std::string& path, int width, int height)
+{
     writeExr(path, ImageBuffer(OfxRectI{0, 0, 4, 4}, 1, 1, 1, 1));
     std::string d;
     {
@@ -130,7 +141,7 @@ void writeDeclaredExr(const std::string& path, int width, int height) {
     const std::size_t at = d.find(tag) + tag.size() + 4;
     const std::int32_t window[4] = {0, 0, width - 1, height - 1};
     std::memcpy(&d[at], window, sizeof window);  // little-endian, as EXR stores it
-    std::size_t end = 8;  // the header ends with an empty attribute name
+    std::size_t end = 8;                         // the header ends with an empty attribute name
     while (d[end] != '\0') {
         const std::size_t name = d.find('\0', end), type = d.find('\0', name + 1);
         std::int32_t size = 0;
@@ -143,7 +154,8 @@ void writeDeclaredExr(const std::string& path, int width, int height) {
     std::ofstream(path, std::ios::binary) << d;
 }
 
-TEST(ImageFiles, PicturesDeclaredLargerThanTheLimitAreRefusedFromTheirHeader) {
+TEST(ImageFiles, PicturesDeclaredLargerThanTheLimitAreRefusedFromTheirHeader)
+{
     TempFolder temp("oversize");
     struct Case {
         std::string file;
@@ -178,7 +190,8 @@ TEST(ImageFiles, PicturesDeclaredLargerThanTheLimitAreRefusedFromTheirHeader) {
 
 using test::folderNames;
 
-TEST(ImageFiles, AFileAppearsWholeUnderItsNameOrNotAtAll) {
+TEST(ImageFiles, AFileAppearsWholeUnderItsNameOrNotAtAll)
+{
     TempFolder temp("publish");
     const std::string path = temp / "frame.png";
     writePng(path, gradient(9, 4));
@@ -203,7 +216,8 @@ TEST(ImageFiles, AFileAppearsWholeUnderItsNameOrNotAtAll) {
     EXPECT_EQ(folderNames(temp.path()), (std::vector<std::string>{"frame.exr", "frame.png", "taken.exr"}));
 }
 
-TEST(Resample, FittingShrinksLargePicturesAndCentresSmallOnes) {
+TEST(Resample, FittingShrinksLargePicturesAndCentresSmallOnes)
+{
     ImageBuffer wide(OfxRectI{0, 0, 40, 20}, 1, 1, 1, 1);
     const ImageBuffer fitted = fitInto(wide, {0, 0, 20, 20});
     EXPECT_FLOAT_EQ(fitted.at(10, 4)[3], 0);  // 20 x 10, centred: rows 5 to 14
@@ -223,7 +237,8 @@ TEST(Resample, FittingShrinksLargePicturesAndCentresSmallOnes) {
     EXPECT_NEAR(after * 4, before, 1e-4);
 }
 
-TEST(BuiltinLogo, IsAnAntiAliasedShapeOnTransparency) {
+TEST(BuiltinLogo, IsAnAntiAliasedShapeOnTransparency)
+{
     const ImageBuffer logo = builtinLogo(320, 180);
     EXPECT_EQ(logo.width(), 320);
     EXPECT_FLOAT_EQ(logo.at(0, 0)[3], 0);
@@ -240,7 +255,8 @@ TEST(BuiltinLogo, IsAnAntiAliasedShapeOnTransparency) {
     EXPECT_TRUE(premultiplied);
 }
 
-TEST(ContactSheet, LaysFramesOutInAGridOverACheckerboard) {
+TEST(ContactSheet, LaysFramesOutInAGridOverACheckerboard)
+{
     ContactSheet sheet(64, 36, 5);
     EXPECT_EQ(sheet.columns() * sheet.rows() >= 5, true);
     EXPECT_EQ(sheet.thumbWidth(), 64);
@@ -261,14 +277,15 @@ TEST(ContactSheet, LaysFramesOutInAGridOverACheckerboard) {
     EXPECT_TRUE(label);
 }
 
-TEST(ContactSheet, ASheetLargerThanTheLimitIsRefusedBeforeItsMemoryIsTaken) {
+TEST(ContactSheet, ASheetLargerThanTheLimitIsRefusedBeforeItsMemoryIsTaken)
+{
     struct Case {
         int width, height, count;
         bool refused;
     };
     const Case cases[] = {
-        {1920, 1080, 72, false}, {1920, 1080, 100000, true}, {64, 36, 1000000, true},
-        {240, 16384, 1, true},  // one thumbnail with its label is taller than the limit
+        {1920, 1080, 72, false}, {1920, 1080, 100000, true},
+        {64, 36, 1000000, true}, {240, 16384, 1, true},  // one thumbnail with its label is taller than the limit
         {1, 1, 1, false},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,8 @@ namespace {
 
 using test::TempFolder;
 
-std::string loadError(const std::string& path, Host* keep = nullptr) {
+std::string loadError(const std::string& path, Host* keep = nullptr)
+{
     Host host(test::quietOptions());
     try {
         (keep ? *keep : host).load(path);
@@ -28,9 +29,12 @@ std::string loadError(const std::string& path, Host* keep = nullptr) {
     return "(loaded)";
 }
 
-TEST(Loading, BadBinariesGiveAClearError) {
+TEST(Loading, BadBinariesGiveAClearError)
+{
     TempFolder temp("loading");
-    { std::ofstream(temp / "notes.ofx") << "this is not a plug-in\n"; }
+    {
+        std::ofstream(temp / "notes.ofx") << "this is not a plug-in\n";
+    }
     std::filesystem::create_directories(temp / "Empty.ofx.bundle/Contents");
     struct Case {
         std::string path;
@@ -64,13 +68,15 @@ TEST(Loading, BadBinariesGiveAClearError) {
     }
 }
 
-TEST(Loading, AnExceptionLeavingThePluginIsCaughtAndNoted) {
+TEST(Loading, AnExceptionLeavingThePluginIsCaughtAndNoted)
+{
     Host host(test::quietOptions());
     EXPECT_THROW(host.load(test::misfit("throws")), HostError);
     EXPECT_TRUE(host.diagnostics().contains("let an exception out of OfxActionDescribe: describe blew up"));
 }
 
-TEST(Loading, BundleFoldersAndBinariesLoadAlike) {
+TEST(Loading, BundleFoldersAndBinariesLoadAlike)
+{
     for (const std::string& path : {test::renderBundle(), test::renderBundle() + "/",
                                     test::renderBundle() + "/Contents/Linux-x86-64/RenderFixture.ofx"}) {
         Host host(test::quietOptions());
@@ -84,7 +90,8 @@ TEST(Loading, BundleFoldersAndBinariesLoadAlike) {
     }
 }
 
-TEST(Loading, ActionsRunInTheStandardOrderAndUnloadFreesTheBinary) {
+TEST(Loading, ActionsRunInTheStandardOrderAndUnloadFreesTheBinary)
+{
     {
         Host host(test::quietOptions());
         Plugin& p = host.load(test::paramsPath());
@@ -102,7 +109,8 @@ TEST(Loading, ActionsRunInTheStandardOrderAndUnloadFreesTheBinary) {
     EXPECT_EQ(again.load(test::paramsPath()).identifier(), "com.kinova.test.Params");
 }
 
-TEST(Loading, PluginsAreChosenByIdentifier) {
+TEST(Loading, PluginsAreChosenByIdentifier)
+{
     Host host(test::quietOptions());
     try {
         host.load(test::paramsPath(), "com.example.Missing");
@@ -115,7 +123,8 @@ TEST(Loading, PluginsAreChosenByIdentifier) {
     EXPECT_EQ(host.load(test::paramsPath(), "com.kinova.test.Params").versionMinor(), 2u);
 }
 
-TEST(Loading, AFailedCreationLeavesNoInstance) {
+TEST(Loading, AFailedCreationLeavesNoInstance)
+{
     Host host(test::quietOptions());
     Plugin& p = host.load(test::misfit("create_fails"));
     try {
@@ -139,7 +148,8 @@ namespace {
 
 std::string family() { return test::fixture("FamilyFixture.ofx"); }
 
-TEST(PluginVersions, AnIdentifierTakesItsHighestVersionUnlessAMajorIsNamed) {
+TEST(PluginVersions, AnIdentifierTakesItsHighestVersionUnlessAMajorIsNamed)
+{
     const struct {
         const char* id;
         unsigned major, minor;
@@ -165,11 +175,13 @@ TEST(PluginVersions, AnIdentifierTakesItsHighestVersionUnlessAMajorIsNamed) {
     EXPECT_THROW(host.load(family(), "com.kinova.test.Family@x"), HostError);
 }
 
-TEST(PluginVersions, DescribingABundleListsEveryPluginAndNamesThoseThatFail) {
+TEST(PluginVersions, DescribingABundleListsEveryPluginAndNamesThoseThatFail)
+{
     const test::Outcome r = test::run({"--describe", family()});
     EXPECT_EQ(r.status, 1);
-    for (const char* line : {"Plug-in com.kinova.test.Family, version 1.0", "Plug-in com.kinova.test.Family, version 2.1",
-                             "Plug-in com.kinova.test.Family, version 1.3"})
+    for (const char* line :
+         {"Plug-in com.kinova.test.Family, version 1.0", "Plug-in com.kinova.test.Family, version 2.1",
+          "Plug-in com.kinova.test.Family, version 1.3"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_NE(r.out.find("Plug-in failed: the describe action of plug-in 'com.kinova.test.Broken' failed"),
               std::string::npos)
@@ -178,12 +190,14 @@ TEST(PluginVersions, DescribingABundleListsEveryPluginAndNamesThoseThatFail) {
 }
 
 // The family's effect has one optional clip, named Source, and is the identity of it.
-TEST(OptionalSource, ConnectsByNameAndIsTransparentUnconnected) {
+TEST(OptionalSource, ConnectsByNameAndIsTransparentUnconnected)
+{
     const test::TempFolder temp("optional-source");
     ImageBuffer picture({0, 0, 16, 8}, 0.25f, 0.5f, 0.75f, 1.0f);
     writeExr(temp / "in.exr", picture);
-    const std::vector<std::string> common = {family(), "--plugin", "com.kinova.test.Family", "--size", "16x8",
-                                             "--frames", "0", "--exr"};
+    const std::vector<std::string> common = {family(), "--plugin", "com.kinova.test.Family",
+                                             "--size", "16x8",     "--frames",
+                                             "0",      "--exr"};
     auto render = [&](std::vector<std::string> extra, const std::string& out) {
         std::vector<std::string> args = common;
         args.insert(args.end(), extra.begin(), extra.end());

@@ -28,7 +28,8 @@ struct Exit {
 };
 
 // movara-render with its address space limited to `bytes`, standard error kept in `errFile`.
-Exit runLimited(std::vector<std::string> args, rlim_t bytes, const std::string& errFile) {
+Exit runLimited(std::vector<std::string> args, rlim_t bytes, const std::string& errFile)
+{
     args.insert(args.begin(), MOVARA_RENDER);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -52,15 +53,16 @@ Exit runLimited(std::vector<std::string> args, rlim_t bytes, const std::string& 
     return {false, WTERMSIG(status), text};
 }
 
-TEST(MemoryLimit, SeveralInstancesOutOfMemoryFailTheRenderAndNeverAbort) {
+TEST(MemoryLimit, SeveralInstancesOutOfMemoryFailTheRenderAndNeverAbort)
+{
     TempFolder temp("memory-limit");
     // Every effect at once, four frames in flight: the motion caches are set up on the host's render
     // threads, where memory runs out first.
     const std::vector<std::string> everythingOn = {
-        "--set", "preset=15",         "--set", "material=4",        "--set", "deformation=1",
-        "--set", "gelContinuous=1",   "--set", "motionBlur=1",      "--set", "blurSamples=2",
-        "--set", "shutterAngle=360",  "--set", "shockEnabled=1",    "--set", "shockForce=200",
-        "--set", "radialBlur=1",      "--set", "radialAmount=100",  "--set", "chromaticAberration=1",
+        "--set", "preset=15",           "--set", "material=4",         "--set", "deformation=1",
+        "--set", "gelContinuous=1",     "--set", "motionBlur=1",       "--set", "blurSamples=2",
+        "--set", "shutterAngle=360",    "--set", "shockEnabled=1",     "--set", "shockForce=200",
+        "--set", "radialBlur=1",        "--set", "radialAmount=100",   "--set", "chromaticAberration=1",
         "--set", "chromaticAmount=100", "--set", "physicalReaction=2", "--set", "glow=1",
         "--set", "glowRadius=0.54"};
     // Limits around where a 1920 x 1080 render of four frames at once runs short: on the render
@@ -68,8 +70,8 @@ TEST(MemoryLimit, SeveralInstancesOutOfMemoryFailTheRenderAndNeverAbort) {
     const rlim_t limits[] = {800u << 20, 880u << 20, 960u << 20, 1700u << 20, 1730u << 20, 1760u << 20, 1790u << 20};
     for (const rlim_t limit : limits) {
         for (int run = 0; run < 2; ++run) {
-            std::vector<std::string> args{KINOVA_BUNDLE, "--size", "1920x1080", "--frames", "0-7", "--jobs", "4",
-                                          "--exr", "--out", temp / "o"};
+            std::vector<std::string> args{KINOVA_BUNDLE, "--size", "1920x1080", "--frames", "0-7",
+                                          "--jobs",      "4",      "--exr",     "--out",    temp / "o"};
             args.insert(args.end(), everythingOn.begin(), everythingOn.end());
             const Exit e = runLimited(args, limit, temp / "err.txt");
             ASSERT_TRUE(e.normal) << "killed by signal " << e.code << " at " << (limit >> 20) << " MiB:\n" << e.err;

@@ -21,7 +21,8 @@ protected:
     ViewerState view{0, {2, 2}, {960, 540}, {0, 0, 0}};
 };
 
-TEST_F(OverlayTest, DrawsThroughTheDrawSuiteAtThePixelScale) {
+TEST_F(OverlayTest, DrawsThroughTheDrawSuiteAtThePixelScale)
+{
     EXPECT_EQ(overlay.version(), 2);
     const DrawResult r = overlay.draw(view);
     ASSERT_EQ(r.status, kOfxStatOK);
@@ -43,7 +44,8 @@ TEST_F(OverlayTest, DrawsThroughTheDrawSuiteAtThePixelScale) {
     EXPECT_EQ(label.alignment, kOfxDrawTextAlignmentLeft | kOfxDrawTextAlignmentBaseline);
 }
 
-TEST_F(OverlayTest, ADragWritesItsParameterInOneEditBlock) {
+TEST_F(OverlayTest, ADragWritesItsParameterInOneEditBlock)
+{
     EXPECT_EQ(overlay.penDown(view, {300, 300}), kOfxStatReplyDefault);  // nowhere near the mark
     ASSERT_EQ(overlay.penDown(view, {4, 84}), kOfxStatOK);
     ASSERT_EQ(overlay.penMotion(view, {50, 60}), kOfxStatOK);
@@ -62,7 +64,8 @@ TEST_F(OverlayTest, ADragWritesItsParameterInOneEditBlock) {
     EXPECT_EQ(overlay.penMotion(view, {0, 0}), kOfxStatReplyDefault);  // the drag is over
 }
 
-TEST_F(OverlayTest, SlavedParametersAndRedrawRequestsAreCounted) {
+TEST_F(OverlayTest, SlavedParametersAndRedrawRequestsAreCounted)
+{
     EXPECT_EQ(overlay.slavedParameters(), std::vector<std::string>{"dbl2"});
     ASSERT_EQ(instance.setValue("dbl", 0.25), kOfxStatOK);
     EXPECT_EQ(overlay.redrawRequests(), 0);
@@ -73,7 +76,8 @@ TEST_F(OverlayTest, SlavedParametersAndRedrawRequestsAreCounted) {
     EXPECT_EQ(overlay.keyDown(view, 'x', "x"), kOfxStatReplyDefault);
 }
 
-TEST_F(OverlayTest, DrawSuiteArgumentsAreChecked) {
+TEST_F(OverlayTest, DrawSuiteArgumentsAreChecked)
+{
     const auto& draw = *suites::draw();
     DrawRecording recording;
     const OfxDrawContextHandle dc = recording.handle();
@@ -99,7 +103,8 @@ TEST_F(OverlayTest, DrawSuiteArgumentsAreChecked) {
     EXPECT_EQ(interact.interactRedraw(reinterpret_cast<OfxInteractHandle>(&local)), kOfxStatErrBadHandle);
 }
 
-TEST(OverlayRegistration, AV1OnlyOverlayStillRunsAndAnEffectWithoutOneIsRefused) {
+TEST(OverlayRegistration, AV1OnlyOverlayStillRunsAndAnEffectWithoutOneIsRefused)
+{
     Host host(test::quietOptions());
     Instance& render = host.load(test::renderBundle()).createInstance();
     ASSERT_TRUE(render.hasOverlay());

@@ -21,14 +21,16 @@ std::string writer() { return test::fixture("WriterFixture.ofx"); }
 const std::string refused = std::to_string(kOfxStatErrUnsupported), accepted = std::to_string(kOfxStatOK);
 
 // The statuses the plug-in saw for its writes in one place, in order.
-std::vector<std::string> statusesIn(const Host& host, const std::string& where) {
+std::vector<std::string> statusesIn(const Host& host, const std::string& where)
+{
     std::vector<std::string> out;
     const std::string prefix = "write in " + where + ": ";
     for (const auto& m : test::messagesStarting(host, prefix)) out.push_back(m.substr(prefix.size()));
     return out;
 }
 
-TEST(ParamWriteTest, WritesOutsideInstanceChangedAndInteractActionsAreRefusedWithANote) {
+TEST(ParamWriteTest, WritesOutsideInstanceChangedAndInteractActionsAreRefusedWithANote)
+{
     for (bool copies : {false, true}) {
         SCOPED_TRACE(copies ? "render copies" : "one instance");
         HostOptions options = test::quietOptions();
@@ -62,7 +64,8 @@ TEST(ParamWriteTest, WritesOutsideInstanceChangedAndInteractActionsAreRefusedWit
     }
 }
 
-TEST(ParamWriteTest, WritesInInstanceChangedAndPenActionsStillWork) {
+TEST(ParamWriteTest, WritesInInstanceChangedAndPenActionsStillWork)
+{
     Host host(test::quietOptions());
     Instance& instance = host.load(writer()).createInstance();
     ASSERT_EQ(instance.setValue("trigger", 2.0), kOfxStatOK);
@@ -79,7 +82,8 @@ TEST(ParamWriteTest, WritesInInstanceChangedAndPenActionsStillWork) {
 }
 
 // movara-render says it at once, and once, however many frames refuse the same write.
-TEST(ParamWriteTest, MovaraRenderPrintsEachRefusalOnce) {
+TEST(ParamWriteTest, MovaraRenderPrintsEachRefusalOnce)
+{
     const test::TempFolder temp("writes");
     const test::Outcome r = test::run({writer(), "--size", "8x8", "--frames", "0-2", "--exr", "--out", temp / "o"});
     EXPECT_EQ(r.status, 0) << r.err;

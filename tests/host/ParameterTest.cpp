@@ -27,13 +27,15 @@ protected:
     OfxParamHandle handle(const std::string& name) { return instance.param(name).handle(); }
 };
 
-std::vector<std::string> names(const std::vector<PanelNode>& nodes) {
+std::vector<std::string> names(const std::vector<PanelNode>& nodes)
+{
     std::vector<std::string> out;
     for (const auto& n : nodes) out.push_back(n.param->name());
     return out;
 }
 
-TEST_F(ParameterTest, ThePanelNestsGroupsInDeclarationOrder) {
+TEST_F(ParameterTest, ThePanelNestsGroupsInDeclarationOrder)
+{
     const Panel panel = plugin.panel();
     ASSERT_EQ(panel.pages.size(), 1u);
     EXPECT_EQ(panel.pages[0].param->name(), "Main");
@@ -54,7 +56,8 @@ TEST_F(ParameterTest, ThePanelNestsGroupsInDeclarationOrder) {
     EXPECT_EQ(filter, general);
 }
 
-TEST_F(ParameterTest, EachTypeDeclaresItsStandardProperties) {
+TEST_F(ParameterTest, EachTypeDeclaresItsStandardProperties)
+{
     const Effect& d = *plugin.contextDescriptor(kOfxImageEffectContextFilter);
     struct Case {
         const char* param;
@@ -96,7 +99,8 @@ TEST_F(ParameterTest, EachTypeDeclaresItsStandardProperties) {
     EXPECT_TRUE(host.diagnostics().contains("propSetInt(OfxImageEffectPropNoSuch) on effect descriptor in"));
 }
 
-TEST_F(ParameterTest, InstancesStartAtTheirDefaults) {
+TEST_F(ParameterTest, InstancesStartAtTheirDefaults)
+{
     const std::pair<const char*, ParamValue> cases[] = {
         {"int", 3},        {"int2", {1, 2}},    {"int3", {1, 2, 3}},      {"dbl", 0.5},
         {"dbl2", {0, 80}}, {"dbl3", {1, 2, 3}}, {"rgb", {0.1, 0.2, 0.3}}, {"rgba", {0.1, 0.2, 0.3, 0.4}},
@@ -109,7 +113,8 @@ TEST_F(ParameterTest, InstancesStartAtTheirDefaults) {
     EXPECT_EQ(instance.param("text").props().getString(kOfxPropType), kOfxTypeParameterInstance);
 }
 
-TEST_F(ParameterTest, AUserEditAndThePluginsReactionCarryTheirReasons) {
+TEST_F(ParameterTest, AUserEditAndThePluginsReactionCarryTheirReasons)
+{
     host.setTime(4);
     host.clearLogs();
     ASSERT_EQ(instance.setValue("source", 3.0), kOfxStatOK);
@@ -133,14 +138,15 @@ TEST_F(ParameterTest, AUserEditAndThePluginsReactionCarryTheirReasons) {
     // What the plug-in heard, bracket by bracket.
     std::vector<std::string> heard;
     for (const auto& m : host.messages()) heard.push_back(m.text);
-    EXPECT_EQ(heard,
-              (std::vector<std::string>{
-                  "begin OfxChangeUserEdited", "changed OfxTypeParameter source OfxChangeUserEdited 4 scale 1",
-                  "begin OfxChangePluginEdited", "changed OfxTypeParameter mirror OfxChangePluginEdited 4 scale 1",
-                  "end OfxChangePluginEdited", "end OfxChangeUserEdited"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin OfxChangeUserEdited",
+                                               "changed OfxTypeParameter source OfxChangeUserEdited 4 scale 1",
+                                               "begin OfxChangePluginEdited",
+                                               "changed OfxTypeParameter mirror OfxChangePluginEdited 4 scale 1",
+                                               "end OfxChangePluginEdited", "end OfxChangeUserEdited"}));
 }
 
-TEST_F(ParameterTest, SelfFeedingEditsStopAtTheDepthLimit) {
+TEST_F(ParameterTest, SelfFeedingEditsStopAtTheDepthLimit)
+{
     ASSERT_EQ(instance.setValue("echo", 0.0), kOfxStatOK);
     const int limit = Instance::maximumChangeDepth;
     EXPECT_EQ(instance.value("echo"), ParamValue(double(limit - 1)));
@@ -151,7 +157,8 @@ TEST_F(ParameterTest, SelfFeedingEditsStopAtTheDepthLimit) {
     EXPECT_TRUE(host.diagnostics().contains("nest deeper than"));
 }
 
-TEST_F(ParameterTest, KeysInterpolateLinearlyForNumbersAndStepForTheRest) {
+TEST_F(ParameterTest, KeysInterpolateLinearlyForNumbersAndStepForTheRest)
+{
     struct Case {
         const char* name;
         ParamValue first, last;
@@ -178,7 +185,8 @@ TEST_F(ParameterTest, KeysInterpolateLinearlyForNumbersAndStepForTheRest) {
     }
 }
 
-TEST_F(ParameterTest, ValuesPassThroughTheSuiteInTheirOwnTypes) {
+TEST_F(ParameterTest, ValuesPassThroughTheSuiteInTheirOwnTypes)
+{
     double x = 0, y = 0, z = 0, w = 0;
     int i = 0, j = 0, k = 0;
     char* s = nullptr;
@@ -211,7 +219,8 @@ TEST_F(ParameterTest, ValuesPassThroughTheSuiteInTheirOwnTypes) {
     EXPECT_EQ(instance.valueAt("fixed", 0), fixed);
 }
 
-TEST_F(ParameterTest, AButtonCanKeyAnotherParameter) {
+TEST_F(ParameterTest, AButtonCanKeyAnotherParameter)
+{
     ASSERT_EQ(instance.press("setKeys"), kOfxStatOK);
     EXPECT_EQ(instance.keyTimes("dbl"), (std::vector<double>{10, 20}));
     EXPECT_DOUBLE_EQ(instance.valueAt("dbl", 15)[0], 0.5);
@@ -226,7 +235,8 @@ TEST_F(ParameterTest, AButtonCanKeyAnotherParameter) {
     EXPECT_EQ(instance.keyTimes("dbl"), (std::vector<double>{10, 20, 30}));
 }
 
-TEST_F(ParameterTest, KeyQueriesFollowTheSuitesRules) {
+TEST_F(ParameterTest, KeyQueriesFollowTheSuitesRules)
+{
     ASSERT_EQ(instance.setKey("dbl", 0, 0.0), kOfxStatOK);
     ASSERT_EQ(instance.setKey("dbl", 10, 1.0), kOfxStatOK);
     OfxParamHandle dbl = handle("dbl");
@@ -266,7 +276,8 @@ TEST_F(ParameterTest, KeyQueriesFollowTheSuitesRules) {
     EXPECT_EQ(instance.value("dbl"), ParamValue(1.0));  // what the curve held at the current time
 }
 
-TEST_F(ParameterTest, MisuseIsRefusedWithTheSuitesStatus) {
+TEST_F(ParameterTest, MisuseIsRefusedWithTheSuitesStatus)
+{
     double d = 0;
     int local = 0;
     OfxParamSetHandle descriptorSet = plugin.contextDescriptor(kOfxImageEffectContextFilter)->params().handle();
@@ -301,7 +312,8 @@ TEST_F(ParameterTest, MisuseIsRefusedWithTheSuitesStatus) {
     }
 }
 
-TEST_F(ParameterTest, ClipChangesReachThePlugin) {
+TEST_F(ParameterTest, ClipChangesReachThePlugin)
+{
     ASSERT_EQ(instance.clipChanged("Source"), kOfxStatOK);
     EXPECT_EQ(test::messagesStarting(host, "changed OfxTypeClip"),
               std::vector<std::string>{"changed OfxTypeClip Source OfxChangeUserEdited 0 scale 1"});
@@ -317,7 +329,8 @@ namespace {
 // The standard's "Animation" rules: numbers and colours animate by default; booleans, choices,
 // strings and custom parameters may, where the host supports it, but not by default; push
 // buttons, groups and pages cannot.
-TEST(AnimationDefaults, EachTypeAnimatesAsTheStandardSays) {
+TEST(AnimationDefaults, EachTypeAnimatesAsTheStandardSays)
+{
     Host host(test::quietOptions());
     Plugin& plugin = host.load(test::paramsPath());
     ParamSet& set = plugin.contextDescriptor(kOfxImageEffectContextFilter)->params();
@@ -326,11 +339,11 @@ TEST(AnimationDefaults, EachTypeAnimatesAsTheStandardSays) {
         int animates;  // -1: cannot animate (no such property)
     };
     const Case cases[] = {
-        {"OfxParamTypeInteger", 1},   {"OfxParamTypeInteger2D", 1}, {"OfxParamTypeInteger3D", 1},
-        {"OfxParamTypeDouble", 1},    {"OfxParamTypeDouble2D", 1},  {"OfxParamTypeDouble3D", 1},
-        {"OfxParamTypeRGB", 1},       {"OfxParamTypeRGBA", 1},      {"OfxParamTypeBoolean", 0},
-        {"OfxParamTypeChoice", 0},    {"OfxParamTypeStrChoice", 0}, {"OfxParamTypeString", 0},
-        {"OfxParamTypeCustom", 0},    {"OfxParamTypePushButton", -1}, {"OfxParamTypeGroup", -1},
+        {"OfxParamTypeInteger", 1}, {"OfxParamTypeInteger2D", 1},   {"OfxParamTypeInteger3D", 1},
+        {"OfxParamTypeDouble", 1},  {"OfxParamTypeDouble2D", 1},    {"OfxParamTypeDouble3D", 1},
+        {"OfxParamTypeRGB", 1},     {"OfxParamTypeRGBA", 1},        {"OfxParamTypeBoolean", 0},
+        {"OfxParamTypeChoice", 0},  {"OfxParamTypeStrChoice", 0},   {"OfxParamTypeString", 0},
+        {"OfxParamTypeCustom", 0},  {"OfxParamTypePushButton", -1}, {"OfxParamTypeGroup", -1},
         {"OfxParamTypePage", -1},
     };
     for (const Case& c : cases) {
@@ -351,7 +364,8 @@ TEST(AnimationDefaults, EachTypeAnimatesAsTheStandardSays) {
     EXPECT_TRUE(flag->animates());
 }
 
-TEST_F(ParameterTest, KeysOnAParameterThatDoesNotAnimateAreRefused) {
+TEST_F(ParameterTest, KeysOnAParameterThatDoesNotAnimateAreRefused)
+{
     EXPECT_THROW(instance.setKey("hidden", 4, true), HostError);  // a boolean, by default
     EXPECT_THROW(instance.setKey("fixed", 4, 1.0), HostError);    // said not to animate
     EXPECT_EQ(suite.paramSetValueAtTime(handle("hidden"), 4.0, 1), kOfxStatErrUnsupported);
@@ -367,7 +381,8 @@ namespace {
 
 // Bytes parameters (1.5): the plug-in hands over a buffer, the host keeps a copy and gives it
 // back as an OfxBytes; they hold one value, with no keys.
-TEST(BytesParameter, HoldsACopyOfTheBuffersHandedOver) {
+TEST(BytesParameter, HoldsACopyOfTheBuffersHandedOver)
+{
     static const unsigned char initial[] = {0, 1, 2, 255};
     static const OfxBytes initialBytes{initial, sizeof initial};
     Host host(test::quietOptions());
@@ -398,7 +413,8 @@ TEST(BytesParameter, HoldsACopyOfTheBuffersHandedOver) {
     EXPECT_EQ(param.paramSetValue(blob, static_cast<const OfxBytes*>(nullptr)), kOfxStatErrValue);
 }
 
-TEST(StandardProperties, TheDescriptorTakesTheObsoleteAndSpatialAwarenessFlags) {
+TEST(StandardProperties, TheDescriptorTakesTheObsoleteAndSpatialAwarenessFlags)
+{
     Host host(test::quietOptions());
     Plugin& plugin = host.load(test::paramsPath());
     const auto& prop = *suites::property();

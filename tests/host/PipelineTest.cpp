@@ -27,38 +27,43 @@ using test::TempFolder;
 
 // Every effect on, so that any frame-to-frame state or range dependence shows in the pixels.
 const std::vector<std::string> everythingOn = {
-    "--set", "preset=15",         "--set", "material=4",        "--set", "deformation=1",
-    "--set", "gelContinuous=1",   "--set", "motionBlur=1",      "--set", "blurSamples=2",
-    "--set", "shutterAngle=360",  "--set", "shockEnabled=1",    "--set", "shockForce=200",
-    "--set", "radialBlur=1",      "--set", "radialAmount=100",  "--set", "chromaticAberration=1",
+    "--set", "preset=15",           "--set", "material=4",         "--set", "deformation=1",
+    "--set", "gelContinuous=1",     "--set", "motionBlur=1",       "--set", "blurSamples=2",
+    "--set", "shutterAngle=360",    "--set", "shockEnabled=1",     "--set", "shockForce=200",
+    "--set", "radialBlur=1",        "--set", "radialAmount=100",   "--set", "chromaticAberration=1",
     "--set", "chromaticAmount=100", "--set", "physicalReaction=2", "--set", "glow=1",
     "--set", "glowRadius=0.54"};
 
-std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more) {
+std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more)
+{
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
 
-std::string numbered(const std::string& pattern, int frame) {
+std::string numbered(const std::string& pattern, int frame)
+{
     char name[256];
     std::snprintf(name, sizeof name, pattern.c_str(), frame);
     return name;
 }
 
-Outcome render(std::vector<std::string> args) {
+Outcome render(std::vector<std::string> args)
+{
     std::vector<std::string> all{KINOVA_BUNDLE, "--size", "96x54", "--exr"};
     all.insert(all.end(), args.begin(), args.end());
     return run(all);
 }
 
-void expectSameFrames(const std::string& a, const std::string& b, int first, int last) {
+void expectSameFrames(const std::string& a, const std::string& b, int first, int last)
+{
     for (int f = first; f <= last; ++f) {
         const std::string name = numbered("/frame_%04d.exr", f);
         EXPECT_EQ(readImageFile(a + name).pixels, readImageFile(b + name).pixels) << "frame " << f;
     }
 }
 
-TEST(Pipeline, AClipRenderedInChunksEqualsItsFullRender) {
+TEST(Pipeline, AClipRenderedInChunksEqualsItsFullRender)
+{
     TempFolder temp("pipeline-chunks");
     auto with = [&](const std::vector<std::string>& args) { return plus(args, everythingOn); };
     // The glow radius animates; the value set after the key becomes a key at the clip's start.
@@ -74,7 +79,8 @@ TEST(Pipeline, AClipRenderedInChunksEqualsItsFullRender) {
     EXPECT_NE(readImageFile(temp / "alone/frame_0012.exr").pixels, readImageFile(temp / "full/frame_0012.exr").pixels);
 }
 
-TEST(Pipeline, FramesRenderedFourAtOnceEqualThoseRenderedOneByOne) {
+TEST(Pipeline, FramesRenderedFourAtOnceEqualThoseRenderedOneByOne)
+{
     TempFolder temp("pipeline-jobs");
     auto with = [&](const std::vector<std::string>& args) { return plus(args, everythingOn); };
     ASSERT_EQ(render(with({"--frames", "0-23", "--out", temp / "one"})).status, 0);
@@ -91,7 +97,8 @@ TEST(Pipeline, FramesRenderedFourAtOnceEqualThoseRenderedOneByOne) {
 
 // The frame shows the card: the cards differ by 0.1 in red and green, the resampling of a
 // block at rest by rounding only.
-void expectShows(const std::string& frame, const std::string& card) {
+void expectShows(const std::string& frame, const std::string& card)
+{
     const ImageBuffer a = readImageFile(frame), b = readImageFile(card);
     ASSERT_EQ(a.pixels.size(), b.pixels.size()) << frame;
     float worst = 0;
@@ -100,13 +107,15 @@ void expectShows(const std::string& frame, const std::string& card) {
 }
 
 // A card per frame, each of its own colour.
-void writeCards(const TempFolder& temp, int count) {
+void writeCards(const TempFolder& temp, int count)
+{
     for (int f = 0; f < count; ++f)
         writePng(temp / numbered("card.%04d.png", f),
                  ImageBuffer(OfxRectI{0, 0, 96, 54}, 0.1f * f, 1 - 0.1f * f, 0.5f, 1));
 }
 
-TEST(Pipeline, ASequenceFeedsTheFileOfEachFrameAndStopMotionReadsTheHeldOne) {
+TEST(Pipeline, ASequenceFeedsTheFileOfEachFrameAndStopMotionReadsTheHeldOne)
+{
     TempFolder temp("pipeline-sequence");
     writeCards(temp, 6);
     const std::string cards = temp / "card.%04d.png";
@@ -121,8 +130,8 @@ TEST(Pipeline, ASequenceFeedsTheFileOfEachFrameAndStopMotionReadsTheHeldOne) {
     // clip runs on to 11, its last frame would show itself): the odd files are never read, so
     // they may be missing.
     for (int f : {1, 3, 5}) std::filesystem::remove(temp / numbered("card.%04d.png", f));
-    const std::vector<std::string> stop = {"--set", "stopMotion=on", "--set", "stopFps=12", "--range", "0-11",
-                                           "--frames", "0-5"};
+    const std::vector<std::string> stop = {"--set",   "stopMotion=on", "--set",    "stopFps=12",
+                                           "--range", "0-11",          "--frames", "0-5"};
     auto stopped = [&](const std::vector<std::string>& args) { return plus(with(args), stop); };
     const Outcome held = render(stopped({"--set", "stopScope=1", "--out", temp / "held"}));
     ASSERT_EQ(held.status, 0) << held.err;
@@ -136,9 +145,11 @@ TEST(Pipeline, ASequenceFeedsTheFileOfEachFrameAndStopMotionReadsTheHeldOne) {
 }
 
 // A choice given by its label reads it as typed on any keyboard: with or without accents, in any case.
-TEST(Pipeline, AChoiceLabelMatchesWithOrWithoutAccentsAndCase) {
+TEST(Pipeline, AChoiceLabelMatchesWithOrWithoutAccentsAndCase)
+{
     TempFolder temp("pipeline-accents");
-    const std::vector<std::string> moving = {"--range", "0-71", "--frames", "8", "--set", "deformation=1", "--set", "deformationAmount=400"};
+    const std::vector<std::string> moving = {"--range", "0-71",          "--frames", "8",
+                                             "--set",   "deformation=1", "--set",    "deformationAmount=400"};
     for (const char* material : {"4", "Gelee", "Gelée", "GELÉE", "gelee", "Classique"}) {
         const Outcome r = render(plus(moving, {"--set", std::string("material=") + material, "--out",
                                                temp / (std::string("m") + material)}));
@@ -154,7 +165,8 @@ TEST(Pipeline, AChoiceLabelMatchesWithOrWithoutAccentsAndCase) {
 
 // A parameter the effect acts on only when it hears a change (the preset menu) does nothing when
 // written silently: the run says so once, with the --edit form, and renders as told.
-TEST(Pipeline, ASilentWriteOfAParameterOnlyHeardWarnsOnceWithTheEditForm) {
+TEST(Pipeline, ASilentWriteOfAParameterOnlyHeardWarnsOnceWithTheEditForm)
+{
     TempFolder temp("pipeline-heard");
     const Outcome r = render({"--frames", "0-1", "--set", "presetMenu=Impact", "--set", "presetMenu=Impact", "--set",
                               "endSize=120", "--out", temp / "set"});
@@ -163,9 +175,9 @@ TEST(Pipeline, ASilentWriteOfAParameterOnlyHeardWarnsOnceWithTheEditForm) {
                                 "movara-render: warning: --set presetMenu writes the value without the plug-in "
                                 "hearing it, and 'presetMenu' changes no frame by itself: to change it as a user "
                                 "does, write --edit presetMenu=Impact"});
-    for (const std::vector<std::string>& quiet :
-         {std::vector<std::string>{"--edit", "presetMenu=Impact"}, {"--set", "preset=16"},
-          {"--set", "savedPresetName=Arc"}}) {
+    for (const std::vector<std::string>& quiet : {std::vector<std::string>{"--edit", "presetMenu=Impact"},
+                                                  {"--set", "preset=16"},
+                                                  {"--set", "savedPresetName=Arc"}}) {
         const Outcome q = render(plus({"--frames", "0", "--out", temp / "quiet"}, quiet));
         ASSERT_EQ(q.status, 0) << q.err;
         EXPECT_EQ(q.err, "") << quiet[1];
@@ -174,7 +186,8 @@ TEST(Pipeline, ASilentWriteOfAParameterOnlyHeardWarnsOnceWithTheEditForm) {
 
 // The parameter reference in docs/ is what the tool prints for this build of the effect, with a
 // note in English for every parameter and none for a parameter the panel lacks.
-TEST(Pipeline, TheParameterReferenceInDocsIsTheOneGeneratedFromThePlugin) {
+TEST(Pipeline, TheParameterReferenceInDocsIsTheOneGeneratedFromThePlugin)
+{
     const std::string docs = std::string(SOURCE_DIR) + "/docs/";
     const Outcome r = run({"--describe", "--markdown", "--notes", docs + "parameter-notes.txt", KINOVA_BUNDLE});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -194,7 +207,8 @@ TEST(Pipeline, TheParameterReferenceInDocsIsTheOneGeneratedFromThePlugin) {
 
 // The README's preset table, which scripts/gallery renders, names the panel's presets in the
 // order of its menu, and the gallery shows each of them.
-TEST(Pipeline, TheReadmesPresetTableIsThePanelsMenuAndTheGalleryShowsEach) {
+TEST(Pipeline, TheReadmesPresetTableIsThePanelsMenuAndTheGalleryShowsEach)
+{
     const std::string root = std::string(SOURCE_DIR) + "/";
     std::ifstream readme(root + "README.md");
     std::vector<std::string> names;
@@ -208,7 +222,8 @@ TEST(Pipeline, TheReadmesPresetTableIsThePanelsMenuAndTheGalleryShowsEach) {
     ASSERT_EQ(described.status, 0) << described.err;
     const auto at = described.out.find("Choice presetMenu");
     ASSERT_NE(at, std::string::npos);
-    const std::string options = described.out.substr(at, described.out.find('\n', described.out.find("options", at)) - at);
+    const std::string options =
+        described.out.substr(at, described.out.find('\n', described.out.find("options", at)) - at);
     std::string expected;
     for (std::size_t i = 0; i < names.size(); ++i)
         expected += (i ? ", " : "options ") + std::to_string(i) + " \"" + names[i] + "\"";

@@ -15,7 +15,8 @@
 namespace kinova::host {
 namespace {
 
-TEST(PixelAspect, TheRatioIsReportedAsHostsReportIt) {
+TEST(PixelAspect, TheRatioIsReportedAsHostsReportIt)
+{
     Host host(test::quietOptions());
     Project p;
     p.width = p.extentX = 96;  // 48 stored pixels at aspect 2
@@ -36,10 +37,11 @@ TEST(PixelAspect, TheRatioIsReportedAsHostsReportIt) {
 
 // The Crop example's rectangle is canonical: a quarter to three quarters of the project's
 // width, which at aspect 2 is stored pixels 8 to 24 of 32.
-TEST(PixelAspect, MovaraRenderKeepsStoredPixelsAndConvertsRegions) {
+TEST(PixelAspect, MovaraRenderKeepsStoredPixelsAndConvertsRegions)
+{
     const test::TempFolder temp("par");
-    const test::Outcome r = test::run({CROP_BUNDLE, "--size", "32x36", "--par", "2", "--frames", "0", "--exr",
-                                       "--out", temp / "o"});
+    const test::Outcome r =
+        test::run({CROP_BUNDLE, "--size", "32x36", "--par", "2", "--frames", "0", "--exr", "--out", temp / "o"});
     ASSERT_EQ(r.status, 0) << r.err;
     const ImageBuffer frame = readImageFile(temp / "o/frame_0000.exr");
     ASSERT_EQ(frame.width(), 32);

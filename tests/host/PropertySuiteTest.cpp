@@ -14,7 +14,8 @@ namespace {
 
 class PropertySuiteTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         set.addInt("int2", 2, {1, 2});
         set.addDouble("double", 1, {0.5});
         set.addString("strings", 0, {"a"});
@@ -26,7 +27,8 @@ protected:
     OfxPropertySetHandle h = set.handle();
 };
 
-TEST_F(PropertySuiteTest, RefusalsCarryTheStandardStatus) {
+TEST_F(PropertySuiteTest, RefusalsCarryTheStandardStatus)
+{
     int i = 0;
     double d = 0;
     char* s = nullptr;
@@ -61,7 +63,8 @@ TEST_F(PropertySuiteTest, RefusalsCarryTheStandardStatus) {
     EXPECT_EQ(set.getInt("readOnly"), 7);
 }
 
-TEST_F(PropertySuiteTest, VariableDimensionsGrowAndResetRestoresDefaults) {
+TEST_F(PropertySuiteTest, VariableDimensionsGrowAndResetRestoresDefaults)
+{
     ASSERT_EQ(ps.propSetString(h, "strings", 2, "c"), kOfxStatOK);
     int n = 0;
     ASSERT_EQ(ps.propGetDimension(h, "strings", &n), kOfxStatOK);
@@ -79,7 +82,8 @@ TEST_F(PropertySuiteTest, VariableDimensionsGrowAndResetRestoresDefaults) {
     EXPECT_EQ(set.getStrings("strings"), std::vector<std::string>{"a"});
 }
 
-TEST_F(PropertySuiteTest, StringsAndPointersComeBackAsStored) {
+TEST_F(PropertySuiteTest, StringsAndPointersComeBackAsStored)
+{
     int marker = 0;
     ASSERT_EQ(ps.propSetPointer(h, "pointer", 0, &marker), kOfxStatOK);
     void* p = nullptr;
@@ -91,7 +95,8 @@ TEST_F(PropertySuiteTest, StringsAndPointersComeBackAsStored) {
     EXPECT_STREQ(s, "Rotative Elastic");
 }
 
-TEST_F(PropertySuiteTest, NullForeignAndStaleHandlesAreRefused) {
+TEST_F(PropertySuiteTest, NullForeignAndStaleHandlesAreRefused)
+{
     int local = 0;
     auto stale = std::make_unique<PropertySet>("stale");
     stale->addInt("x", 1, {0});
@@ -106,7 +111,8 @@ TEST_F(PropertySuiteTest, NullForeignAndStaleHandlesAreRefused) {
     }
 }
 
-TEST_F(PropertySuiteTest, AWholeSetCanBeReadOnly) {
+TEST_F(PropertySuiteTest, AWholeSetCanBeReadOnly)
+{
     set.setPluginReadOnly(true);
     EXPECT_EQ(ps.propSetDouble(h, "double", 0, 1.0), kOfxStatErrValue);
     double d = 0;

@@ -19,7 +19,8 @@ namespace kinova::host {
 namespace {
 
 // Every pixel differs and is opaque.
-ImageBuffer numbered(OfxRectI bounds) {
+ImageBuffer numbered(OfxRectI bounds)
+{
     ImageBuffer b(bounds);
     for (int y = bounds.y1; y < bounds.y2; ++y)
         for (int x = bounds.x1; x < bounds.x2; ++x) {
@@ -35,7 +36,8 @@ ImageBuffer numbered(OfxRectI bounds) {
 bool inside(const OfxRectI& r, int x, int y) { return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2; }
 
 // The frame holds the source inside the rectangle and transparent black elsewhere.
-void expectCropped(const ImageBuffer& frame, const ImageBuffer& source, const OfxRectI& kept) {
+void expectCropped(const ImageBuffer& frame, const ImageBuffer& source, const OfxRectI& kept)
+{
     int wrong = 0;
     for (int y = frame.bounds.y1; y < frame.bounds.y2; ++y)
         for (int x = frame.bounds.x1; x < frame.bounds.x2; ++x) {
@@ -49,7 +51,8 @@ void expectCropped(const ImageBuffer& frame, const ImageBuffer& source, const Of
 
 class RegionsTest : public ::testing::Test {
 protected:
-    RegionsTest() {
+    RegionsTest()
+    {
         Project p;
         p.width = p.extentX = 64;
         p.height = p.extentY = 36;
@@ -67,7 +70,8 @@ protected:
     const OfxRectI kept{10, 6, 40, 26};
 };
 
-TEST_F(RegionsTest, TheWindowIsClippedToTheRegionOfDefinitionAndImagesCoverTheRegionOfInterest) {
+TEST_F(RegionsTest, TheWindowIsClippedToTheRegionOfDefinitionAndImagesCoverTheRegionOfInterest)
+{
     RenderRequest request;
     request.window = OfxRectI{0, 0, 32, 36};  // half the frame: the crop's left part
     const RenderOutcome r = instance.renderFrame(0, request);
@@ -95,7 +99,8 @@ TEST_F(RegionsTest, TheWindowIsClippedToTheRegionOfDefinitionAndImagesCoverTheRe
     EXPECT_EQ(asked, order);
 }
 
-TEST_F(RegionsTest, AWindowOutsideTheRegionOfDefinitionRendersNothing) {
+TEST_F(RegionsTest, AWindowOutsideTheRegionOfDefinitionRendersNothing)
+{
     RenderRequest request;
     request.window = OfxRectI{44, 0, 64, 36};
     request.fill[3] = 0;
@@ -108,7 +113,8 @@ TEST_F(RegionsTest, AWindowOutsideTheRegionOfDefinitionRendersNothing) {
 
 // Hosts render a frame the plug-in fetches without declaring it needed on demand: delivered,
 // with a note.
-TEST(FramesNeeded, AFrameFetchedButNotDeclaredIsDeliveredWithANote) {
+TEST(FramesNeeded, AFrameFetchedButNotDeclaredIsDeliveredWithANote)
+{
     Host host(test::quietOptions());
     Instance& instance = host.load(test::renderBundle()).createInstance();
     instance.setSource("Source", numbered({0, 0, 16, 8}));
@@ -117,14 +123,16 @@ TEST(FramesNeeded, AFrameFetchedButNotDeclaredIsDeliveredWithANote) {
     const RenderOutcome r = instance.renderFrame(5);
     ASSERT_EQ(r.status, kOfxStatOK);
     EXPECT_EQ(instance.clipNamed("Source").fetches(), std::vector<double>{7});
-    EXPECT_TRUE(host.diagnostics().contains("clipGetImage('Source', 7): a frame the plug-in did not declare in its frames needed"));
+    EXPECT_TRUE(host.diagnostics().contains(
+        "clipGetImage('Source', 7): a frame the plug-in did not declare in its frames needed"));
     instance.setValue("undeclared", false);
     host.diagnostics().clear();
     ASSERT_EQ(instance.renderFrame(6).status, kOfxStatOK);
     EXPECT_FALSE(host.diagnostics().contains("did not declare"));
 }
 
-TEST(CropThroughMovaraRender, PixelsOutsideTheCropAreTransparentAndInsideTheSource) {
+TEST(CropThroughMovaraRender, PixelsOutsideTheCropAreTransparentAndInsideTheSource)
+{
     const test::TempFolder temp("crop");
     const test::Outcome r = test::run({CROP_BUNDLE, "--size", "64x36", "--frames", "0", "--set", "bottomLeft=10,6",
                                        "--set", "size=30,20", "--exr", "--out", temp / "o"});

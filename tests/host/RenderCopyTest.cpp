@@ -15,7 +15,8 @@
 namespace kinova::host {
 namespace {
 
-TEST(RenderCopyTest, ACopyIsMadeRenderedAndDestroyedOnTheRenderThreadWithTheInstancesClips) {
+TEST(RenderCopyTest, ACopyIsMadeRenderedAndDestroyedOnTheRenderThreadWithTheInstancesClips)
+{
     HostOptions options = test::quietOptions();
     options.renderOnCopies = true;
     Host host(options);
@@ -49,15 +50,17 @@ TEST(RenderCopyTest, ACopyIsMadeRenderedAndDestroyedOnTheRenderThreadWithTheInst
               std::vector<std::string>{"render sees frame rate 0, Source at 24 fps over 5-40"});
 }
 
-std::string bytesOf(const std::string& path) {
+std::string bytesOf(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(RenderCopyTest, MovaraRenderWithCopiesGivesThePlainFrames) {
+TEST(RenderCopyTest, MovaraRenderWithCopiesGivesThePlainFrames)
+{
     const test::TempFolder temp("copies");
-    const std::vector<std::string> common = {test::renderBundle(), "--size", "64x36", "--frames", "0-3",
-                                             "--set", "mode=1", "--exr"};
+    const std::vector<std::string> common = {
+        test::renderBundle(), "--size", "64x36", "--frames", "0-3", "--set", "mode=1", "--exr"};
     auto with = [&](std::vector<std::string> extra, const std::string& out) {
         std::vector<std::string> args = common;
         args.insert(args.end(), extra.begin(), extra.end());

@@ -33,15 +33,16 @@ struct Process {
     std::string err;
 };
 
-std::string fileText(const std::string& path) {
+std::string fileText(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Starts movara-render with its standard output and error in the given files, the files it writes
 // limited to fileLimit bytes when not 0 (a full disk); returns its id.
-pid_t start(std::vector<std::string> args, const std::string& outFile, const std::string& errFile,
-            rlim_t fileLimit = 0) {
+pid_t start(std::vector<std::string> args, const std::string& outFile, const std::string& errFile, rlim_t fileLimit = 0)
+{
     args.insert(args.begin(), MOVARA_RENDER);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -63,19 +64,22 @@ pid_t start(std::vector<std::string> args, const std::string& outFile, const std
     return pid;
 }
 
-Process finish(pid_t pid, const std::string& errFile) {
+Process finish(pid_t pid, const std::string& errFile)
+{
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) return {true, WEXITSTATUS(status), fileText(errFile)};
     return {false, WTERMSIG(status), fileText(errFile)};
 }
 
-Process runProcess(const std::vector<std::string>& args, const TempFolder& temp) {
+Process runProcess(const std::vector<std::string>& args, const TempFolder& temp)
+{
     return finish(start(args, temp / "out.txt", temp / "err.txt"), temp / "err.txt");
 }
 
 // The same, killed when it has not ended after a minute (it hangs): a guard, not a measure.
-Process runOrKill(const std::vector<std::string>& args, const TempFolder& temp, bool& hung) {
+Process runOrKill(const std::vector<std::string>& args, const TempFolder& temp, bool& hung)
+{
     const pid_t pid = start(args, temp / "out.txt", temp / "err.txt");
     hung = false;
     for (int tick = 0; tick < 600; ++tick) {
@@ -91,7 +95,8 @@ Process runOrKill(const std::vector<std::string>& args, const TempFolder& temp, 
     return finish(pid, temp / "err.txt");
 }
 
-TEST(RenderRuntime, InputsAndParamsFilesAreReadOnlyFromRegularFilesOfABoundedSize) {
+TEST(RenderRuntime, InputsAndParamsFilesAreReadOnlyFromRegularFilesOfABoundedSize)
+{
     TempFolder temp("runtime-regular");
     const std::string fifo = temp / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -106,7 +111,8 @@ TEST(RenderRuntime, InputsAndParamsFilesAreReadOnlyFromRegularFilesOfABoundedSiz
         {{"--input", "/dev/zero"}, 1, "cannot read image /dev/zero: it is a device, not a regular file"},
         {{"--params", fifo}, 2, "cannot read the --params file " + fifo + ": it is a FIFO, not a regular file"},
         {{"--params", "/dev/zero"}, 2, "cannot read the --params file /dev/zero: it is a device, not a regular file"},
-        {{"--params", temp / "big.params"}, 2,
+        {{"--params", temp / "big.params"},
+         2,
          "cannot read the --params file " + (temp / "big.params") + ": it is larger than the 16777216 bytes"},
     };
     {
@@ -127,7 +133,8 @@ TEST(RenderRuntime, InputsAndParamsFilesAreReadOnlyFromRegularFilesOfABoundedSiz
     }
 }
 
-TEST(RenderRuntime, ErrorsSayWhatWentWrongInPrintableText) {
+TEST(RenderRuntime, ErrorsSayWhatWentWrongInPrintableText)
+{
     TempFolder temp("runtime-errors");
     {
         std::ofstream params(temp / "escape.params");
@@ -141,9 +148,16 @@ TEST(RenderRuntime, ErrorsSayWhatWentWrongInPrintableText) {
         // Control bytes from an argument and from a params file, a C1 control in UTF-8.
         {{"--set", "na\x1b[2Jme=1", "--out", temp / "o"}, 0, "unknown parameter 'na\\x1b[2Jme'"},
         {{"--params", temp / "escape.params", "--out", temp / "o"}, 0, "endSize\\x1b]0;title\\x07"},
-        {{"--set", "x\xc2\x9b" "2J=1", "--out", temp / "o"}, 0, "unknown parameter 'x\\xc2\\x9b2J'"},
+        {{"--set",
+          "x\xc2\x9b"
+          "2J=1",
+          "--out", temp / "o"},
+         0,
+         "unknown parameter 'x\\xc2\\x9b2J'"},
         // A full disk while writing a PNG says why.
-        {{"--png", "--out", temp / "png"}, 2000, "cannot write PNG " + (temp / "png/frame_0000.png") + ": File too large"},
+        {{"--png", "--out", temp / "png"},
+         2000,
+         "cannot write PNG " + (temp / "png/frame_0000.png") + ": File too large"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{test::renderBundle(), "--size", "96x54", "--frames", "0-3"};
@@ -165,12 +179,14 @@ TEST(RenderRuntime, ErrorsSayWhatWentWrongInPrintableText) {
     }
 }
 
-TEST(RenderRuntime, OutputsThatAreInputsOrCannotBeWrittenAreRefusedBeforeAnyFrame) {
+TEST(RenderRuntime, OutputsThatAreInputsOrCannotBeWrittenAreRefusedBeforeAnyFrame)
+{
     TempFolder temp("runtime-outputs");
     // Plates named as the default frame files, and a still.
     ASSERT_EQ(run({test::renderBundle(), "--size", "8x8", "--frames", "0-3", "--png", "--out", temp / "plates"}).status,
               0);
-    ASSERT_EQ(run({test::renderBundle(), "--size", "8x8", "--frames", "0", "--png", "--out", temp / "still"}).status, 0);
+    ASSERT_EQ(run({test::renderBundle(), "--size", "8x8", "--frames", "0", "--png", "--out", temp / "still"}).status,
+              0);
     const std::string still = temp / "still/frame_0000.png";
     std::ofstream(temp / "file") << "a file";
     const std::string plates = temp / "plates/frame_%04d.png";
@@ -181,12 +197,12 @@ TEST(RenderRuntime, OutputsThatAreInputsOrCannotBeWrittenAreRefusedBeforeAnyFram
         {{"--input", plates, "--png", "--out", temp / "plates"}, "it is one of the inputs"},
         {{"--input", plates, "--png", "--out", temp / "plates/../plates/"}, "it is one of the inputs"},
         {{"--input", still, "--out", temp / "o", "--contact", still}, "it is one of the inputs"},
-        {{"--input", still, "--out", temp / "o", "--overlay", temp / "still/./frame_0000.png"}, "it is one of the inputs"},
-        {{"--out", temp / "o", "--contact", temp / "plates"}, "cannot write the contact sheet " + (temp / "plates") +
-                                                                  ": it is a folder"},
-        {{"--out", temp / "o", "--overlay", temp / "file/overlay.png"}, "cannot write the overlay picture " +
-                                                                            (temp / "file/overlay.png") +
-                                                                            ": cannot create its folder"},
+        {{"--input", still, "--out", temp / "o", "--overlay", temp / "still/./frame_0000.png"},
+         "it is one of the inputs"},
+        {{"--out", temp / "o", "--contact", temp / "plates"},
+         "cannot write the contact sheet " + (temp / "plates") + ": it is a folder"},
+        {{"--out", temp / "o", "--overlay", temp / "file/overlay.png"},
+         "cannot write the overlay picture " + (temp / "file/overlay.png") + ": cannot create its folder"},
     };
     const std::string platesBefore = fileText(temp / "plates/frame_0002.png");
     const std::string stillBefore = fileText(still);
@@ -207,7 +223,8 @@ TEST(RenderRuntime, OutputsThatAreInputsOrCannotBeWrittenAreRefusedBeforeAnyFram
 }
 
 // The frames of the progress lines ("frame 12 (3/40) 1.2 ms -> files"), in the order printed.
-std::vector<int> reportedFrames(const std::string& out) {
+std::vector<int> reportedFrames(const std::string& out)
+{
     std::vector<int> frames;
     for (const std::string& line : test::lines(out)) {
         int f = 0;
@@ -218,7 +235,8 @@ std::vector<int> reportedFrames(const std::string& out) {
 
 // The frame files of a folder ("frame_0012.png" and ".exr"), by number, and any other name.
 void folderFrames(const std::string& folder, std::vector<int>& exr, std::vector<int>& png,
-                  std::vector<std::string>& others) {
+                  std::vector<std::string>& others)
+{
     for (const std::string& name : folderNames(folder)) {
         int f = 0;
         char ext[8] = {};
@@ -232,13 +250,15 @@ void folderFrames(const std::string& folder, std::vector<int>& exr, std::vector<
     }
 }
 
-std::vector<int> upTo(int count) {
+std::vector<int> upTo(int count)
+{
     std::vector<int> v;
     for (int i = 0; i < count; ++i) v.push_back(i);
     return v;
 }
 
-TEST(RenderRuntime, AReportedFrameIsOnDiskWithEveryFrameBeforeIt) {
+TEST(RenderRuntime, AReportedFrameIsOnDiskWithEveryFrameBeforeIt)
+{
     TempFolder temp("runtime-published");
     // A folder where frame 9's PNG goes: its publication fails while later frames are written.
     for (const int jobs : {1, 3}) {
@@ -263,7 +283,8 @@ TEST(RenderRuntime, AReportedFrameIsOnDiskWithEveryFrameBeforeIt) {
     }
 }
 
-TEST(RenderRuntime, AStopSignalEndsTheRenderAtAFrameBoundaryAndLeavesNoTemporaryFile) {
+TEST(RenderRuntime, AStopSignalEndsTheRenderAtAFrameBoundaryAndLeavesNoTemporaryFile)
+{
     TempFolder temp("runtime-signal");
     for (const int signal : {SIGINT, SIGTERM}) {
         for (const int jobs : {1, 4}) {
@@ -297,7 +318,8 @@ TEST(RenderRuntime, AStopSignalEndsTheRenderAtAFrameBoundaryAndLeavesNoTemporary
     }
 }
 
-TEST(RenderRuntime, ATruncatedPluginBinaryIsRefusedBeforeItIsLoaded) {
+TEST(RenderRuntime, ATruncatedPluginBinaryIsRefusedBeforeItIsLoaded)
+{
     TempFolder temp("runtime-truncated");
     const std::string whole = fileText(test::renderBundle() + "/Contents/Linux-x86-64/RenderFixture.ofx");
     ASSERT_GT(whole.size(), 4096u);
@@ -307,7 +329,8 @@ TEST(RenderRuntime, ATruncatedPluginBinaryIsRefusedBeforeItIsLoaded) {
         const std::string cut = temp / ("cut" + std::to_string(bytes) + ".ofx");
         std::ofstream(cut, std::ios::binary) << whole.substr(0, bytes);
         for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"--describe", cut}, std::vector<std::string>{cut, "--frames", "0", "--out", temp / "o"}}) {
+             {std::vector<std::string>{"--describe", cut},
+              std::vector<std::string>{cut, "--frames", "0", "--out", temp / "o"}}) {
             const Process p = runProcess(args, temp);
             ASSERT_TRUE(p.exited) << "killed by signal " << p.code << ":\n" << p.err;
             EXPECT_EQ(p.code, 1) << p.err;
@@ -318,20 +341,20 @@ TEST(RenderRuntime, ATruncatedPluginBinaryIsRefusedBeforeItIsLoaded) {
     }
 }
 
-TEST(RenderRuntime, OutputNamesUpToTheLongestAFolderTakesAreWritten) {
+TEST(RenderRuntime, OutputNamesUpToTheLongestAFolderTakesAreWritten)
+{
     TempFolder temp("runtime-long");
     // Final names of 249 and 255 bytes, the longest a file system takes, in ASCII and in UTF-8.
     const std::string accented = "\xc3\xa9";  // two bytes
-    const std::vector<std::string> stems = {std::string(240, 'n'), std::string(246, 'n'),
-                                            std::string(1, 'n') + [&] {
+    const std::vector<std::string> stems = {std::string(240, 'n'), std::string(246, 'n'), std::string(1, 'n') + [&] {
                                                 std::string s;
                                                 for (int i = 0; i < 122; ++i) s += accented;
                                                 return s;
                                             }()};
     for (const std::string& stem : stems) {
         const std::string folder = temp / std::to_string(stem.size());
-        const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "0-1", "--out",
-                               folder + "/" + stem + ".%04d.exr"});
+        const Outcome r =
+            run({test::renderBundle(), "--size", "8x8", "--frames", "0-1", "--out", folder + "/" + stem + ".%04d.exr"});
         ASSERT_EQ(r.status, 0) << stem.size() << ": " << r.err;
         EXPECT_EQ(folderNames(folder), (std::vector<std::string>{stem + ".0000.exr", stem + ".0001.exr"}));
     }

@@ -15,7 +15,8 @@
 namespace kinova::host {
 namespace {
 
-TEST(RenderScale, EveryActionThatCarriesOneIsToldIt) {
+TEST(RenderScale, EveryActionThatCarriesOneIsToldIt)
+{
     HostOptions options = test::quietOptions();
     options.renderScale = 0.5;
     Host host(options);
@@ -42,7 +43,8 @@ TEST(RenderScale, EveryActionThatCarriesOneIsToldIt) {
 }
 
 // Every pixel differs; the values are exact in binary so that averages are too.
-ImageBuffer steps(int width, int height) {
+ImageBuffer steps(int width, int height)
+{
     ImageBuffer b(OfxRectI{0, 0, width, height});
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -55,7 +57,8 @@ ImageBuffer steps(int width, int height) {
     return b;
 }
 
-TEST(RenderScale, AHalfScaleFrameIsTheFullFrameAveragedTwoByTwo) {
+TEST(RenderScale, AHalfScaleFrameIsTheFullFrameAveragedTwoByTwo)
+{
     const test::TempFolder temp("scale");
     writeExr(temp / "in.exr", steps(64, 36));
     const struct {
@@ -69,9 +72,9 @@ TEST(RenderScale, AHalfScaleFrameIsTheFullFrameAveragedTwoByTwo) {
     for (const auto& e : effects) {
         SCOPED_TRACE(e.bundle);
         auto render = [&](const std::string& scale, const std::string& out) {
-            std::vector<std::string> args = {e.bundle, "--size", "64x36", "--frames", "0", "--exr",
-                                             "--input", temp / "in.exr", "--render-scale", scale,
-                                             "--out", temp / out};
+            std::vector<std::string> args = {e.bundle, "--size",  "64x36",         "--frames",       "0",
+                                             "--exr",  "--input", temp / "in.exr", "--render-scale", scale,
+                                             "--out",  temp / out};
             args.insert(args.end(), e.sets.begin(), e.sets.end());
             const test::Outcome r = test::run(args);
             EXPECT_EQ(r.status, 0) << r.err;

@@ -16,7 +16,8 @@ namespace kinova::host {
 namespace {
 
 // Every pixel names itself: red = x, green = y, blue = x + 1000 y, alpha 1.
-ImageBuffer selfNaming(OfxRectI bounds) {
+ImageBuffer selfNaming(OfxRectI bounds)
+{
     ImageBuffer b(bounds);
     for (int y = bounds.y1; y < bounds.y2; ++y)
         for (int x = bounds.x1; x < bounds.x2; ++x) {
@@ -31,7 +32,8 @@ ImageBuffer selfNaming(OfxRectI bounds) {
 
 class RenderTest : public ::testing::Test {
 protected:
-    explicit RenderTest(HostOptions options = test::quietOptions()) : host(options) {
+    explicit RenderTest(HostOptions options = test::quietOptions()) : host(options)
+    {
         Project project;
         project.width = project.extentX = 48;
         project.height = project.extentY = 20;
@@ -43,7 +45,8 @@ protected:
     const OfxRectI frame{0, 0, 48, 20};
 };
 
-TEST_F(RenderTest, CopiesAndInvertsEveryPixelWithPaddedRows) {
+TEST_F(RenderTest, CopiesAndInvertsEveryPixelWithPaddedRows)
+{
     const ImageBuffer source = selfNaming(frame);
     instance.setSource("Source", source);
     for (int padding : {0, 12}) {
@@ -65,7 +68,8 @@ TEST_F(RenderTest, CopiesAndInvertsEveryPixelWithPaddedRows) {
     EXPECT_FLOAT_EQ(p[3], 0.5f);
 }
 
-TEST_F(RenderTest, SourceBoundsSmallerThanTheOutputAreHonoured) {
+TEST_F(RenderTest, SourceBoundsSmallerThanTheOutputAreHonoured)
+{
     const OfxRectI inner{10, 4, 30, 12};
     instance.setSource("Source", selfNaming(inner));
     RenderOutcome r = instance.render(0);
@@ -78,7 +82,8 @@ TEST_F(RenderTest, SourceBoundsSmallerThanTheOutputAreHonoured) {
     EXPECT_EQ(instance.regionOfDefinition(0).region.x1, 10);  // the plug-in leaves it to the host
 }
 
-TEST_F(RenderTest, DepthsThePluginCannotTakeAreRefusedWithItsStatus) {
+TEST_F(RenderTest, DepthsThePluginCannotTakeAreRefusedWithItsStatus)
+{
     instance.setSource("Source", ImageBuffer(frame, 0.5f, 0.5f, 0.5f, 1));
     struct Case {
         const char* output;
@@ -102,10 +107,12 @@ TEST_F(RenderTest, DepthsThePluginCannotTakeAreRefusedWithItsStatus) {
     EXPECT_EQ(instance.render(0).status, kOfxStatErrUnsupported);
 }
 
-TEST_F(RenderTest, TheSourceIsFetchedAtTheTimeThePluginAsks) {
+TEST_F(RenderTest, TheSourceIsFetchedAtTheTimeThePluginAsks)
+{
     // Frame t shows the value t everywhere.
-    instance.setSourceProvider(
-        "Source", [this](double t) { return std::make_shared<const ImageBuffer>(frame, float(t), 0.f, 0.f, 1.f); });
+    instance.setSourceProvider("Source", [this](double t) {
+        return std::make_shared<const ImageBuffer>(frame, float(t), 0.f, 0.f, 1.f);
+    });
     ASSERT_EQ(instance.setValue("offset", -2.0), kOfxStatOK);
     RenderOutcome r = instance.render(5);
     ASSERT_EQ(r.status, kOfxStatOK);
@@ -127,7 +134,8 @@ TEST_F(RenderTest, TheSourceIsFetchedAtTheTimeThePluginAsks) {
 
 class WithoutTemporalAccess : public RenderTest {
 protected:
-    static HostOptions options() {
+    static HostOptions options()
+    {
         HostOptions o = test::quietOptions();
         o.temporalClipAccess = false;
         return o;
@@ -135,7 +143,8 @@ protected:
     WithoutTemporalAccess() : RenderTest(options()) {}
 };
 
-TEST_F(WithoutTemporalAccess, OtherFramesAreRefusedAndFramesNeededIsNotAsked) {
+TEST_F(WithoutTemporalAccess, OtherFramesAreRefusedAndFramesNeededIsNotAsked)
+{
     int temporal = -1;
     suites::property()->propGetInt(host.ofxHost()->host, kOfxImageEffectPropTemporalClipAccess, 0, &temporal);
     EXPECT_EQ(temporal, 0);
@@ -151,7 +160,8 @@ TEST_F(WithoutTemporalAccess, OtherFramesAreRefusedAndFramesNeededIsNotAsked) {
     EXPECT_EQ(instance.render(5).status, kOfxStatOK);
 }
 
-TEST_F(RenderTest, AbortLeavesTheRemainingRowsAsDelivered) {
+TEST_F(RenderTest, AbortLeavesTheRemainingRowsAsDelivered)
+{
     instance.setSource("Source", ImageBuffer(frame, 1, 1, 1, 1));
     ASSERT_EQ(instance.setValue("threads", 1), kOfxStatOK);
     // A whole frame first: the host paints over its pixels for the next render, which must not
@@ -166,7 +176,8 @@ TEST_F(RenderTest, AbortLeavesTheRemainingRowsAsDelivered) {
     for (int y = 0; y < frame.y2; ++y) EXPECT_FLOAT_EQ(r.image.at(20, y)[3], y < 6 ? 1.0f : -1.0f) << "row " << y;
 }
 
-TEST_F(RenderTest, BandsRunOnRealThreadsWithTheirIndices) {
+TEST_F(RenderTest, BandsRunOnRealThreadsWithTheirIndices)
+{
     instance.setSource("Source", ImageBuffer(frame, 1, 1, 1, 1));
     ASSERT_EQ(instance.setValue("threads", 4), kOfxStatOK);
     ASSERT_EQ(instance.render(0).status, kOfxStatOK);
@@ -174,14 +185,16 @@ TEST_F(RenderTest, BandsRunOnRealThreadsWithTheirIndices) {
               std::vector<std::string>{"render 0 threads 4 spawned 4 indices 4 rows 20 metal 0 queue null status 0"});
 }
 
-TEST_F(RenderTest, AnUnreleasedImageIsFreedAndReported) {
+TEST_F(RenderTest, AnUnreleasedImageIsFreedAndReported)
+{
     instance.setSource("Source", ImageBuffer(frame, 1, 1, 1, 1));
     ASSERT_EQ(instance.setValue("leak", true), kOfxStatOK);
     EXPECT_EQ(instance.render(2).leakedImages, 1u);
     EXPECT_TRUE(host.diagnostics().contains("render at 2 left 1 image(s) unreleased"));
 }
 
-TEST_F(RenderTest, DefaultsStandInForActionsThePluginLeavesToTheHost) {
+TEST_F(RenderTest, DefaultsStandInForActionsThePluginLeavesToTheHost)
+{
     instance.setSource("Source", selfNaming(frame));
     EXPECT_EQ(instance.regionOfDefinition(0).status, kOfxStatReplyDefault);
     const RegionsOfInterestAnswer roi = instance.regionsOfInterest(0, {1, 2, 3, 4});
@@ -197,7 +210,8 @@ TEST_F(RenderTest, DefaultsStandInForActionsThePluginLeavesToTheHost) {
     EXPECT_EQ(test::messagesStarting(host, "begin sequence"), std::vector<std::string>{"begin sequence 0 3"});
 }
 
-TEST_F(RenderTest, InstancesRenderConcurrently) {
+TEST_F(RenderTest, InstancesRenderConcurrently)
+{
     Instance& second = plugin.createInstance(kOfxImageEffectContextGeneral);
     EXPECT_EQ(second.timeDomain().status, kOfxStatReplyDefault);  // asked in the general context
     const ImageBuffer source = selfNaming(frame);
@@ -219,7 +233,8 @@ TEST_F(RenderTest, InstancesRenderConcurrently) {
 
 class EmulatedMetal : public RenderTest {
 protected:
-    static HostOptions options() {
+    static HostOptions options()
+    {
         HostOptions o = test::quietOptions();
         o.metal = true;
         return o;
@@ -227,7 +242,8 @@ protected:
     EmulatedMetal() : RenderTest(options()) {}
 };
 
-TEST_F(EmulatedMetal, APluginThatSupportsMetalGetsAQueueAndEmulatedBuffers) {
+TEST_F(EmulatedMetal, APluginThatSupportsMetalGetsAQueueAndEmulatedBuffers)
+{
     EXPECT_EQ(host.description().getString(kOfxImageEffectPropMetalRenderSupported), "true");
     const ImageBuffer source = selfNaming(frame);
     instance.setSource("Source", source);

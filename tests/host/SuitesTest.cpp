@@ -20,7 +20,8 @@
 namespace kinova::host {
 namespace {
 
-TEST(HostDescription, APluginCheckingLikeASupportLibraryFindsEverything) {
+TEST(HostDescription, APluginCheckingLikeASupportLibraryFindsEverything)
+{
     Host host(test::quietOptions());
     host.load(test::probePath());
     EXPECT_TRUE(test::messagesStarting(host, "missing").empty());
@@ -34,7 +35,8 @@ TEST(HostDescription, APluginCheckingLikeASupportLibraryFindsEverything) {
               kOfxStatErrValue);
 }
 
-TEST(HostDescription, AMissingSuiteMakesTheLoadFailWithThePluginsStatus) {
+TEST(HostDescription, AMissingSuiteMakesTheLoadFailWithThePluginsStatus)
+{
     HostOptions options = test::quietOptions();
     options.withheldSuites = {kOfxParameterSuite};
     Host host(options);
@@ -47,7 +49,8 @@ TEST(HostDescription, AMissingSuiteMakesTheLoadFailWithThePluginsStatus) {
     EXPECT_EQ(test::messagesStarting(host, "missing"), std::vector<std::string>{"missing suite OfxParameterSuite 1"});
 }
 
-TEST(FetchSuite, OffersEachSuiteByNameAndVersionOnly) {
+TEST(FetchSuite, OffersEachSuiteByNameAndVersionOnly)
+{
     Host host(test::quietOptions());
     const OfxHost* ofx = host.ofxHost();
     int count = 0;
@@ -66,7 +69,8 @@ TEST(FetchSuite, OffersEachSuiteByNameAndVersionOnly) {
     EXPECT_FALSE(requests.back().granted);
 }
 
-TEST(MultiThreadSuite, RunsEveryIndexOnceOnSpawnedThreads) {
+TEST(MultiThreadSuite, RunsEveryIndexOnceOnSpawnedThreads)
+{
     HostOptions options = test::quietOptions();
     options.threads = 3;
     Host host(options);
@@ -109,7 +113,8 @@ TEST(MultiThreadSuite, RunsEveryIndexOnceOnSpawnedThreads) {
     EXPECT_EQ(mt.multiThread(func, 0, &record), kOfxStatOK);
 }
 
-TEST(MultiThreadSuite, CallsMadeAtOnceShareTheHostsThreads) {
+TEST(MultiThreadSuite, CallsMadeAtOnceShareTheHostsThreads)
+{
     // Several instances rendering at once each ask for every CPU: together they must still run
     // on no more threads than the host has, and every call must get all of its indices.
     HostOptions options = test::quietOptions();
@@ -123,8 +128,7 @@ TEST(MultiThreadSuite, CallsMadeAtOnceShareTheHostsThreads) {
     auto func = [](unsigned, unsigned, void* arg) {
         auto& r = *static_cast<Record*>(arg);
         const int now = ++r.active;
-        for (int seen = r.most; now > seen && !r.most.compare_exchange_weak(seen, now);) {
-        }
+        for (int seen = r.most; now > seen && !r.most.compare_exchange_weak(seen, now);) {}
         {
             std::lock_guard lock(r.mutex);
             r.threads.insert(std::this_thread::get_id());
@@ -147,7 +151,8 @@ TEST(MultiThreadSuite, CallsMadeAtOnceShareTheHostsThreads) {
     EXPECT_LE(record.threads.size(), 3u);
 }
 
-TEST(MultiThreadSuite, MutexesCountTheirLocks) {
+TEST(MultiThreadSuite, MutexesCountTheirLocks)
+{
     const auto& mt = *suites::multiThread();
     OfxMutexHandle m = nullptr;
     ASSERT_EQ(mt.mutexCreate(&m, 1), kOfxStatOK);  // created locked once by this thread
@@ -171,7 +176,8 @@ TEST(MultiThreadSuite, MutexesCountTheirLocks) {
     EXPECT_EQ(mt.mutexDestroy(m), kOfxStatErrBadHandle);
 }
 
-TEST(MemorySuites, AllocationsAreTrackedAndForeignPointersRefused) {
+TEST(MemorySuites, AllocationsAreTrackedAndForeignPointersRefused)
+{
     const auto& mem = *suites::memory();
     void* p = nullptr;
     ASSERT_EQ(mem.memoryAlloc(nullptr, 64, &p), kOfxStatOK);
@@ -207,7 +213,8 @@ protected:
     void* effect = instance.handle();
 };
 
-TEST_F(InstanceSuites, MessagesAreFormattedAndRecorded) {
+TEST_F(InstanceSuites, MessagesAreFormattedAndRecorded)
+{
     const auto& m1 = *suites::messageV1();
     const auto& m2 = *suites::messageV2();
     EXPECT_EQ(m1.message(effect, kOfxMessageError, "id.1", "%s %d", "frame", 12), kOfxStatOK);
@@ -226,7 +233,8 @@ TEST_F(InstanceSuites, MessagesAreFormattedAndRecorded) {
     EXPECT_TRUE(messages[2].persistent);
 }
 
-TEST_F(InstanceSuites, ProgressIsRecordedAndAnswersAStop) {
+TEST_F(InstanceSuites, ProgressIsRecordedAndAnswersAStop)
+{
     const auto& p1 = *suites::progressV1();
     const auto& p2 = *suites::progressV2();
     ASSERT_EQ(p1.progressStart(effect, "Baking"), kOfxStatOK);
@@ -242,7 +250,8 @@ TEST_F(InstanceSuites, ProgressIsRecordedAndAnswersAStop) {
     EXPECT_EQ(events[3].event, "end");
 }
 
-TEST_F(InstanceSuites, TheTimeLineIsTheHosts) {
+TEST_F(InstanceSuites, TheTimeLineIsTheHosts)
+{
     const auto& tl = *suites::timeLine();
     host.setTimeBounds(10, 40);
     host.setTime(12);
@@ -258,7 +267,8 @@ TEST_F(InstanceSuites, TheTimeLineIsTheHosts) {
     EXPECT_EQ(tl.getTimeBounds(effect, nullptr, &b), kOfxStatErrValue);
 }
 
-TEST_F(InstanceSuites, ProjectSettingsReachTheInstance) {
+TEST_F(InstanceSuites, ProjectSettingsReachTheInstance)
+{
     Project p;
     p.width = 1280;
     p.height = 720;

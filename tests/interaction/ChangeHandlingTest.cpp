@@ -76,9 +76,9 @@ TEST_F(ChangeHandling, MenuPositionThreeWritesTheRotativeElasticSetInOneBlockAft
     ASSERT_NE(presetWrite, changes.end());
     EXPECT_LT(static_cast<std::size_t>(presetWrite - changes.begin()), blocks[0].firstChange);
     EXPECT_EQ(presetWrite->editBlock, "");
-    for (const char* name : {"material", "movement", "deformation", "customStart", "fade", "arrival", "usage",
-                             "totalDuration", "startPosition", "endPosition", "startSize", "startAngle", "endSize",
-                             "endAngle", "motionBlur"})
+    for (const char* name :
+         {"material", "movement", "deformation", "customStart", "fade", "arrival", "usage", "totalDuration",
+          "startPosition", "endPosition", "startSize", "startAngle", "endSize", "endAngle", "motionBlur"})
         EXPECT_TRUE(contains(inside, name)) << name;
     EXPECT_FALSE(contains(inside, "preset"));
     EXPECT_FALSE(contains(inside, "shockEnabled"));
@@ -107,12 +107,30 @@ TEST_F(ChangeHandling, ImpactWritesItsEndPoseAndTheFixedImpactSet)
         double value;
     };
     const Expected expected[] = {
-        {"endSize", 100},         {"shockEnabled", 1},        {"shockTarget", 0},       {"shockForce", 200},
-        {"shockWave", 200},       {"shockCamera", 65.1},      {"shockDuration", 0.23},  {"shockWaveDuration", 0.62},
-        {"shockTail", 0.736},     {"shockTremor", 200},       {"shockSpeed", 1.87},     {"shockX", 0},
-        {"shockY", 0},            {"radialBlur", 1},          {"radialAmount", 100},    {"chromaticAberration", 1},
-        {"chromaticAmount", 100}, {"physicalReaction", 2},    {"physicalRecovery", 0.12}, {"material", 2},
-        {"deformation", 1},       {"deformationAmount", 320}, {"rebound", 0},           {"fade", 0},
+        {"endSize", 100},
+        {"shockEnabled", 1},
+        {"shockTarget", 0},
+        {"shockForce", 200},
+        {"shockWave", 200},
+        {"shockCamera", 65.1},
+        {"shockDuration", 0.23},
+        {"shockWaveDuration", 0.62},
+        {"shockTail", 0.736},
+        {"shockTremor", 200},
+        {"shockSpeed", 1.87},
+        {"shockX", 0},
+        {"shockY", 0},
+        {"radialBlur", 1},
+        {"radialAmount", 100},
+        {"chromaticAberration", 1},
+        {"chromaticAmount", 100},
+        {"physicalReaction", 2},
+        {"physicalRecovery", 0.12},
+        {"material", 2},
+        {"deformation", 1},
+        {"deformationAmount", 320},
+        {"rebound", 0},
+        {"fade", 0},
     };
     for (const Expected& e : expected) EXPECT_DOUBLE_EQ(number(e.name), e.value) << e.name;
     EXPECT_EQ(number("endPosition", 0), 0);

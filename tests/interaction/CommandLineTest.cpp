@@ -73,17 +73,20 @@ TEST_F(CommandLine, EditsAreHeardSetsAreNot)
 
 TEST_F(CommandLine, SaveAndReloadAUserPreset)
 {
-    const Outcome saved = describe({"--edit", "endSize=130", "--edit", "savedPresetName=Grand", "--edit", "savePreset"});
+    const Outcome saved =
+        describe({"--edit", "endSize=130", "--edit", "savedPresetName=Grand", "--edit", "savePreset"});
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_TRUE(hasLine(saved.out, "  savedPresetList \"My Presets\": 0 \"Aucun\"; options 0 \"Aucun\", 1 \"Grand\""))
         << saved.out;
-    EXPECT_TRUE(hasLine(saved.out, "  presetStatus \"Memoire\": \"Memorise : Grand. Valeurs a cette image, sans les "
-                                   "keyframes.\""));
+    EXPECT_TRUE(hasLine(saved.out,
+                        "  presetStatus \"Memoire\": \"Memorise : Grand. Valeurs a cette image, sans les "
+                        "keyframes.\""));
     // A later run, a new instance: the preset is listed and loads.
     const Outcome loaded = describe({"--edit", "savedPresetList=Grand"});
     ASSERT_EQ(loaded.status, 0) << loaded.err;
-    EXPECT_TRUE(hasLine(loaded.out, "  presetStatus \"Memoire\": \"Charge : Grand. Les keyframes existantes sont "
-                                    "conservees.\""))
+    EXPECT_TRUE(hasLine(loaded.out,
+                        "  presetStatus \"Memoire\": \"Charge : Grand. Les keyframes existantes sont "
+                        "conservees.\""))
         << loaded.out;
 }
 
@@ -115,9 +118,9 @@ TEST_F(CommandLine, AFailedPresetSaveFailsTheRun)
 TEST_F(CommandLine, TheOverlayPictureShowsTheMarksOverTheFrame)
 {
     const std::string picture = home + "/overlay.png";
-    const Outcome r = run({"--size", "640x360", "--range", "0-71", "--frames", "30", "--png", "--out", home + "/frames",
-                           "--set", "customStart=on", "--set", "startPosition=-100,0", "--set", "endPosition=100,0",
-                           "--overlay", picture});
+    const Outcome r =
+        run({"--size", "640x360", "--range", "0-71", "--frames", "30", "--png", "--out", home + "/frames", "--set",
+             "customStart=on", "--set", "startPosition=-100,0", "--set", "endPosition=100,0", "--overlay", picture});
     ASSERT_EQ(r.status, 0) << r.err;
     const host::ImageBuffer image = host::readImageFile(picture);
     ASSERT_EQ(image.width(), 640);

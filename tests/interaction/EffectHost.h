@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +46,10 @@ protected:
             ::unsetenv("HOME");
         else
             ::setenv("HOME", previousHome.c_str(), 1);
-        if (previousDataHome) ::setenv("XDG_DATA_HOME", previousDataHome->c_str(), 1);
-        else ::unsetenv("XDG_DATA_HOME");
+        if (previousDataHome)
+            ::setenv("XDG_DATA_HOME", previousDataHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
         homeFolder.reset();
     }
 

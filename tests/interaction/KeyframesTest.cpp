@@ -23,11 +23,10 @@ TEST_F(Keyframes, EveryCatalogueParameterTakesKeys)
     for (const creative::Parameter& row : creative::parameters()) {
         SCOPED_TRACE(row.id);
         EXPECT_TRUE(instance->param(row.id).animates());
-        const host::ParamValue value = row.kind == creative::ParameterKind::Boolean
-                                           ? host::ParamValue(true)
-                                           : row.kind == creative::ParameterKind::Choice
-                                                 ? host::ParamValue(static_cast<int>(row.defaultValue))
-                                                 : host::ParamValue(row.defaultValue);
+        const host::ParamValue value = row.kind == creative::ParameterKind::Boolean ? host::ParamValue(true)
+                                       : row.kind == creative::ParameterKind::Choice
+                                           ? host::ParamValue(static_cast<int>(row.defaultValue))
+                                           : host::ParamValue(row.defaultValue);
         EXPECT_EQ(instance->setKey(row.id, 12, value), kOfxStatOK);
     }
 }

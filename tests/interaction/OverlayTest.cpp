@@ -260,7 +260,8 @@ TEST_F(Overlay, DestroyingTheInstanceMidDragClosesTheBlock)
     EXPECT_EQ(dragged->openEditBlocks(), 1);
     plugin.destroyInstance(*dragged);
     // Closed once: a second close would be a paramEditEnd without an open block.
-    for (const std::string& note : host->diagnostics().notes()) EXPECT_EQ(note.find("edit block"), std::string::npos) << note;
+    for (const std::string& note : host->diagnostics().notes())
+        EXPECT_EQ(note.find("edit block"), std::string::npos) << note;
 }
 
 TEST_F(Overlay, RedrawsFollowTheParametersThatMoveTheMarks)

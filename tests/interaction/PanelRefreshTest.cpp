@@ -114,8 +114,8 @@ struct Rule {
 // Every rule both ways: a setting that shows a control, and the one that hides it again.
 TEST_F(PanelRefresh, VisibilityRulesBothWays)
 {
-    const char* impact[] = {"shockTarget", "shockDuration", "shockWaveDuration", "shockTail",  "shockForce",  "shockWave",
-                            "shockSpeed",  "shockCamera",   "shockTremor",       "shockX",     "shockY"};
+    const char* impact[] = {"shockTarget", "shockDuration", "shockWaveDuration", "shockTail", "shockForce", "shockWave",
+                            "shockSpeed",  "shockCamera",   "shockTremor",       "shockX",    "shockY"};
     std::vector<const char*> shock(std::begin(impact), std::end(impact));
     const Rule rules[] = {
         {"generated start", {{"customStart", false}}, {"amplitude"}, {"startPosition", "startSize", "startAngle"}},

@@ -74,9 +74,15 @@ TEST_F(PresetCommands, SavedInOneInstanceLoadsInAnotherWithTheSameValues)
         const char* name;
         host::ParamValue value;
     };
-    const Value values[] = {{"endSize", 130.0},  {"material", 3},     {"pathEnabled", true},
-                            {"shockForce", 150.0}, {"glowTint", true}, {"startPosition", {12.0, -34.0}},
-                            {"pathControl2", {-7.0, 9.0}}, {"edgeMode", 2}, {"preset", 9}};
+    const Value values[] = {{"endSize", 130.0},
+                            {"material", 3},
+                            {"pathEnabled", true},
+                            {"shockForce", 150.0},
+                            {"glowTint", true},
+                            {"startPosition", {12.0, -34.0}},
+                            {"pathControl2", {-7.0, 9.0}},
+                            {"edgeMode", 2},
+                            {"preset", 9}};
     for (const Value& v : values) quietly(v.name, v.value);
     host::Instance& first = *instance;
     host::Instance& second = newInstance();
@@ -272,7 +278,8 @@ TEST_F(PresetCommands, ASaveTheFullMenuWouldNotShowIsRefused)
         const std::vector<std::string> before = options("savedPresetList");
         ASSERT_EQ(before.size(), 258u);
         save("Nouveau");
-        EXPECT_EQ(text("presetStatus"), "Preset : Impossible de memoriser le preset : la liste est pleine (257 presets).");
+        EXPECT_EQ(text("presetStatus"),
+                  "Preset : Impossible de memoriser le preset : la liste est pleine (257 presets).");
         EXPECT_EQ(options("savedPresetList"), before);
         EXPECT_EQ(presetFiles().size(), std::size_t(257 - inEarlierFolder));
     }

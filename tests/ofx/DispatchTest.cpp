@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowCase{"out of range", [] { throw std::out_of_range("map::at"); }, kOfxStatFailed},
         ThrowCase{"memory", [] { throw std::bad_alloc(); }, kOfxStatErrMemory},
         ThrowCase{"host inadequate", [] { throw OFX::Exception::HostInadequate("x"); }, kOfxStatErrMissingHostFeature},
-        ThrowCase{"not an exception class", [] { throw 42; }, kOfxStatFailed},
-        ThrowCase{"nothing", [] {}, kOfxStatOK}),
+        ThrowCase{"not an exception class", [] { throw 42; }, kOfxStatFailed}, ThrowCase{"nothing", [] {}, kOfxStatOK}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return kinova::testing::testName(info.param.what); });
 
 TEST_F(PluginFixture, RenderArgumentsCarryTimeWindowAndGpuFlags)

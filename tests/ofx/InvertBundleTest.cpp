@@ -89,7 +89,8 @@ TEST(InvertBundleAbort, StopsTheRowsWhereTheHostSaid)
 {
     Host host(onThreads(1));
     Instance& instance = host.load(INVERT_BUNDLE_BINARY).createInstance(kOfxImageEffectContextFilter);
-    instance.setSource(kOfxImageEffectSimpleSourceClipName, ImageBuffer(OfxRectI{0, 0, kWidth, kHeight}, 0, 0, 0.25f, 1));
+    instance.setSource(kOfxImageEffectSimpleSourceClipName,
+                       ImageBuffer(OfxRectI{0, 0, kWidth, kHeight}, 0, 0, 0.25f, 1));
     int asked = 0;
     instance.setAbortCallback([&] { return ++asked > 10; });  // one question per row: ten rows, then stop
     RenderRequest request;

@@ -64,24 +64,22 @@ TEST_P(SuiteAtLoad, MandatorySuitesFailTheLoadOptionalOnesDoNot)
     EXPECT_EQ(load(), GetParam().load);
 }
 
-INSTANTIATE_TEST_SUITE_P(Suites, SuiteAtLoad,
-                         ::testing::Values(SuiteCase{kOfxImageEffectSuite, 1, kOfxStatErrMissingHostFeature},
-                                           SuiteCase{kOfxPropertySuite, 1, kOfxStatErrMissingHostFeature},
-                                           SuiteCase{kOfxParameterSuite, 1, kOfxStatErrMissingHostFeature},
-                                           SuiteCase{kOfxMemorySuite, 1, kOfxStatErrMissingHostFeature},
-                                           SuiteCase{kOfxMultiThreadSuite, 1, kOfxStatErrMissingHostFeature},
-                                           SuiteCase{kOfxMessageSuite, 1, kOfxStatErrMissingHostFeature},
-                                           // Overlays are announced, so their suite is required.
-                                           SuiteCase{kOfxInteractSuite, 1, kOfxStatErrMissingHostFeature},
-                                           SuiteCase{kOfxMessageSuite, 2, kOfxStatOK},
-                                           SuiteCase{kOfxProgressSuite, 1, kOfxStatOK},
-                                           SuiteCase{kOfxProgressSuite, 2, kOfxStatOK},
-                                           SuiteCase{kOfxTimeLineSuite, 1, kOfxStatOK},
-                                           SuiteCase{kOfxDrawSuite, 1, kOfxStatOK}),
-                         [](const ::testing::TestParamInfo<SuiteCase>& info) {
-                             return kinova::testing::testName(std::string(info.param.name) + "V" +
-                                                       std::to_string(info.param.version));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Suites, SuiteAtLoad,
+    ::testing::Values(SuiteCase{kOfxImageEffectSuite, 1, kOfxStatErrMissingHostFeature},
+                      SuiteCase{kOfxPropertySuite, 1, kOfxStatErrMissingHostFeature},
+                      SuiteCase{kOfxParameterSuite, 1, kOfxStatErrMissingHostFeature},
+                      SuiteCase{kOfxMemorySuite, 1, kOfxStatErrMissingHostFeature},
+                      SuiteCase{kOfxMultiThreadSuite, 1, kOfxStatErrMissingHostFeature},
+                      SuiteCase{kOfxMessageSuite, 1, kOfxStatErrMissingHostFeature},
+                      // Overlays are announced, so their suite is required.
+                      SuiteCase{kOfxInteractSuite, 1, kOfxStatErrMissingHostFeature},
+                      SuiteCase{kOfxMessageSuite, 2, kOfxStatOK}, SuiteCase{kOfxProgressSuite, 1, kOfxStatOK},
+                      SuiteCase{kOfxProgressSuite, 2, kOfxStatOK}, SuiteCase{kOfxTimeLineSuite, 1, kOfxStatOK},
+                      SuiteCase{kOfxDrawSuite, 1, kOfxStatOK}),
+    [](const ::testing::TestParamInfo<SuiteCase>& info) {
+        return kinova::testing::testName(std::string(info.param.name) + "V" + std::to_string(info.param.version));
+    });
 
 TEST_F(PluginFixture, InteractSuiteIsOnlyAskedForWhenTheHostHasOverlays)
 {

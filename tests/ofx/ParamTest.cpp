@@ -107,8 +107,8 @@ TEST_F(Params, DescriptorsWriteTheStandardProperties)
     const kinova::host::PropertySet& mode = props("mode");
     EXPECT_EQ(mode.getStrings(kOfxParamPropChoiceOption), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(mode.getInt(kOfxParamPropDefault), 2);
-    for (const char* flag : {kOfxParamPropAnimates, kOfxParamPropPersistant, kOfxParamPropCanUndo,
-                             kOfxParamPropEvaluateOnChange})
+    for (const char* flag :
+         {kOfxParamPropAnimates, kOfxParamPropPersistant, kOfxParamPropCanUndo, kOfxParamPropEvaluateOnChange})
         EXPECT_EQ(mode.getInt(flag), 0) << flag;
 
     EXPECT_EQ(props("on").getInt(kOfxParamPropSecret), 1);

@@ -21,8 +21,8 @@ namespace {
 
 std::string windowName(const OfxRectI& w)
 {
-    return kinova::testing::testName(std::to_string(w.x1) + "_" + std::to_string(w.y1) + "_" + std::to_string(w.x2) + "_" +
-                              std::to_string(w.y2));
+    return kinova::testing::testName(std::to_string(w.x1) + "_" + std::to_string(w.y1) + "_" + std::to_string(w.x2) +
+                                     "_" + std::to_string(w.y2));
 }
 
 struct ThreadCase {
@@ -38,19 +38,19 @@ TEST_P(ThreadCount, FollowsTheAreaRule)
     EXPECT_EQ(OFX::imageProcessorThreadCount(GetParam().window, GetParam().cpus), GetParam().threads);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, ThreadCount,
-    ::testing::Values(ThreadCase{{0, 0, 1920, 1080}, 8, 8},     // large: every CPU
-                      ThreadCase{{0, 0, 64, 64}, 8, 1},         // 4096 pixels: one thread
-                      ThreadCase{{0, 0, 64, 127}, 8, 1},        // just below two threads' worth
-                      ThreadCase{{0, 0, 64, 128}, 8, 2},
-                      ThreadCase{{0, 0, 8192, 3}, 16, 3},       // wide rows count as 4096 columns
-                      ThreadCase{{10, 10, 10, 500}, 8, 1},      // empty: still one
-                      ThreadCase{{0, 0, 100, 100}, 1, 1},
-                      ThreadCase{{-50, -50, 50, 50}, 16, 2},    // negative origin
-                      ThreadCase{{0, 0, 4096, 5}, 4, 4}),
-    [](const ::testing::TestParamInfo<ThreadCase>& info) { return windowName(info.param.window) + "_cpus" +
-                                                                  std::to_string(info.param.cpus); });
+INSTANTIATE_TEST_SUITE_P(Windows, ThreadCount,
+                         ::testing::Values(ThreadCase{{0, 0, 1920, 1080}, 8, 8},  // large: every CPU
+                                           ThreadCase{{0, 0, 64, 64}, 8, 1},      // 4096 pixels: one thread
+                                           ThreadCase{{0, 0, 64, 127}, 8, 1},     // just below two threads' worth
+                                           ThreadCase{{0, 0, 64, 128}, 8, 2},
+                                           ThreadCase{{0, 0, 8192, 3}, 16, 3},   // wide rows count as 4096 columns
+                                           ThreadCase{{10, 10, 10, 500}, 8, 1},  // empty: still one
+                                           ThreadCase{{0, 0, 100, 100}, 1, 1},
+                                           ThreadCase{{-50, -50, 50, 50}, 16, 2},  // negative origin
+                                           ThreadCase{{0, 0, 4096, 5}, 4, 4}),
+                         [](const ::testing::TestParamInfo<ThreadCase>& info) {
+                             return windowName(info.param.window) + "_cpus" + std::to_string(info.param.cpus);
+                         });
 
 struct BandCase {
     OfxRectI window;
@@ -79,16 +79,16 @@ TEST_P(Bands, SplitRowsInCeilingSizedRuns)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Bands,
-                         ::testing::Values(BandCase{{0, 0, 5, 10}, 4, {{0, 3}, {3, 6}, {6, 9}, {9, 10}}},
-                                           BandCase{{0, 0, 5, 12}, 4, {{0, 3}, {3, 6}, {6, 9}, {9, 12}}},
-                                           BandCase{{0, 0, 5, 10}, 6, {{0, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {0, 0}}},
-                                           BandCase{{0, 20, 5, 28}, 3, {{20, 23}, {23, 26}, {26, 28}}},
-                                           BandCase{{0, 0, 5, 2}, 4, {{0, 1}, {1, 2}, {0, 0}, {0, 0}}},
-                                           BandCase{{0, 0, 5, 7}, 1, {{0, 7}}}),
-                         [](const ::testing::TestParamInfo<BandCase>& info) {
-                             return windowName(info.param.window) + "_threads" + std::to_string(info.param.threads);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Bands,
+    ::testing::Values(BandCase{{0, 0, 5, 10}, 4, {{0, 3}, {3, 6}, {6, 9}, {9, 10}}},
+                      BandCase{{0, 0, 5, 12}, 4, {{0, 3}, {3, 6}, {6, 9}, {9, 12}}},
+                      BandCase{{0, 0, 5, 10}, 6, {{0, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {0, 0}}},
+                      BandCase{{0, 20, 5, 28}, 3, {{20, 23}, {23, 26}, {26, 28}}},
+                      BandCase{{0, 0, 5, 2}, 4, {{0, 1}, {1, 2}, {0, 0}, {0, 0}}}, BandCase{{0, 0, 5, 7}, 1, {{0, 7}}}),
+    [](const ::testing::TestParamInfo<BandCase>& info) {
+        return windowName(info.param.window) + "_threads" + std::to_string(info.param.threads);
+    });
 
 // Counts how often each row was processed and which path ran.
 class Recorder : public OFX::ImageProcessor {
@@ -161,8 +161,8 @@ TEST_F(Processing, EveryRowOfTheWindowOnceOnTheHostThreads)
 TEST_F(Processing, WindowOutsideTheDestinationDoesNothing)
 {
     renderRunning(4, [](OFX::ImageEffect& effect, OFX::Image& image) {
-        for (OfxRectI window : {OfxRectI{-1, 0, 10, 10}, OfxRectI{0, 0, 257, 10}, OfxRectI{0, 90, 10, 97},
-                                OfxRectI{5, 5, 5, 50}}) {
+        for (OfxRectI window :
+             {OfxRectI{-1, 0, 10, 10}, OfxRectI{0, 0, 257, 10}, OfxRectI{0, 90, 10, 97}, OfxRectI{5, 5, 5, 50}}) {
             Recorder r(effect);
             r.setDstImg(&image);
             r.setRenderWindow(window);
@@ -183,8 +183,8 @@ TEST_F(Processing, EnabledGpuApiTakesTheWholeFrame)
         const char* path;
     };
     renderRunning(4, [](OFX::ImageEffect& effect, OFX::Image& image) {
-        for (const Case& c : {Case{false, false, true, "metal"}, Case{false, true, true, "cuda"},
-                              Case{false, false, false, "cpu"}}) {
+        for (const Case& c :
+             {Case{false, false, true, "metal"}, Case{false, true, true, "cuda"}, Case{false, false, false, "cpu"}}) {
             OFX::RenderArguments args;
             args.isEnabledOpenCLRender = c.openCL;
             args.isEnabledCudaRender = c.cuda;

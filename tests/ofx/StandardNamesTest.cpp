@@ -36,7 +36,8 @@ const Names kDeprecated = {
     {"kOfxPropKeySym", "kOfxPropKeySym"},
 };
 
-Names readTable(const std::string& path) {
+Names readTable(const std::string& path)
+{
     std::ifstream in(path);
     EXPECT_TRUE(in) << "cannot read " << path;
     Names names;
@@ -52,11 +53,12 @@ Names readTable(const std::string& path) {
 }
 
 struct Macros {
-    Names strings;                    // kOfx... defined as one plain string literal
-    std::vector<std::string> unclear; // kOfx... whose definition looks like a string but is not one
+    Names strings;                     // kOfx... defined as one plain string literal
+    std::vector<std::string> unclear;  // kOfx... whose definition looks like a string but is not one
 };
 
-bool isIdentifier(const std::string& s) {
+bool isIdentifier(const std::string& s)
+{
     if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
     for (char c : s)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
@@ -65,7 +67,8 @@ bool isIdentifier(const std::string& s) {
 
 // Reads "#define NAME BODY" lines. A body that is another macro's name is followed to that macro,
 // so an alias of a string constant is checked as one.
-Macros readMacros(const std::string& path) {
+Macros readMacros(const std::string& path)
+{
     std::ifstream in(path);
     EXPECT_TRUE(in) << "cannot read " << path;
     Names bodies;
@@ -97,11 +100,13 @@ Macros readMacros(const std::string& path) {
 
 class StandardNames : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         table_ = new Names(readTable(OFX_STANDARD_NAMES_TABLE));
         macros_ = new Macros(readMacros(OFX_HEADER_MACROS));
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         delete table_;
         delete macros_;
     }
@@ -111,7 +116,8 @@ protected:
 Names* StandardNames::table_ = nullptr;
 Macros* StandardNames::macros_ = nullptr;
 
-TEST_F(StandardNames, EveryNameOfTheStandardIsDefinedWithItsValue) {
+TEST_F(StandardNames, EveryNameOfTheStandardIsDefinedWithItsValue)
+{
     ASSERT_GT(table_->size(), 500u) << "the table of the standard's names did not load";
     std::vector<std::string> wrong;
     for (const auto& [name, value] : *table_) {
@@ -124,7 +130,8 @@ TEST_F(StandardNames, EveryNameOfTheStandardIsDefinedWithItsValue) {
     EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
 }
 
-TEST_F(StandardNames, EveryStringConstantWeDefineIsTheStandardsOrAKnownOldOne) {
+TEST_F(StandardNames, EveryStringConstantWeDefineIsTheStandardsOrAKnownOldOne)
+{
     ASSERT_FALSE(macros_->strings.empty()) << "the headers' macro dump did not load";
     std::vector<std::string> unknown;
     for (const auto& [name, value] : macros_->strings)
@@ -134,7 +141,8 @@ TEST_F(StandardNames, EveryStringConstantWeDefineIsTheStandardsOrAKnownOldOne) {
         << "string constants that are not one plain literal: " << ::testing::PrintToString(macros_->unclear);
 }
 
-TEST_F(StandardNames, OldNamesKeepTheValuesTheyWerePublishedWith) {
+TEST_F(StandardNames, OldNamesKeepTheValuesTheyWerePublishedWith)
+{
     for (const auto& [name, value] : kDeprecated) {
         EXPECT_EQ(table_->count(name), 0u) << name << " is in the current standard: take it off the old list";
         const auto ours = macros_->strings.find(name);

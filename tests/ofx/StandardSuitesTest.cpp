@@ -38,10 +38,14 @@ struct Member {
     bool sameType;
 };
 
-#define OFX_MEMBER(Suite, member, index, Type) \
-    Member{#Suite "::" #member, offsetof(Suite, member), slot(index), std::is_same_v<decltype(Suite::member), Type>}
+#define OFX_MEMBER(Suite, member, index, Type)                                                                     \
+    Member                                                                                                         \
+    {                                                                                                              \
+#Suite "::" #member, offsetof(Suite, member), slot(index), std::is_same_v < decltype(Suite::member), Type> \
+    }
 
-TEST(StandardSuites, MembersSitInTheStandardsOrderWithItsSignatures) {
+TEST(StandardSuites, MembersSitInTheStandardsOrderWithItsSignatures)
+{
     const Member members[] = {
         OFX_MEMBER(OfxParametricParameterSuiteV1, parametricParamGetValue, 0, GetValue),
         OFX_MEMBER(OfxParametricParameterSuiteV1, parametricParamGetNControlPoints, 1, GetNControlPoints),
@@ -63,7 +67,8 @@ TEST(StandardSuites, MembersSitInTheStandardsOrderWithItsSignatures) {
     }
 }
 
-TEST(StandardSuites, NoMemberBeyondTheStandardsOwn) {
+TEST(StandardSuites, NoMemberBeyondTheStandardsOwn)
+{
     const struct {
         const char* name;
         std::size_t size;

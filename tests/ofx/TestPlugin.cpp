@@ -72,10 +72,7 @@ kinova::host::HostOptions PluginFixture::quietOptions()
     return o;
 }
 
-void PluginFixture::SetUp()
-{
-    script() = Script();
-}
+void PluginFixture::SetUp() { script() = Script(); }
 
 void PluginFixture::TearDown()
 {

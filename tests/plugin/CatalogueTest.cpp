@@ -50,7 +50,10 @@ TEST(Catalogue, BlurQualityLabelsNameTheirSampleCounts)
     FAIL() << "no blurSamples row";
 }
 
-TEST(Catalogue, PassesItsOwnCheck) { EXPECT_NO_THROW(kinova::creative::validateDescriptorIds(kinova::creative::parameters())); }
+TEST(Catalogue, PassesItsOwnCheck)
+{
+    EXPECT_NO_THROW(kinova::creative::validateDescriptorIds(kinova::creative::parameters()));
+}
 
 struct BadRow {
     const char* what;
@@ -77,17 +80,21 @@ TEST_P(CatalogueCheck, RefusesWithTheExactMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CatalogueCheck,
-    ::testing::Values(
-        BadRow{"a reserved name", {"animationSpeed", "x", "", ParameterKind::Double, 0, 0, 1, "", {}},
-               "Duplicate OFX parameter: animationSpeed"},
-        BadRow{"a group parameter name", {"uiGroup_timing", "x", "", ParameterKind::Boolean, 0, 0, 1, "", {}},
-               "Duplicate OFX parameter: uiGroup_timing"},
-        BadRow{"an unknown group", {"fresh", "x", "nowhere", ParameterKind::Double, 0, 0, 1, "", {}},
-               "Unknown OFX group"},
-        BadRow{"a second row of the same id", {"usage", "x", "", ParameterKind::Choice, 0, 0, 1, "", {}},
-               "Duplicate OFX parameter: usage"},
-        BadRow{"the page name", {"MovaraVadeV2Engine", "x", "", ParameterKind::Double, 0, 0, 1, "", {}},
-               "Duplicate OFX parameter: MovaraVadeV2Engine"}),
+    ::testing::Values(BadRow{"a reserved name",
+                             {"animationSpeed", "x", "", ParameterKind::Double, 0, 0, 1, "", {}},
+                             "Duplicate OFX parameter: animationSpeed"},
+                      BadRow{"a group parameter name",
+                             {"uiGroup_timing", "x", "", ParameterKind::Boolean, 0, 0, 1, "", {}},
+                             "Duplicate OFX parameter: uiGroup_timing"},
+                      BadRow{"an unknown group",
+                             {"fresh", "x", "nowhere", ParameterKind::Double, 0, 0, 1, "", {}},
+                             "Unknown OFX group"},
+                      BadRow{"a second row of the same id",
+                             {"usage", "x", "", ParameterKind::Choice, 0, 0, 1, "", {}},
+                             "Duplicate OFX parameter: usage"},
+                      BadRow{"the page name",
+                             {"MovaraVadeV2Engine", "x", "", ParameterKind::Double, 0, 0, 1, "", {}},
+                             "Duplicate OFX parameter: MovaraVadeV2Engine"}),
     [](const ::testing::TestParamInfo<BadRow>& info) { return kinova::testing::testName(info.param.what); });
 
 TEST(PanelTables, PresetMenuIsAPermutationOfThePresets)

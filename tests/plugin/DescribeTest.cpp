@@ -87,25 +87,28 @@ TEST_F(DescribedPanel, SourceAndOutputClips)
 // The panel, group by group, in order.
 const std::vector<std::pair<std::string, Names>> kPanel = {
     {"myPresets", {"savedPresetList", "savedPresetName", "savePreset", "loadPreset", "refreshPresets", "presetStatus"}},
-    {"", {"presetMenu", "preset", "usage", "animationSpeed", "arrival", "totalDuration", "amplitude", "rebound",
-          "exitForce", "exitSpeed", "timingSummary"}},
-    {"placement", {"endSize", "endAngle", "customStart", "startSize", "startAngle", "startPosition", "endPosition",
-                   "departureSummary", "resetBase"}},
+    {"",
+     {"presetMenu", "preset", "usage", "animationSpeed", "arrival", "totalDuration", "amplitude", "rebound",
+      "exitForce", "exitSpeed", "timingSummary"}},
+    {"placement",
+     {"endSize", "endAngle", "customStart", "startSize", "startAngle", "startPosition", "endPosition",
+      "departureSummary", "resetBase"}},
     {"timing", {"delay", "exitDuration", "margin", "fit", "refreshTiming"}},
     {"material", {"material", "gelContinuous", "gelForce", "deformation", "deformationAmount", "deformationSmooth"}},
     {"path", {"pathEnabled", "pathFollow", "pathControl1", "pathControl2"}},
     {"anticipation", {"anticipation", "anticipationAmount", "anticipationDuration"}},
     {"movement", {"movement", "loopPeriod", "loopAmount"}},
     {"fx", {}},
-    {"fxPhysical", {"radialBlur", "radialAmount", "chromaticAberration", "chromaticAmount", "physicalReaction",
-                    "physicalRecovery"}},
-    {"fxShock", {"shockEnabled", "shockTarget", "shockDuration", "shockWaveDuration", "shockTail", "shockForce",
-                 "shockWave", "shockSpeed", "shockCamera", "shockTremor", "shockX", "shockY"}},
+    {"fxPhysical",
+     {"radialBlur", "radialAmount", "chromaticAberration", "chromaticAmount", "physicalReaction", "physicalRecovery"}},
+    {"fxShock",
+     {"shockEnabled", "shockTarget", "shockDuration", "shockWaveDuration", "shockTail", "shockForce", "shockWave",
+      "shockSpeed", "shockCamera", "shockTremor", "shockX", "shockY"}},
     {"fxStop", {"stopMotion", "stopFps", "stopScope"}},
-    {"fxGlow", {"glow", "glowChannel", "glowLow", "glowHigh", "glowOnly", "glowExposure", "glowRadius", "glowSoftness",
-                "glowSaturation", "glowTint", "glowRed", "glowGreen", "glowBlue", "glowGain", "glowTintMode",
-                "glowMode", "glowComposite", "glowOpacity", "glowProcessR", "glowProcessG", "glowProcessB",
-                "glowProcessA"}},
+    {"fxGlow", {"glow",         "glowChannel",  "glowLow",        "glowHigh",    "glowOnly",      "glowExposure",
+                "glowRadius",   "glowSoftness", "glowSaturation", "glowTint",    "glowRed",       "glowGreen",
+                "glowBlue",     "glowGain",     "glowTintMode",   "glowMode",    "glowComposite", "glowOpacity",
+                "glowProcessR", "glowProcessG", "glowProcessB",   "glowProcessA"}},
     {"finish", {"fade", "motionBlur", "shutterAngle", "blurSamples", "edgeMode"}},
     {"expert", {"workflow", "progress"}},
 };
@@ -115,8 +118,9 @@ std::string groupParam(const std::string& group) { return group.empty() ? "" : "
 TEST_F(DescribedPanel, PageListsEveryParameterInDeclarationOrder)
 {
     Names expected = {"savedPresetList", "savedPresetName", "savePreset", "loadPreset", "refreshPresets",
-                      "presetStatus", "presetMenu", "preset", "usage", "animationSpeed", "arrival",
-                      "totalDuration", "amplitude", "rebound", "exitForce", "exitSpeed", "timingSummary"};
+                      "presetStatus",    "presetMenu",      "preset",     "usage",      "animationSpeed",
+                      "arrival",         "totalDuration",   "amplitude",  "rebound",    "exitForce",
+                      "exitSpeed",       "timingSummary"};
     for (const kinova::creative::Parameter& row : kinova::creative::parameters())
         if (row.group[0] != '\0') expected.push_back(row.id);
     for (const char* last : {"startPosition", "endPosition", "pathControl1", "pathControl2", "departureSummary",
@@ -187,8 +191,7 @@ TEST_F(DescribedPanel, PresetMenuListsTheHiddenPresetsInMenuOrder)
     const Names hidden = param("preset").getStrings(kOfxParamPropChoiceOption);
     ASSERT_EQ(menu.size(), 18u);
     ASSERT_EQ(hidden.size(), 18u);
-    for (std::size_t m = 0; m < menu.size(); ++m)
-        EXPECT_EQ(menu[m], hidden[kinova::creative::presetMenuOrder[m]]) << m;
+    for (std::size_t m = 0; m < menu.size(); ++m) EXPECT_EQ(menu[m], hidden[kinova::creative::presetMenuOrder[m]]) << m;
     EXPECT_EQ(menu[3], "Rotative Elastic");
     EXPECT_EQ(menu[5], "Cartoon Car");
     EXPECT_EQ(hidden[17], "Rotative Elastic");
@@ -210,17 +213,16 @@ TEST_F(DescribedPanel, CompanionsAreInterfaceOnly)
     EXPECT_EQ(param("presetMenu").getInt(kOfxParamPropDefault), 0);
     EXPECT_EQ(param("presetMenu").getString(kOfxParamPropHint), "");
     for (const char* name : {"presetMenu", "animationSpeed"})
-        for (const char* flag : {kOfxParamPropAnimates, kOfxParamPropPersistant, kOfxParamPropCanUndo,
-                                 kOfxParamPropEvaluateOnChange})
+        for (const char* flag :
+             {kOfxParamPropAnimates, kOfxParamPropPersistant, kOfxParamPropCanUndo, kOfxParamPropEvaluateOnChange})
             EXPECT_EQ(param(name).getInt(flag), 0) << name << " " << flag;
 }
 
 TEST_F(DescribedPanel, Increments)
 {
     const std::map<std::string, double> increments = {
-        {"loopAmount", 1.0},   {"glowOpacity", 0.01}, {"stopFps", 0.01},  {"glowLow", 0.001},
-        {"glowHigh", 0.001},   {"arrival", 0.01},     {"amplitude", 1.0}, {"shockX", 1.0},
-        {"exitSpeed", 0.01},   {"animationSpeed", 0.01},
+        {"loopAmount", 1.0}, {"glowOpacity", 0.01}, {"stopFps", 0.01}, {"glowLow", 0.001},  {"glowHigh", 0.001},
+        {"arrival", 0.01},   {"amplitude", 1.0},    {"shockX", 1.0},   {"exitSpeed", 0.01}, {"animationSpeed", 0.01},
     };
     for (const auto& i : increments) EXPECT_EQ(param(i.first).getDouble(kOfxParamPropIncrement), i.second) << i.first;
 }
@@ -233,8 +235,8 @@ TEST_F(DescribedPanel, EveryCatalogueRowAsItsKindDeclaresIt)
         EXPECT_EQ(p.getString(kOfxPropLongLabel), row.label) << row.id;
         EXPECT_EQ(p.getString(kOfxParamPropHint), row.hint) << row.id;
         // Catalogue rows keep the OFX defaults: animated, stored, undoable, re-rendering.
-        for (const char* flag : {kOfxParamPropAnimates, kOfxParamPropPersistant, kOfxParamPropCanUndo,
-                                 kOfxParamPropEvaluateOnChange})
+        for (const char* flag :
+             {kOfxParamPropAnimates, kOfxParamPropPersistant, kOfxParamPropCanUndo, kOfxParamPropEvaluateOnChange})
             EXPECT_EQ(p.getInt(flag), 1) << row.id << " " << flag;
         switch (row.kind) {
         case kinova::creative::ParameterKind::Double:
@@ -291,10 +293,9 @@ TEST_F(DescribedPanel, OwnParametersAsDeclared)
         double x, y;
         const char* label;
     };
-    for (const Offset& o : {Offset{"startPosition", 0, 80, "Depart - offset (px)"},
-                            Offset{"endPosition", 0, 0, "Arrivee - offset (px)"},
-                            Offset{"pathControl1", 0, 120, "Courbe 1 (px)"},
-                            Offset{"pathControl2", 0, 120, "Courbe 2 (px)"}}) {
+    for (const Offset& o :
+         {Offset{"startPosition", 0, 80, "Depart - offset (px)"}, Offset{"endPosition", 0, 0, "Arrivee - offset (px)"},
+          Offset{"pathControl1", 0, 120, "Courbe 1 (px)"}, Offset{"pathControl2", 0, 120, "Courbe 2 (px)"}}) {
         const kinova::host::PropertySet& p = param(o.name);
         EXPECT_EQ(p.getString(kOfxParamPropType), kOfxParamTypeDouble2D) << o.name;
         EXPECT_EQ(p.getString(kOfxPropLabel), o.label);

@@ -11,8 +11,8 @@
 #include "host/Instance.h"
 #include "host/ParamValue.h"
 #include "host/Plugin.h"
-#include "plugin/instance/KinovaPlugin.h"
 #include "plugin/catalogue/ParameterCatalogue.h"
+#include "plugin/instance/KinovaPlugin.h"
 
 using kinova::KinovaPlugin;
 
@@ -29,7 +29,8 @@ protected:
             host->loadLinked("plugin_instance_tests", OfxGetNumberOfPlugins, OfxGetPlugin, OfxSetHost);
         host->setTime(0.0);
         e = &linked.createInstance(kOfxImageEffectContextFilter);
-        plugin = dynamic_cast<KinovaPlugin*>(static_cast<OFX::ImageEffect*>(e->props().getPointer(kOfxPropInstanceData)));
+        plugin =
+            dynamic_cast<KinovaPlugin*>(static_cast<OFX::ImageEffect*>(e->props().getPointer(kOfxPropInstanceData)));
         ASSERT_NE(plugin, nullptr);
     }
     void TearDown() override { host.reset(); }
@@ -56,8 +57,14 @@ TEST_F(Instance, MapsHoldEachCatalogueRowByItsKind)
                            plugin->handles().booleanParams.count(id));
         EXPECT_EQ(in, 1) << id;
         switch (row.kind) {
-        case kinova::creative::ParameterKind::Double: ++doubles; EXPECT_EQ(plugin->handles().doubleParams.count(id), 1u); break;
-        case kinova::creative::ParameterKind::Choice: ++choices; EXPECT_EQ(plugin->handles().choiceParams.count(id), 1u); break;
+        case kinova::creative::ParameterKind::Double:
+            ++doubles;
+            EXPECT_EQ(plugin->handles().doubleParams.count(id), 1u);
+            break;
+        case kinova::creative::ParameterKind::Choice:
+            ++choices;
+            EXPECT_EQ(plugin->handles().choiceParams.count(id), 1u);
+            break;
         default: ++booleans; EXPECT_EQ(plugin->handles().booleanParams.count(id), 1u);
         }
     }

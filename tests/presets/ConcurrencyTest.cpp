@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "Environment.h"
+#include "TempFolder.h"
 #include "presets/PresetFormat.h"
 #include "presets/PresetStore.h"
 #include "presets/Validation.h"
-#include "TempFolder.h"
-#include "Environment.h"
 
 namespace kinova::presets {
 namespace {
@@ -40,7 +40,8 @@ std::string nameOf(int saver, int k) { return "saver " + std::to_string(saver) +
 // Values that differ for every save, so a mixed-up or torn file shows.
 Snapshot snapshotOf(int saver, int k)
 {
-    return Snapshot{"", nameOf(saver, k),
+    return Snapshot{"",
+                    nameOf(saver, k),
                     {{"startX", saver * 1000.0 + k},
                      {"arrival", 0.05 + 0.01 * saver + 0.5 * k},
                      {"usage", static_cast<double>((saver + k) % 4)},
@@ -174,7 +175,8 @@ TEST(PresetConcurrency, SavingProcess)
     const std::optional<std::string> saver = testing::variable(kSaverVariable);
     const std::optional<std::string> folder = testing::variable(kFolderVariable);
     const std::optional<std::string> start = testing::variable(kStartVariable);
-    if (!saver || !folder || !start) GTEST_SKIP() << "one of the processes of SimultaneousSaversLoseNothingAndLeaveNoPendingFile";
+    if (!saver || !folder || !start)
+        GTEST_SKIP() << "one of the processes of SimultaneousSaversLoseNothingAndLeaveNoPendingFile";
     const HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, start->c_str());
     ASSERT_NE(event, nullptr);
     ASSERT_EQ(WaitForSingleObject(event, INFINITE), WAIT_OBJECT_0);
@@ -194,8 +196,7 @@ public:
             if (pid == 0) {
                 ::close(start_[1]);
                 char byte;
-                while (::read(start_[0], &byte, 1) < 0) {
-                }
+                while (::read(start_[0], &byte, 1) < 0) {}
                 ::_exit(saveAll(firstSaver + p, folder) ? 0 : 1);
             }
             children_.push_back(pid);
@@ -251,7 +252,8 @@ TEST(PresetConcurrency, SimultaneousSaversLoseNothingAndLeaveNoPendingFile)
         while (!go.load()) std::this_thread::yield();
         while (running.load() > 0) {
             for (const Snapshot& s : list(folder)) {
-                const Snapshot expected = validate(snapshotOf(std::stoi(s.name.substr(6)), std::stoi(s.name.substr(s.name.find('#') + 1))));
+                const Snapshot expected =
+                    validate(snapshotOf(std::stoi(s.name.substr(6)), std::stoi(s.name.substr(s.name.find('#') + 1))));
                 if (s.values != expected.values) ++tornReads;
             }
             if (!everyPublishedFileIsWhole(folder)) ++tornReads;

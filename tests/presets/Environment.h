@@ -33,8 +33,10 @@ inline void setVariable(const std::string& name, const std::optional<std::string
 #if defined(_WIN32)
     SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
 #else
-    if (value) ::setenv(name.c_str(), value->c_str(), 1);
-    else ::unsetenv(name.c_str());
+    if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+    else
+        ::unsetenv(name.c_str());
 #endif
 }
 

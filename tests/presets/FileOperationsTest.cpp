@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "presets/FileOperations.h"
 #include "TempFolder.h"
+#include "presets/FileOperations.h"
 
 namespace kinova::presets {
 namespace {

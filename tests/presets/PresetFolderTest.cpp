@@ -17,28 +17,46 @@ TEST(PresetFolder, EachSystemKeepsPresetsInItsPerUserDataFolder)
         UserPlaces places;
         const char* folder;
     } cases[] = {
-        {"macOS", System::MacOS, {"/Users/ana", "", ""},
+        {"macOS",
+         System::MacOS,
+         {"/Users/ana", "", ""},
          "/Users/ana/Library/Application Support/Ardentis/MovaraVadeV2Engine/Presets"},
         {"macOS, no home", System::MacOS, {"", "", ""}, ""},
-        {"Windows", System::Windows, {"C:\\Users\\ana", "C:\\Users\\ana\\AppData\\Roaming", ""},
+        {"Windows",
+         System::Windows,
+         {"C:\\Users\\ana", "C:\\Users\\ana\\AppData\\Roaming", ""},
          "C:\\Users\\ana\\AppData\\Roaming\\Ardentis\\MovaraVadeV2Engine\\Presets"},
-        {"Windows, roaming folder elsewhere", System::Windows, {"C:\\Users\\ana", "D:\\Profiles\\ana", ""},
+        {"Windows, roaming folder elsewhere",
+         System::Windows,
+         {"C:\\Users\\ana", "D:\\Profiles\\ana", ""},
          "D:\\Profiles\\ana\\Ardentis\\MovaraVadeV2Engine\\Presets"},
-        {"Windows, no APPDATA", System::Windows, {"C:\\Users\\ana", "", ""},
+        {"Windows, no APPDATA",
+         System::Windows,
+         {"C:\\Users\\ana", "", ""},
          "C:\\Users\\ana\\AppData\\Roaming\\Ardentis\\MovaraVadeV2Engine\\Presets"},
         {"Windows, nothing known", System::Windows, {"", "", ""}, ""},
         {"Linux", System::Linux, {"/home/ana", "", ""}, "/home/ana/.local/share/Ardentis/MovaraVadeV2Engine/Presets"},
-        {"Linux, XDG_DATA_HOME", System::Linux, {"/home/ana", "", "/data/ana"},
+        {"Linux, XDG_DATA_HOME",
+         System::Linux,
+         {"/home/ana", "", "/data/ana"},
          "/data/ana/Ardentis/MovaraVadeV2Engine/Presets"},
-        {"Linux, relative XDG_DATA_HOME", System::Linux, {"/home/ana", "", "share"},
+        {"Linux, relative XDG_DATA_HOME",
+         System::Linux,
+         {"/home/ana", "", "share"},
          "/home/ana/.local/share/Ardentis/MovaraVadeV2Engine/Presets"},
         {"Linux, no home", System::Linux, {"", "", ""}, ""},
-        {"Linux, XDG_DATA_HOME only", System::Linux, {"", "", "/data/ana"},
+        {"Linux, XDG_DATA_HOME only",
+         System::Linux,
+         {"", "", "/data/ana"},
          "/data/ana/Ardentis/MovaraVadeV2Engine/Presets"},
         // Other systems' variables mean nothing here.
-        {"Linux ignores APPDATA", System::Linux, {"/home/ana", "C:\\x", ""},
+        {"Linux ignores APPDATA",
+         System::Linux,
+         {"/home/ana", "C:\\x", ""},
          "/home/ana/.local/share/Ardentis/MovaraVadeV2Engine/Presets"},
-        {"macOS ignores XDG_DATA_HOME", System::MacOS, {"/Users/ana", "", "/data"},
+        {"macOS ignores XDG_DATA_HOME",
+         System::MacOS,
+         {"/Users/ana", "", "/data"},
          "/Users/ana/Library/Application Support/Ardentis/MovaraVadeV2Engine/Presets"},
     };
     for (const Case& c : cases) EXPECT_EQ(presetFolder(c.system, c.places), c.folder) << c.what;
@@ -57,7 +75,7 @@ TEST(PresetFolder, OnlyLinuxStillReadsTheFolderEarlierReleasesSavedTo)
 TEST(RandomUuid, SetsTheVersionAndVariantBitsOfTheCanonicalText)
 {
     // Layout of RFC 4122: version in the high nibble of byte 6, variant 10 in the top bits of byte 8.
-    std::array<unsigned char, 16> bytes {};
+    std::array<unsigned char, 16> bytes{};
     for (unsigned i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i);
     EXPECT_EQ(versionFourUuid(bytes), "00010203-0405-4607-8809-0A0B0C0D0E0F");
     bytes.fill(0xFF);

@@ -16,13 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Environment.h"
+#include "TempFolder.h"
 #include "presets/Defaults.h"
 #include "presets/FileOperations.h"
 #include "presets/PresetFormat.h"
 #include "presets/PresetStore.h"
 #include "presets/Validation.h"
-#include "TempFolder.h"
-#include "Environment.h"
 
 namespace kinova::presets {
 namespace {
@@ -103,7 +103,8 @@ TEST(PresetStore, FolderIsBelowTheRoamingApplicationData)
 
     // A save lands there, creating the folders on the way.
     const Snapshot stored = save(Snapshot{"", "Windows", {}}, folder);
-    EXPECT_TRUE(fs::is_regular_file(fs::path(appData.path()) / "Ardentis" / "MovaraVadeV2Engine" / "Presets" / stored.id));
+    EXPECT_TRUE(
+        fs::is_regular_file(fs::path(appData.path()) / "Ardentis" / "MovaraVadeV2Engine" / "Presets" / stored.id));
     EXPECT_EQ(readDirectories(), std::vector<std::string>{folder});
 }
 #else
@@ -193,8 +194,8 @@ TEST(PresetStore, RefusedSavesLeaveNothingBehind)
          "Valeur hors limites dans le preset."},
         {"folder below a file", Snapshot{"", "p", {}}, root / "file/Presets",
          "Impossible de creer le dossier de presets."},
-        {"folder fails after making parents", Snapshot{"", "p", {}}, root / ("new/a/" + std::string(300, 'n') + "/Presets"),
-         "Impossible de creer le dossier de presets."},
+        {"folder fails after making parents", Snapshot{"", "p", {}},
+         root / ("new/a/" + std::string(300, 'n') + "/Presets"), "Impossible de creer le dossier de presets."},
         {"no folder at all", Snapshot{"", "p", {}}, "", "Impossible de creer le dossier de presets."},
     };
     for (const auto& c : cases) {
@@ -276,7 +277,8 @@ TEST(PresetStore, ListsOnlyRegularPresetFilesWithinTheSizeLimit)
     writeText(folder / "G.kvpreset", tooBig);
     writeText(folder / "H.kvpreset", big);
     writeText(folder / "I.kvpreset", validFile("ok", 100).replace(valid.find("\"version\": 1"), 12, "\"version\": 2"));
-    writeText(folder / "J.kvpreset", "{\"format\":\"MovaraVadeV2EnginePreset\",\"version\":1,\"name\":\"partial\",\"values\":{\"endX\":5}}");
+    writeText(folder / "J.kvpreset",
+              "{\"format\":\"MovaraVadeV2EnginePreset\",\"version\":1,\"name\":\"partial\",\"values\":{\"endX\":5}}");
     writeText(folder / "kvpreset", valid);
 
     const std::vector<Snapshot> listed = list(folder.path());
@@ -329,7 +331,8 @@ TEST(PresetStore, ASaveTheListWouldNotShowIsRefusedAndKeepsNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        for (int i = 0; i < c.valid; ++i) writeText(folder / (c.prefix + std::to_string(1000 + i) + ".kvpreset"), validFile("v", 1));
+        for (int i = 0; i < c.valid; ++i)
+            writeText(folder / (c.prefix + std::to_string(1000 + i) + ".kvpreset"), validFile("v", 1));
         for (int i = 0; i < c.invalid; ++i) writeText(folder / (c.prefix + std::to_string(i) + "-bad.kvpreset"), "{}");
         const std::set<std::string> before = entries(folder.path());
         const std::vector<std::string> listedBefore = ids(list(folder.path()));

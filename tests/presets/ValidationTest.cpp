@@ -31,9 +31,8 @@ TEST(PresetDefaults, HoldEveryCatalogueDefaultAndTheEightPositions)
         ASSERT_EQ(d.values.count(row.id), 1u) << row.id;
         EXPECT_EQ(d.values.at(row.id), row.defaultValue) << row.id;
     }
-    const std::map<std::string, double> positions = {{"startX", 0},  {"startY", 80}, {"endX", 0},
-                                                     {"endY", 0},    {"path1X", 0},  {"path1Y", 120},
-                                                     {"path2X", 0},  {"path2Y", 120}};
+    const std::map<std::string, double> positions = {{"startX", 0}, {"startY", 80},  {"endX", 0},   {"endY", 0},
+                                                     {"path1X", 0}, {"path1Y", 120}, {"path2X", 0}, {"path2Y", 120}};
     for (const auto& [key, value] : positions) EXPECT_EQ(d.values.at(key), value) << key;
     EXPECT_EQ(d.values.at("arrival"), 0.65);
     EXPECT_EQ(d.values.at("usage"), 1.0);
@@ -60,7 +59,11 @@ const ValidationCase kCases[] = {
     {"empty name", "", {}, kNameRequired},
     {"120 accented letters are 240 bytes", repeat("\xC3\xA9", 120), {}, nullptr},
     {"length counts bytes, not letters", repeat("\xC3\xA9", 120) + "x", {}, kNameRequired},
-    {"accented UTF-8 name", "\xC3\x89lan d'arriv\xC3\xA9" "e", {}, nullptr},
+    {"accented UTF-8 name",
+     "\xC3\x89lan d'arriv\xC3\xA9"
+     "e",
+     {},
+     nullptr},
     {"space and DEL pass", " \x7F", {}, nullptr},
     {"tab in name", "a\tb", {}, kNameInvalid},
     {"line feed in name", "a\nb", {}, kNameInvalid},

@@ -11,7 +11,7 @@ struct BlockMoments {
     double area = 0.0;     // in pixels
     double centerX = 0.0;  // in pixel coordinates, pixel centres at i + 0.5 from the image origin
     double centerY = 0.0;
-    double angle = 0.0;    // degrees, of the long axis, counter-clockwise from +x with y up
+    double angle = 0.0;  // degrees, of the long axis, counter-clockwise from +x with y up
 };
 
 inline BlockMoments blockMoments(const Image& img)

@@ -32,8 +32,8 @@ RenderSettings withPoses(std::initializer_list<TapPose> poses)
 
 bool allZero(const RenderTap& t)
 {
-    return t.centerX == 0 && t.centerY == 0 && t.m00 == 0 && t.m01 == 0 && t.m10 == 0 && t.m11 == 0 &&
-           t.opacity == 0 && t.padding == 0;
+    return t.centerX == 0 && t.centerY == 0 && t.m00 == 0 && t.m01 == 0 && t.m10 == 0 && t.m11 == 0 && t.opacity == 0 &&
+           t.padding == 0;
 }
 
 TEST(BuildRenderTaps, RestPoseIsTheIdentity)

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "BundleHost.h"
+#include "fx/GlowCPU.h"
+#include "fx/PhysicalCPU.h"
 #include "host/EmulatedGpu.h"
 #include "host/Host.h"
 #include "host/Instance.h"
 #include "host/Plugin.h"
 #include "ofxTimeLine.h"
-#include "fx/GlowCPU.h"
-#include "fx/PhysicalCPU.h"
 #include "render/ComposeSettings.h"
 #include "render/DiagnosticLog.h"
 #include "render/Resampler.h"
@@ -70,7 +70,10 @@ protected:
         return i;
     }
 
-    void set(const std::string& name, const host::ParamValue& v) { ASSERT_EQ(instance->setValue(name, v), kOfxStatOK) << name; }
+    void set(const std::string& name, const host::ParamValue& v)
+    {
+        ASSERT_EQ(instance->setValue(name, v), kOfxStatOK) << name;
+    }
 
     // The block parked at START, one frame width to the right, at full size.
     void parkOneWidthRight()
@@ -118,67 +121,70 @@ TEST_F(BundleRender, ABlockAtRestGivesTheSourceAndIsReportedAsIdentity)
 TEST_F(BundleRender, RendersWhatTheSettingsOfItsParametersDescribe)
 {
     for (const OfxRectI size : {OfxRectI{0, 0, W, H}, OfxRectI{0, 0, 320, 180}})
-      for (const bool glow : {false, true})
-        for (const int padding : {0, 48}) {
-        const int w = size.x2, h = size.y2;
-        SCOPED_TRACE(::testing::Message() << w << "x" << h << (glow ? ", glow" : "") << ", padding " << padding);
-        start({}, w, h);
-        instance->setRowPadding("Output", padding);
-        set("glow", glow);
-        set("deformation", true);
-        set("deformationAmount", 80.0);
-        set("amplitude", 150.0);
-        set("endAngle", 10.0);
-        set("blurSamples", 0);
-        set("shutterAngle", 270.0);
-        set("edgeMode", 2);
-        set("shockEnabled", true);
-        set("shockTarget", 1);
-        set("radialBlur", true);
-        set("physicalReaction", 1);
+        for (const bool glow : {false, true})
+            for (const int padding : {0, 48}) {
+                const int w = size.x2, h = size.y2;
+                SCOPED_TRACE(::testing::Message()
+                             << w << "x" << h << (glow ? ", glow" : "") << ", padding " << padding);
+                start({}, w, h);
+                instance->setRowPadding("Output", padding);
+                set("glow", glow);
+                set("deformation", true);
+                set("deformationAmount", 80.0);
+                set("amplitude", 150.0);
+                set("endAngle", 10.0);
+                set("blurSamples", 0);
+                set("shutterAngle", 270.0);
+                set("edgeMode", 2);
+                set("shockEnabled", true);
+                set("shockTarget", 1);
+                set("radialBlur", true);
+                set("physicalReaction", 1);
 
-        creative::Controls controls;
-        controls.deformation = true;
-        controls.deformationAmount = 80.0;
-        controls.amplitude = 150.0;
-        controls.endAngle = 10.0;
-        FrameControls frame;
-        frame.blurSamples = 0;
-        frame.shutterAngle = 270.0;
-        frame.edgeMode = 2;
-        frame.shock.shockEnabled = true;
-        frame.shock.shockTarget = 1;
-        frame.physical.radialBlur = true;
-        frame.physical.physicalReaction = 1;
-        frame.glow.glow = glow;
-        SamplerSetup setup;
-        setup.range = {0.0, 71.0};
-        setup.fps = 24.0;
-        setup.aspect = double(w) / h;
-        setup.projectWidth = w;
-        setup.projectHeight = h;
+                creative::Controls controls;
+                controls.deformation = true;
+                controls.deformationAmount = 80.0;
+                controls.amplitude = 150.0;
+                controls.endAngle = 10.0;
+                FrameControls frame;
+                frame.blurSamples = 0;
+                frame.shutterAngle = 270.0;
+                frame.edgeMode = 2;
+                frame.shock.shockEnabled = true;
+                frame.shock.shockTarget = 1;
+                frame.physical.radialBlur = true;
+                frame.physical.physicalReaction = 1;
+                frame.glow.glow = glow;
+                SamplerSetup setup;
+                setup.range = {0.0, 71.0};
+                setup.fps = 24.0;
+                setup.aspect = double(w) / h;
+                setup.projectWidth = w;
+                setup.projectHeight = h;
 
-        for (double t : {6.0, 17.0}) {
-            SCOPED_TRACE(t);
-            TapSampler sampler(setup, [&](double) { return controls; }, t);
-            const RenderSettings s = composeRenderSettings(t, false, frame, sampler);
-            ASSERT_EQ(s.samples, 4);
-            EXPECT_TRUE(fx::physicalOn(s.physical));
-            EXPECT_EQ(s.shocks[3].active, t > 16.0 ? 1.0f : 0.0f);  // the impact lands at 0.65 s
-            const ImageBuffer src = ramp(instance->projectBounds());
-            ImageBuffer expected(src.bounds);
-            const fx::ImageView in{src.pixels.data(), 0, 0, w, h, std::ptrdiff_t(w) * 4};
-            const OutputImage out{expected.pixels.data(), 0, 0, w, h, std::ptrdiff_t(w) * 4};
-            resampleWindow(prepareResample(s, w, h), in, out, {0, 0, w, h}, [] { return false; });
-            if (fx::physicalOn(s.physical)) fx::physicalCPU(expected.pixels.data(), w, h, s.physical, s.edgeMode, fx::SerialRows());
-            EXPECT_EQ(fx::glowOn(s.glow), glow);
-            fx::glowCPU(expected.pixels.data(), w, h, s.glow, fx::SerialRows());
+                for (double t : {6.0, 17.0}) {
+                    SCOPED_TRACE(t);
+                    TapSampler sampler(
+                        setup, [&](double) { return controls; }, t);
+                    const RenderSettings s = composeRenderSettings(t, false, frame, sampler);
+                    ASSERT_EQ(s.samples, 4);
+                    EXPECT_TRUE(fx::physicalOn(s.physical));
+                    EXPECT_EQ(s.shocks[3].active, t > 16.0 ? 1.0f : 0.0f);  // the impact lands at 0.65 s
+                    const ImageBuffer src = ramp(instance->projectBounds());
+                    ImageBuffer expected(src.bounds);
+                    const fx::ImageView in{src.pixels.data(), 0, 0, w, h, std::ptrdiff_t(w) * 4};
+                    const OutputImage out{expected.pixels.data(), 0, 0, w, h, std::ptrdiff_t(w) * 4};
+                    resampleWindow(prepareResample(s, w, h), in, out, {0, 0, w, h}, [] { return false; });
+                    if (fx::physicalOn(s.physical))
+                        fx::physicalCPU(expected.pixels.data(), w, h, s.physical, s.edgeMode, fx::SerialRows());
+                    EXPECT_EQ(fx::glowOn(s.glow), glow);
+                    fx::glowCPU(expected.pixels.data(), w, h, s.glow, fx::SerialRows());
 
-            const host::RenderOutcome rendered = instance->render(t);
-            ASSERT_EQ(rendered.status, kOfxStatOK);
-            expectImage(rendered.image, expected);
-        }
-    }
+                    const host::RenderOutcome rendered = instance->render(t);
+                    ASSERT_EQ(rendered.status, kOfxStatOK);
+                    expectImage(rendered.image, expected);
+                }
+            }
 }
 
 TEST_F(BundleRender, EdgeModesFillWhatTheBlockLeaves)
@@ -254,15 +260,16 @@ TEST_F(BundleRender, StoppedAnimationShowsItsHeldFrame)
     set("stopMotion", false);
     const ImageBuffer moving = instance->render(3).image;
     double differs = 0;
-    for (size_t i = 0; i < moving.pixels.size(); ++i) differs = std::max(differs, double(std::fabs(moving.pixels[i] - f2.pixels[i])));
+    for (size_t i = 0; i < moving.pixels.size(); ++i)
+        differs = std::max(differs, double(std::fabs(moving.pixels[i] - f2.pixels[i])));
     EXPECT_GT(differs, 1.0);
 }
 
 using Settings = std::vector<std::pair<std::string, host::ParamValue>>;
 
 // Every effect on: the shock, the radial and chromatic passes and the glow over twelve taps.
-const Settings kEffects = {{"blurSamples", 2}, {"shockEnabled", true}, {"radialBlur", true},
-                           {"chromaticAberration", true}, {"glow", true}};
+const Settings kEffects = {
+    {"blurSamples", 2}, {"shockEnabled", true}, {"radialBlur", true}, {"chromaticAberration", true}, {"glow", true}};
 
 HostOptions quietHost(unsigned threads)
 {
@@ -294,9 +301,10 @@ TEST(BundleRenderHost, HostThreadsChangeNothing)
 {
     auto frames = [](unsigned threads) {
         Host host(quietHost(threads));
-        Instance& i = effectIn(host, 160, 90,
-                               {kEffects, {{"material", 4}, {"deformation", true}, {"deformationAmount", 90.0},
-                                           {"gelContinuous", true}}});
+        Instance& i =
+            effectIn(host, 160, 90,
+                     {kEffects,
+                      {{"material", 4}, {"deformation", true}, {"deformationAmount", 90.0}, {"gelContinuous", true}}});
         std::vector<ImageBuffer> out;
         for (double t : {5.0, 12.0, 40.0}) {
             host::RenderOutcome r = i.render(t);
@@ -499,32 +507,38 @@ struct Look {
 
 const Look kLooks[] = {
     {"defaults", [](Instance&) {}},
-    {"12-tap blur", [](Instance& i) {
+    {"12-tap blur",
+     [](Instance& i) {
          i.setValue("motionBlur", true);
          i.setValue("blurSamples", 2);
          i.setValue("shutterAngle", 360.0);
      }},
     {"shock", [](Instance& i) { i.setValue("shockEnabled", true); }},
     {"glow", [](Instance& i) { i.setValue("glow", true); }},
-    {"radial and chromatic", [](Instance& i) {
+    {"radial and chromatic",
+     [](Instance& i) {
          i.setValue("radialBlur", true);
          i.setValue("chromaticAberration", true);
      }},
-    {"stop motion", [](Instance& i) {
+    {"stop motion",
+     [](Instance& i) {
          i.setValue("stopMotion", true);
          i.setValue("stopFps", 8.0);
          i.setValue("stopScope", 1);
      }},
-    {"gel", [](Instance& i) {
+    {"gel",
+     [](Instance& i) {
          i.setValue("material", 4);
          i.setValue("deformation", true);
      }},
-    {"entry and exit, mirrored edges", [](Instance& i) {
+    {"entry and exit, mirrored edges",
+     [](Instance& i) {
          i.setValue("usage", 3);
          i.setValue("edgeMode", 2);
      }},
     {"curved path", [](Instance& i) { i.setValue("pathEnabled", true); }},
-    {"manual progress keys", [](Instance& i) {
+    {"manual progress keys",
+     [](Instance& i) {
          i.setValue("workflow", 1);
          i.setKey("progress", 0, 0.0);
          i.setKey("progress", 40, 100.0);

@@ -36,10 +36,17 @@ using Settings = std::vector<std::pair<const char*, ParamValue>>;
 // the glow, the shockwave, stop motion and the three edge modes.
 Settings settingsOf(int i)
 {
-    Settings s = {{"deformation", true},  {"deformationAmount", 60.0 + 10.0 * i}, {"material", i % 5},
-                  {"edgeMode", i % 3},    {"blurSamples", i % 3},                 {"shockEnabled", i % 2 == 0},
-                  {"glow", i % 3 != 1},   {"radialBlur", i % 2 == 1},             {"chromaticAberration", i % 4 == 1},
-                  {"physicalReaction", i % 3}, {"usage", i % 4}};
+    Settings s = {{"deformation", true},
+                  {"deformationAmount", 60.0 + 10.0 * i},
+                  {"material", i % 5},
+                  {"edgeMode", i % 3},
+                  {"blurSamples", i % 3},
+                  {"shockEnabled", i % 2 == 0},
+                  {"glow", i % 3 != 1},
+                  {"radialBlur", i % 2 == 1},
+                  {"chromaticAberration", i % 4 == 1},
+                  {"physicalReaction", i % 3},
+                  {"usage", i % 4}};
     if (i % 5 == 4) s.push_back({"gelContinuous", true});
     if (i == 6) s.push_back({"stopMotion", true});
     return s;

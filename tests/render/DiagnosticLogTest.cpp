@@ -111,7 +111,8 @@ TEST(DiagnosticLog, LivesInTheSystemsTemporaryFolder)
 {
 #if defined(_WIN32)
     ASSERT_NE(diagnosticLogPath(), nullptr);
-    EXPECT_EQ(std::filesystem::path(diagnosticLogPath()), std::filesystem::temp_directory_path() / "MovaraVadeV2Engine.log");
+    EXPECT_EQ(std::filesystem::path(diagnosticLogPath()),
+              std::filesystem::temp_directory_path() / "MovaraVadeV2Engine.log");
 #else
     EXPECT_STREQ(diagnosticLogPath(), "/tmp/MovaraVadeV2Engine.log");
 #endif

@@ -31,20 +31,21 @@ TEST(HeldFrame, StepsTheFrameDownToTheCadence)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int i = 0; i < 9; ++i) EXPECT_EQ(heldFrame(c.first + i, c.first, c.second, c.fps, c.stopFps), c.frames[i]) << i;
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(heldFrame(c.first + i, c.first, c.second, c.fps, c.stopFps), c.frames[i]) << i;
     }
 }
 
 TEST(HeldFrame, ClampsIntoTheRangeAndLeavesBadRangesAlone)
 {
-    EXPECT_EQ(heldFrame(-3, 0, 10, 24, 24), 0);     // cadence at the frame rate: only clamped
+    EXPECT_EQ(heldFrame(-3, 0, 10, 24, 24), 0);  // cadence at the frame rate: only clamped
     EXPECT_EQ(heldFrame(13.5, 0, 10, 24, 50), 10);
-    EXPECT_EQ(heldFrame(-3, 0, 10, 24, 12), 0);     // before the range: its first frame
-    EXPECT_EQ(heldFrame(7, 10, 0, 24, 12), 7);      // reversed range
+    EXPECT_EQ(heldFrame(-3, 0, 10, 24, 12), 0);  // before the range: its first frame
+    EXPECT_EQ(heldFrame(7, 10, 0, 24, 12), 7);   // reversed range
     EXPECT_EQ(heldFrame(7, 0, kInf, 24, 12), 7);
     EXPECT_EQ(heldFrame(7, kNaN, 10, 24, 12), 7);
     EXPECT_TRUE(std::isnan(heldFrame(kNaN, 0, 10, 24, 12)));
-    EXPECT_EQ(heldFrame(3, 0, 10, 0.5, 0.5), 3);    // frame rates below 1 count as 1
+    EXPECT_EQ(heldFrame(3, 0, 10, 0.5, 0.5), 3);  // frame rates below 1 count as 1
 }
 
 FrameRangeFacts facts(double fps, double t1, double t2, double lo, double hi, double d)

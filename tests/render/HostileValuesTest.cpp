@@ -54,11 +54,25 @@ const Hostile kHostileValues[] = {
 
 // Every effect on, so each value reaches the code that reads it.
 const std::pair<const char*, ParamValue> kEverythingOn[] = {
-    {"usage", 3},           {"material", 4},          {"deformation", true},   {"gelContinuous", true},
-    {"movement", 2},        {"pathEnabled", true},    {"anticipation", true},  {"customStart", true},
-    {"motionBlur", true},   {"shockEnabled", true},   {"shockTarget", 1},      {"stopMotion", true},
-    {"radialBlur", true},   {"chromaticAberration", true}, {"physicalReaction", 1}, {"glow", true},
-    {"glowTint", true},     {"glowProcessA", true},   {"edgeMode", 2},
+    {"usage", 3},
+    {"material", 4},
+    {"deformation", true},
+    {"gelContinuous", true},
+    {"movement", 2},
+    {"pathEnabled", true},
+    {"anticipation", true},
+    {"customStart", true},
+    {"motionBlur", true},
+    {"shockEnabled", true},
+    {"shockTarget", 1},
+    {"stopMotion", true},
+    {"radialBlur", true},
+    {"chromaticAberration", true},
+    {"physicalReaction", 1},
+    {"glow", true},
+    {"glowTint", true},
+    {"glowProcessA", true},
+    {"edgeMode", 2},
 };
 
 // The render action's documented failures.
@@ -67,8 +81,8 @@ bool documentedFailure(OfxStatus s)
     return s == kOfxStatFailed || s == kOfxStatErrValue || s == kOfxStatErrUnsupported;
 }
 
-const char* const kStageLabels[] = {"depth", "fetch output", "fetch source", "frame rate",
-                                    "effect range", "settings", "processor"};
+const char* const kStageLabels[] = {"depth",        "fetch output", "fetch source", "frame rate",
+                                    "effect range", "settings",     "processor"};
 
 std::streamoff logSize()
 {
@@ -94,7 +108,8 @@ bool logWritable()
     std::error_code ec;
     const std::filesystem::file_type type = std::filesystem::symlink_status(diagnosticLogPath(), ec).type();
     if (type == std::filesystem::file_type::not_found) return true;
-    return type == std::filesystem::file_type::regular && std::filesystem::hard_link_count(diagnosticLogPath(), ec) == 1;
+    return type == std::filesystem::file_type::regular &&
+           std::filesystem::hard_link_count(diagnosticLogPath(), ec) == 1;
 #else
     struct stat st;
     if (::lstat(kDiagnosticLogPath, &st) != 0) return true;

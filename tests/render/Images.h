@@ -16,7 +16,9 @@ struct Image {
     std::vector<float> pixels;
 
     Image(int w, int h, int ox = 0, int oy = 0, float fill = 0.0f)
-        : x1(ox), y1(oy), width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, fill) {}
+        : x1(ox), y1(oy), width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, fill)
+    {
+    }
 
     float* at(int x, int y) { return &pixels[(static_cast<size_t>(y - y1) * width + (x - x1)) * 4]; }
     const float* at(int x, int y) const { return &pixels[(static_cast<size_t>(y - y1) * width + (x - x1)) * 4]; }

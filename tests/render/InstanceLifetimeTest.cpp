@@ -52,9 +52,10 @@ std::size_t heapInUse()
 void everythingOn(Instance& i)
 {
     const std::pair<const char*, host::ParamValue> settings[] = {
-        {"material", 4},          {"deformation", true},   {"gelContinuous", true}, {"movement", 2},
-        {"usage", 3},             {"blurSamples", 2},      {"shockEnabled", true},  {"radialBlur", true},
-        {"chromaticAberration", true}, {"physicalReaction", 2}, {"glow", true},     {"stopMotion", true},
+        {"material", 4},         {"deformation", true}, {"gelContinuous", true},
+        {"movement", 2},         {"usage", 3},          {"blurSamples", 2},
+        {"shockEnabled", true},  {"radialBlur", true},  {"chromaticAberration", true},
+        {"physicalReaction", 2}, {"glow", true},        {"stopMotion", true},
     };
     for (const auto& [name, value] : settings) ASSERT_EQ(i.setValue(name, value), kOfxStatOK) << name;
 }

@@ -38,7 +38,8 @@ struct MotionScene {
     std::unique_ptr<TapSampler> sampler(double t) const
     {
         const creative::Controls c = controls;
-        return std::make_unique<TapSampler>(setup(), [c](double) { return c; }, t);
+        return std::make_unique<TapSampler>(
+            setup(), [c](double) { return c; }, t);
     }
 
     // The plan as the renderer resolves it, aspect included.

@@ -40,7 +40,8 @@ const Case kCases[] = {
     // Flying in: twelve motion-blur taps over the card's edges.
     {"flying-in.f32", 6.0, {{"blurSamples", 2}}},
     // Just after landing: the shockwave, the radial blur and chromatic aberration, and the glow.
-    {"impact.f32", 17.0,
+    {"impact.f32",
+     17.0,
      {{"blurSamples", 2},
       {"shockEnabled", true},
       {"shockTarget", 1},
@@ -74,7 +75,8 @@ TEST(PinnedFrames, EveryProcessorRendersTheFramesPinnedOnX86WithinTheFastPathsBo
 
         if (pin) {
             std::ofstream out(fixture(c.file), std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(got.data()), static_cast<std::streamsize>(got.size() * sizeof(float)));
+            out.write(reinterpret_cast<const char*>(got.data()),
+                      static_cast<std::streamsize>(got.size() * sizeof(float)));
             ASSERT_TRUE(out.good());
             continue;
         }

@@ -57,7 +57,7 @@ ImageBuffer turnedFrame(int width, double pixelAspect)
     const struct {
         const char* name;
         host::ParamValue value;
-    } values[] = {{"workflow", 1},       {"progress", 0.0},  {"customStart", true}, {"startPosition", {0.0, 0.0}},
+    } values[] = {{"workflow", 1},      {"progress", 0.0},    {"customStart", true}, {"startPosition", {0.0, 0.0}},
                   {"startSize", 100.0}, {"startAngle", 30.0}, {"motionBlur", false}};
     for (const auto& v : values) EXPECT_EQ(instance.setValue(v.name, v.value), kOfxStatOK) << v.name;
     const host::RenderOutcome r = instance.render(0);

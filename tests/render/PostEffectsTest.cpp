@@ -85,7 +85,8 @@ TEST(PostEffects, EveryLayoutGivesTheReferenceBitForBit)
             PostFrame kept;
             for (std::ptrdiff_t stride : {std::ptrdiff_t{W * 4}, std::ptrdiff_t{W * 4 + 12}, -std::ptrdiff_t{W * 4},
                                           -std::ptrdiff_t{W * 4 + 4}}) {
-                SCOPED_TRACE(testing::Message() << "physical " << physical << ", glow " << glow << ", stride " << stride);
+                SCOPED_TRACE(testing::Message()
+                             << "physical " << physical << ", glow " << glow << ", stride " << stride);
                 HostImage image(original, stride);
                 applyPostEffects(image.output, settings, serial, kept);
                 const std::vector<float> result = image.frame();

@@ -32,12 +32,18 @@ void expectCatalogueDefaults(const Fields& fields, std::set<std::string>& seen)
 TEST(RecordDefaults, EveryRecordStartsAtTheCatalogueDefaultsAndEveryRowIsRead)
 {
     const Field<fx::Shock> shock[] = {
-        KINOVA_RECORD_FIELD(fx::Shock, shockEnabled),  KINOVA_RECORD_FIELD(fx::Shock, shockTarget),
-        KINOVA_RECORD_FIELD(fx::Shock, shockDuration), KINOVA_RECORD_FIELD(fx::Shock, shockForce),
-        KINOVA_RECORD_FIELD(fx::Shock, shockWave),     KINOVA_RECORD_FIELD(fx::Shock, shockSpeed),
-        KINOVA_RECORD_FIELD(fx::Shock, shockCamera),   KINOVA_RECORD_FIELD(fx::Shock, shockTremor),
-        KINOVA_RECORD_FIELD(fx::Shock, shockX),        KINOVA_RECORD_FIELD(fx::Shock, shockY),
-        KINOVA_RECORD_FIELD(fx::Shock, shockWaveDuration), KINOVA_RECORD_FIELD(fx::Shock, shockTail),
+        KINOVA_RECORD_FIELD(fx::Shock, shockEnabled),
+        KINOVA_RECORD_FIELD(fx::Shock, shockTarget),
+        KINOVA_RECORD_FIELD(fx::Shock, shockDuration),
+        KINOVA_RECORD_FIELD(fx::Shock, shockForce),
+        KINOVA_RECORD_FIELD(fx::Shock, shockWave),
+        KINOVA_RECORD_FIELD(fx::Shock, shockSpeed),
+        KINOVA_RECORD_FIELD(fx::Shock, shockCamera),
+        KINOVA_RECORD_FIELD(fx::Shock, shockTremor),
+        KINOVA_RECORD_FIELD(fx::Shock, shockX),
+        KINOVA_RECORD_FIELD(fx::Shock, shockY),
+        KINOVA_RECORD_FIELD(fx::Shock, shockWaveDuration),
+        KINOVA_RECORD_FIELD(fx::Shock, shockTail),
     };
     const Field<PhysicalControls> physical[] = {
         KINOVA_RECORD_FIELD(PhysicalControls, radialBlur),

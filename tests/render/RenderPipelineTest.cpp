@@ -85,7 +85,8 @@ TEST(RenderPipeline, BlurredFrameIsTheAverageOfTheFramesAtItsTapTimes)
     // The frames differ: the blur is not a single pose.
     const Image last = renderFrame(composeRenderSettings(t, false, sharp, *scene.sampler(t)), block);
     double moved = 0.0;
-    for (size_t k = 0; k < all.pixels.size(); ++k) moved = std::max(moved, double(std::fabs(all.pixels[k] - last.pixels[k])));
+    for (size_t k = 0; k < all.pixels.size(); ++k)
+        moved = std::max(moved, double(std::fabs(all.pixels[k] - last.pixels[k])));
     EXPECT_GT(moved, 0.1);
 }
 

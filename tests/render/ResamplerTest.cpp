@@ -268,7 +268,7 @@ TEST(Resampler, MatchesThePlainComputation)
         const char* name;
         bool turned;  // rotation and shear: every pixel reads its own source row
         bool shocks;
-        double y;     // 1.3: part of the block above the frame
+        double y;  // 1.3: part of the block above the frame
     } variants[] = {
         {"turned with shockwaves", true, true, 0.5},
         {"level", false, false, 0.5},
@@ -312,7 +312,8 @@ TEST(Resampler, FastShockStaysWithinTheStatedToleranceOfTheExactFrame)
     const int W = 192, H = 108;
     const Image src = rampImage(W, H);
     double range[4] = {0, 0, 0, 0};  // from 0, which transparent reads mix in, to the largest value
-    for (size_t i = 0; i < src.pixels.size(); ++i) range[i % 4] = std::max(range[i % 4], double(std::fabs(src.pixels[i])));
+    for (size_t i = 0; i < src.pixels.size(); ++i)
+        range[i % 4] = std::max(range[i % 4], double(std::fabs(src.pixels[i])));
     fx::Shock shock;
     shock.shockEnabled = true;
     shock.shockTail = 0.5;
@@ -414,7 +415,8 @@ TEST(Resampler, PassingOverTheSourcesEmptyPartsChangesNoBit)
                 for (fx::ShockMath math : {fx::ShockMath::fast, fx::ShockMath::exact}) {
                     const Image plain = render(s, src, W, H, 3, -4, math);
                     const Image passed = render(s, src, W, H, 3, -4, math, &cells);
-                    ASSERT_EQ(0, std::memcmp(plain.pixels.data(), passed.pixels.data(), plain.pixels.size() * sizeof(float)));
+                    ASSERT_EQ(0, std::memcmp(plain.pixels.data(), passed.pixels.data(),
+                                             plain.pixels.size() * sizeof(float)));
                     ++tried;
                 }
             }

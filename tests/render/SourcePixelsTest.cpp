@@ -41,12 +41,22 @@ struct Settings {
 const Settings kSettings[] = {
     {"defaults", {}},
     {"blur, shock, radial, glow",
-     {{"motionBlur", true}, {"shockEnabled", true}, {"radialBlur", true}, {"chromaticAberration", true},
-      {"glow", true}}},
+     {{"motionBlur", true}, {"shockEnabled", true}, {"radialBlur", true}, {"chromaticAberration", true}, {"glow", true}}},
     {"everything",
-     {{"material", 4}, {"deformation", true}, {"gelContinuous", true}, {"motionBlur", true}, {"blurSamples", 2},
-      {"shutterAngle", 360.0}, {"shockEnabled", true}, {"radialBlur", true}, {"chromaticAberration", true},
-      {"physicalReaction", 2}, {"glow", true}, {"glowTint", true}, {"glowProcessA", true}, {"edgeMode", 2}}},
+     {{"material", 4},
+      {"deformation", true},
+      {"gelContinuous", true},
+      {"motionBlur", true},
+      {"blurSamples", 2},
+      {"shutterAngle", 360.0},
+      {"shockEnabled", true},
+      {"radialBlur", true},
+      {"chromaticAberration", true},
+      {"physicalReaction", 2},
+      {"glow", true},
+      {"glowTint", true},
+      {"glowProcessA", true},
+      {"edgeMode", 2}}},
 };
 
 struct Fault {

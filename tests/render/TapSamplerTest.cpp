@@ -86,14 +86,10 @@ TEST(TapSampler, SoftBodyOfATapMatchesTheEngine)
         double smooth;
         bool gel;
     } cases[] = {
-        {"classic", 0, 0, 1, 0.0, false},
-        {"classic smoothed", 0, 0, 1, 60.0, false},
-        {"souple", 0, 2, 1, 0.0, false},
-        {"caoutchouc smoothed", 1, 3, 3, 30.0, false},
-        {"gelee with exit", 0, 4, 3, 0.0, false},
-        {"gelee continuous", 0, 4, 1, 0.0, true},
-        {"cartoon car", 15, 3, 1, 0.0, false},
-        {"impact classic", 16, 0, 1, 0.0, false},
+        {"classic", 0, 0, 1, 0.0, false},         {"classic smoothed", 0, 0, 1, 60.0, false},
+        {"souple", 0, 2, 1, 0.0, false},          {"caoutchouc smoothed", 1, 3, 3, 30.0, false},
+        {"gelee with exit", 0, 4, 3, 0.0, false}, {"gelee continuous", 0, 4, 1, 0.0, true},
+        {"cartoon car", 15, 3, 1, 0.0, false},    {"impact classic", 16, 0, 1, 0.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,11 +276,11 @@ TEST(TapSampler, PhysicalStrengthFollowsSquashAndSpeed)
 TEST(TapSampler, RecoveryWindowRunsFromSixHundredthsToOnePointEightSeconds)
 {
     MotionScene scene(0);
-    const double t = 30.0;  // a while after the arrival
+    const double t = 30.0;                                                  // a while after the arrival
     EXPECT_EQ(radialAt(scene, t, 1, 0.001), radialAt(scene, t, 1, 0.019));  // both 0.06 s
     EXPECT_EQ(radialAt(scene, t, 1, 0.6), radialAt(scene, t, 1, 5.0));      // both 1.8 s
     EXPECT_NE(radialAt(scene, t, 1, 0.3), radialAt(scene, t, 1, 0.6));
-    EXPECT_GT(radialAt(scene, t, 1, 0.6), radialAt(scene, t, 1, 0.02));     // the longer window reaches the motion
+    EXPECT_GT(radialAt(scene, t, 1, 0.6), radialAt(scene, t, 1, 0.02));  // the longer window reaches the motion
 }
 
 TEST(TapSampler, PlansAreResolvedOncePerTimeWhenAnimated)
@@ -293,14 +289,26 @@ TEST(TapSampler, PlansAreResolvedOncePerTimeWhenAnimated)
     scene.hasKeys = true;
     int calls = 0;
     const creative::Controls c = scene.controls;
-    TapSampler sampler(scene.setup(), [&](double) { ++calls; return c; }, 5.0);
+    TapSampler sampler(
+        scene.setup(),
+        [&](double) {
+            ++calls;
+            return c;
+        },
+        5.0);
     EXPECT_EQ(calls, 1);
     sampler.planAt(5.0);
     sampler.planAt(6.0);
     sampler.planAt(6.0);
     EXPECT_EQ(calls, 3);
     scene.hasKeys = false;
-    TapSampler still(scene.setup(), [&](double) { ++calls; return c; }, 5.0);
+    TapSampler still(
+        scene.setup(),
+        [&](double) {
+            ++calls;
+            return c;
+        },
+        5.0);
     still.planAt(9.0);
     still.stateAt(9.0);
     EXPECT_EQ(calls, 4);

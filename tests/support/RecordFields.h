@@ -33,9 +33,9 @@ inline const creative::Parameter& catalogueRow(const std::string& id)
 }  // namespace kinova::testing
 
 // A field named after its parameter: the member's name is the row's id.
-#define KINOVA_RECORD_FIELD(Record, member)                                                         \
-    ::kinova::testing::Field<Record>                                                                \
-    {                                                                                               \
-        #member, [](const Record& r) { return static_cast<double>(r.member); },                     \
-            [](Record& r, double v) { r.member = static_cast<decltype(Record::member)>(v); }        \
+#define KINOVA_RECORD_FIELD(Record, member)                                                   \
+    ::kinova::testing::Field<Record>                                                          \
+    {                                                                                         \
+#member, [](const Record& r) { return static_cast<double>(r.member); },                     \
+            [](Record& r, double v) { r.member = static_cast<decltype(Record::member)>(v); } \
     }

@@ -24,9 +24,9 @@ public:
         static std::atomic<unsigned> counter{0};
         const std::filesystem::path base = std::filesystem::temp_directory_path();
         for (int attempt = 0; attempt < 1000; ++attempt) {
-            const std::filesystem::path candidate = base / ("kinova-" + purpose + "-" +
-                                                            std::to_string(GetCurrentProcessId()) + "-" +
-                                                            std::to_string(counter++));
+            const std::filesystem::path candidate =
+                base /
+                ("kinova-" + purpose + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++));
             if (CreateDirectoryW(candidate.c_str(), nullptr)) {
                 path_ = candidate.string();
                 return;

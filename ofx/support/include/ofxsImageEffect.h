@@ -93,8 +93,8 @@ public:
 typedef std::vector<PluginFactory*> PluginFactoryArray;
 
 namespace Private {
-OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                    OfxPropertySetHandle outArgs, PluginFactory* factory) noexcept;
+OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs,
+                    PluginFactory* factory) noexcept;
 }
 
 // One plug-in per factory class: the class's static entry point dispatches to the one object.
@@ -136,15 +136,16 @@ private:
 };
 
 // Declares a factory class CLASS with the usual overrides; load and unload take the given bodies.
-#define mDeclarePluginFactory(CLASS, LOADFUNCDEF, UNLOADFUNCDEF)                                       \
-    class CLASS : public OFX::PluginFactoryHelper<CLASS> {                                             \
-    public:                                                                                            \
-        CLASS(const std::string& id, unsigned int verMaj, unsigned int verMin)                         \
-            : OFX::PluginFactoryHelper<CLASS>(id, verMaj, verMin) {}                                   \
-        void load() override LOADFUNCDEF                                                               \
-        void unload() override UNLOADFUNCDEF                                                           \
-        void describe(OFX::ImageEffectDescriptor& desc) override;                                      \
-        void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum context) override;   \
+#define mDeclarePluginFactory(CLASS, LOADFUNCDEF, UNLOADFUNCDEF)                                          \
+    class CLASS : public OFX::PluginFactoryHelper<CLASS> {                                                \
+    public:                                                                                               \
+        CLASS(const std::string& id, unsigned int verMaj, unsigned int verMin)                            \
+            : OFX::PluginFactoryHelper<CLASS>(id, verMaj, verMin)                                         \
+        {                                                                                                 \
+        }                                                                                                 \
+        void load() override LOADFUNCDEF void unload() override UNLOADFUNCDEF                             \
+            void describe(OFX::ImageEffectDescriptor& desc) override;                                     \
+        void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum context) override;      \
         OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum context) override; \
     };
 
@@ -504,8 +505,7 @@ public:
     void timeLineGotoTime(double t);
     void timeLineGetBounds(double& t1, double& t2);
 
-    Message::MessageReplyEnum sendMessage(Message::MessageTypeEnum type, const std::string& id,
-                                          const std::string& msg);
+    Message::MessageReplyEnum sendMessage(Message::MessageTypeEnum type, const std::string& id, const std::string& msg);
     Message::MessageReplyEnum setPersistentMessage(Message::MessageTypeEnum type, const std::string& id,
                                                    const std::string& msg);
     void clearPersistentMessage();

@@ -125,7 +125,9 @@ public:
 class IntParamDescriptor : public ValueParamDescriptor {
 public:
     IntParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : ValueParamDescriptor(name, eIntParam, props) {}
+        : ValueParamDescriptor(name, eIntParam, props)
+    {
+    }
     void setDefault(int v);
     void setRange(int min, int max);
     void setDisplayRange(int min, int max);
@@ -143,7 +145,9 @@ public:
 class DoubleParamDescriptor : public BaseDoubleParamDescriptor {
 public:
     DoubleParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : BaseDoubleParamDescriptor(name, eDoubleParam, props) {}
+        : BaseDoubleParamDescriptor(name, eDoubleParam, props)
+    {
+    }
     void setDefault(double v);
     void setRange(double min, double max);
     void setDisplayRange(double min, double max);
@@ -152,7 +156,9 @@ public:
 class Double2DParamDescriptor : public BaseDoubleParamDescriptor {
 public:
     Double2DParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : BaseDoubleParamDescriptor(name, eDouble2DParam, props) {}
+        : BaseDoubleParamDescriptor(name, eDouble2DParam, props)
+    {
+    }
     void setDimensionLabels(const std::string& x, const std::string& y);
     void setDefault(double x, double y);
     void setRange(double minX, double minY, double maxX, double maxY);
@@ -162,14 +168,18 @@ public:
 class BooleanParamDescriptor : public ValueParamDescriptor {
 public:
     BooleanParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : ValueParamDescriptor(name, eBooleanParam, props) {}
+        : ValueParamDescriptor(name, eBooleanParam, props)
+    {
+    }
     void setDefault(bool v);
 };
 
 class ChoiceParamDescriptor : public ValueParamDescriptor {
 public:
     ChoiceParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : ValueParamDescriptor(name, eChoiceParam, props) {}
+        : ValueParamDescriptor(name, eChoiceParam, props)
+    {
+    }
     void setDefault(int v);
     // label is an optional display name for the option; hosts that know no such property ignore it.
     void appendOption(const std::string& v, const std::string& label = std::string());
@@ -182,7 +192,9 @@ public:
 class StrChoiceParamDescriptor : public ValueParamDescriptor {
 public:
     StrChoiceParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : ValueParamDescriptor(name, eStrChoiceParam, props) {}
+        : ValueParamDescriptor(name, eStrChoiceParam, props)
+    {
+    }
     void setDefault(const std::string& v);
     // enumStr is the stored value, option the text shown; order places it in the menu where the
     // host knows kOfxParamPropChoiceOrder (INT_MIN: where it was appended).
@@ -194,7 +206,9 @@ public:
 class StringParamDescriptor : public ValueParamDescriptor {
 public:
     StringParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : ValueParamDescriptor(name, eStringParam, props) {}
+        : ValueParamDescriptor(name, eStringParam, props)
+    {
+    }
     void setDefault(const std::string& v);
     void setStringType(StringTypeEnum v);
     void setFilePathExists(bool v);
@@ -203,20 +217,25 @@ public:
 class PushButtonParamDescriptor : public ParamDescriptor {
 public:
     PushButtonParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : ParamDescriptor(name, ePushButtonParam, props) {}
+        : ParamDescriptor(name, ePushButtonParam, props)
+    {
+    }
 };
 
 class GroupParamDescriptor : public ParamDescriptor {
 public:
     GroupParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : ParamDescriptor(name, eGroupParam, props) {}
+        : ParamDescriptor(name, eGroupParam, props)
+    {
+    }
     void setOpen(bool v);
 };
 
 class PageParamDescriptor : public ParamDescriptor {
 public:
-    PageParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : ParamDescriptor(name, ePageParam, props) {}
+    PageParamDescriptor(const std::string& name, OfxPropertySetHandle props) : ParamDescriptor(name, ePageParam, props)
+    {
+    }
     void addChild(const ParamDescriptor& p);
     void addSkipRow();
     void addSkipColumn();
@@ -227,7 +246,9 @@ public:
 class ParametricParamDescriptor : public ParamDescriptor {
 public:
     ParametricParamDescriptor(const std::string& name, OfxPropertySetHandle props)
-        : ParamDescriptor(name, eParametricParam, props) {}
+        : ParamDescriptor(name, eParametricParam, props)
+    {
+    }
     void setDimension(int dimension);
     // The positions the curves are defined over, 0..1 unless set.
     void setRange(double min, double max);
@@ -340,7 +361,9 @@ public:
 class IntParam : public ValueParam {
 public:
     IntParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : ValueParam(paramSet, name, eIntParam, handle) {}
+        : ValueParam(paramSet, name, eIntParam, handle)
+    {
+    }
     void setDefault(int v);
     void getDefault(int& v) const;
     int getDefault() const;
@@ -359,7 +382,9 @@ public:
 class DoubleParam : public ValueParam {
 public:
     DoubleParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : ValueParam(paramSet, name, eDoubleParam, handle) {}
+        : ValueParam(paramSet, name, eDoubleParam, handle)
+    {
+    }
     void setDefault(double v);
     void getDefault(double& v) const;
     double getDefault() const;
@@ -384,7 +409,9 @@ public:
 class Double2DParam : public ValueParam {
 public:
     Double2DParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : ValueParam(paramSet, name, eDouble2DParam, handle) {}
+        : ValueParam(paramSet, name, eDouble2DParam, handle)
+    {
+    }
     void setDefault(double x, double y);
     void getDefault(double& x, double& y) const;
     OfxPointD getDefault() const;
@@ -405,7 +432,9 @@ public:
 class BooleanParam : public ValueParam {
 public:
     BooleanParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : ValueParam(paramSet, name, eBooleanParam, handle) {}
+        : ValueParam(paramSet, name, eBooleanParam, handle)
+    {
+    }
     void setDefault(bool v);
     void getDefault(bool& v) const;
     bool getDefault() const;
@@ -420,7 +449,9 @@ public:
 class ChoiceParam : public ValueParam {
 public:
     ChoiceParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : ValueParam(paramSet, name, eChoiceParam, handle) {}
+        : ValueParam(paramSet, name, eChoiceParam, handle)
+    {
+    }
     void setDefault(int v);
     void getDefault(int& v) const;
     int getDefault() const;
@@ -439,7 +470,9 @@ public:
 class StringParam : public ValueParam {
 public:
     StringParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : ValueParam(paramSet, name, eStringParam, handle) {}
+        : ValueParam(paramSet, name, eStringParam, handle)
+    {
+    }
     void setDefault(const std::string& v);
     void getDefault(std::string& v) const;
     void getValue(std::string& v);
@@ -451,14 +484,18 @@ public:
 
 protected:
     StringParam(const ParamSet* paramSet, const std::string& name, ParamTypeEnum type, OfxParamHandle handle)
-        : ValueParam(paramSet, name, type, handle) {}
+        : ValueParam(paramSet, name, type, handle)
+    {
+    }
 };
 
 // Values are the options' enumeration strings, read and written as a string parameter's.
 class StrChoiceParam : public StringParam {
 public:
     StrChoiceParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : StringParam(paramSet, name, eStrChoiceParam, handle) {}
+        : StringParam(paramSet, name, eStrChoiceParam, handle)
+    {
+    }
     int getNOptions();
     void appendOption(const std::string& enumStr, const std::string& option, int order = INT_MIN);
     // The shown text of the option stored as enumStr; throws Exception::TypeRequest for an
@@ -474,14 +511,15 @@ private:
 class ParametricParam : public Param {
 public:
     ParametricParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : Param(paramSet, name, eParametricParam, handle) {}
+        : Param(paramSet, name, eParametricParam, handle)
+    {
+    }
     // Curve `curveIndex` at `time`, evaluated at `parametricPosition`.
     double getValue(int curveIndex, OfxTime time, double parametricPosition);
     int getNControlPoints(int curveIndex, OfxTime time);
     // The (position, value) of control point `nthCtl`.
     std::pair<double, double> getNthControlPoint(int curveIndex, OfxTime time, int nthCtl);
-    void setNthControlPoints(int curveIndex, OfxTime time, int nthCtl, double key, double value,
-                             bool addAnimationKey);
+    void setNthControlPoints(int curveIndex, OfxTime time, int nthCtl, double key, double value, bool addAnimationKey);
     void setNthControlPoints(int curveIndex, OfxTime time, int nthCtl, std::pair<double, double> ctrlPoint,
                              bool addAnimationKey);
     void addControlPoint(int curveIndex, OfxTime time, double key, double value, bool addAnimationKey);
@@ -493,13 +531,17 @@ public:
 class PushButtonParam : public Param {
 public:
     PushButtonParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : Param(paramSet, name, ePushButtonParam, handle) {}
+        : Param(paramSet, name, ePushButtonParam, handle)
+    {
+    }
 };
 
 class GroupParam : public Param {
 public:
     GroupParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : Param(paramSet, name, eGroupParam, handle) {}
+        : Param(paramSet, name, eGroupParam, handle)
+    {
+    }
     bool getIsOpen() const;
     void setOpen(bool v);
 };
@@ -507,7 +549,9 @@ public:
 class PageParam : public Param {
 public:
     PageParam(const ParamSet* paramSet, const std::string& name, OfxParamHandle handle)
-        : Param(paramSet, name, ePageParam, handle) {}
+        : Param(paramSet, name, ePageParam, handle)
+    {
+    }
 };
 
 // The parameters of an effect instance, fetched by name once and kept until the instance ends.

@@ -274,8 +274,8 @@ OfxStatus instanceAction(const char* action, OfxImageEffectHandle handle, ImageE
     return kOfxStatReplyDefault;
 }
 
-OfxStatus dispatch(const char* action, const void* rawHandle, OfxPropertySetHandle inArgs,
-                   OfxPropertySetHandle outArgs, PluginFactory* factory)
+OfxStatus dispatch(const char* action, const void* rawHandle, OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs,
+                   PluginFactory* factory)
 {
     if (!action || !factory) return kOfxStatFailed;
     OfxImageEffectHandle handle = static_cast<OfxImageEffectHandle>(const_cast<void*>(rawHandle));
@@ -299,7 +299,8 @@ OfxStatus dispatch(const char* action, const void* rawHandle, OfxPropertySetHand
     if (!Private::gEffectSuite || !Private::gPropSuite || !Private::gParamSuite) return kOfxStatErrMissingHostFeature;
     if (!handle) return kOfxStatErrBadHandle;
     if (is(action, kOfxActionDescribe)) return describe(handle, *factory);
-    if (is(action, kOfxImageEffectActionDescribeInContext)) return describeInContext(handle, PropertySet(inArgs), *factory);
+    if (is(action, kOfxImageEffectActionDescribeInContext))
+        return describeInContext(handle, PropertySet(inArgs), *factory);
     if (is(action, kOfxActionCreateInstance)) return createInstance(handle, *factory);
 
     ImageEffect* effect = Private::retrieveImageEffectPointer(handle);
@@ -311,8 +312,8 @@ OfxStatus dispatch(const char* action, const void* rawHandle, OfxPropertySetHand
 
 namespace Private {
 
-OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                    OfxPropertySetHandle outArgs, PluginFactory* factory) noexcept
+OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs,
+                    PluginFactory* factory) noexcept
 {
     return statusOf([&] { return dispatch(action, handle, inArgs, outArgs, factory); });
 }

@@ -46,8 +46,8 @@ ImageBase::ImageBase(OfxPropertySetHandle props) : _imageProps(props)
     _pixelComponents = mapPixelComponentStringToEnum(_imageProps.propGetString(kOfxImageEffectPropComponents));
     _pixelComponentCount = componentCount(_pixelComponents);
     _pixelBytes = _pixelComponentCount * bytesPerComponent(_pixelDepth);
-    _preMultiplication = mapPreMultiplicationStringToEnum(
-        _imageProps.propGetString(kOfxImageEffectPropPreMultiplication, false));
+    _preMultiplication =
+        mapPreMultiplicationStringToEnum(_imageProps.propGetString(kOfxImageEffectPropPreMultiplication, false));
     _renderScale.x = _imageProps.propGetDouble(kOfxImageEffectPropRenderScale, 0, false);
     _renderScale.y = _imageProps.propGetDouble(kOfxImageEffectPropRenderScale, 1, false);
     if (_renderScale.x <= 0.0) _renderScale.x = 1.0;
@@ -141,10 +141,7 @@ OfxRangeD Clip::getFrameRange() const
                      _clipProps.propGetDouble(kOfxImageEffectPropFrameRange, 1)};
 }
 
-double Clip::getUnmappedFrameRate() const
-{
-    return _clipProps.propGetDouble(kOfxImageEffectPropUnmappedFrameRate);
-}
+double Clip::getUnmappedFrameRate() const { return _clipProps.propGetDouble(kOfxImageEffectPropUnmappedFrameRate); }
 
 OfxRangeD Clip::getUnmappedFrameRange() const
 {

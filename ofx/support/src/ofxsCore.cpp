@@ -2,7 +2,6 @@
 
 #include "ofxsCore.h"
 
-
 #include "ofxsParam.h"
 
 namespace OFX {
@@ -23,10 +22,8 @@ void throwSuiteStatusException(OfxStatus status)
     case kOfxStatOK:
     case kOfxStatReplyYes:
     case kOfxStatReplyNo:
-    case kOfxStatReplyDefault:
-        return;
-    default:
-        throw Exception::Suite(status);
+    case kOfxStatReplyDefault: return;
+    default: throw Exception::Suite(status);
     }
 }
 
@@ -79,14 +76,14 @@ E stringToEnum(const std::pair<E, const char*> (&table)[N], const std::string& t
 }
 
 const std::pair<ContextEnum, const char*> kContexts[] = {
-    {eContextGenerator, kOfxImageEffectContextGenerator}, {eContextFilter, kOfxImageEffectContextFilter},
+    {eContextGenerator, kOfxImageEffectContextGenerator},   {eContextFilter, kOfxImageEffectContextFilter},
     {eContextTransition, kOfxImageEffectContextTransition}, {eContextPaint, kOfxImageEffectContextPaint},
-    {eContextGeneral, kOfxImageEffectContextGeneral},     {eContextRetimer, kOfxImageEffectContextRetimer},
-    {eContextReader, kOfxImageEffectContextReader},       {eContextWriter, kOfxImageEffectContextWriter},
+    {eContextGeneral, kOfxImageEffectContextGeneral},       {eContextRetimer, kOfxImageEffectContextRetimer},
+    {eContextReader, kOfxImageEffectContextReader},         {eContextWriter, kOfxImageEffectContextWriter},
 };
 
 const std::pair<BitDepthEnum, const char*> kDepths[] = {
-    {eBitDepthNone, kOfxBitDepthNone}, {eBitDepthUByte, kOfxBitDepthByte}, {eBitDepthUShort, kOfxBitDepthShort},
+    {eBitDepthNone, kOfxBitDepthNone}, {eBitDepthUByte, kOfxBitDepthByte},  {eBitDepthUShort, kOfxBitDepthShort},
     {eBitDepthHalf, kOfxBitDepthHalf}, {eBitDepthFloat, kOfxBitDepthFloat},
 };
 
@@ -115,21 +112,32 @@ const std::pair<InstanceChangeReason, const char*> kReasons[] = {
 };
 
 const std::pair<ParamTypeEnum, const char*> kParamTypes[] = {
-    {eStringParam, kOfxParamTypeString},     {eIntParam, kOfxParamTypeInteger},
-    {eInt2DParam, kOfxParamTypeInteger2D},   {eInt3DParam, kOfxParamTypeInteger3D},
-    {eDoubleParam, kOfxParamTypeDouble},     {eDouble2DParam, kOfxParamTypeDouble2D},
-    {eDouble3DParam, kOfxParamTypeDouble3D}, {eRGBParam, kOfxParamTypeRGB},
-    {eRGBAParam, kOfxParamTypeRGBA},         {eBooleanParam, kOfxParamTypeBoolean},
-    {eChoiceParam, kOfxParamTypeChoice},     {eCustomParam, kOfxParamTypeCustom},
-    {eGroupParam, kOfxParamTypeGroup},       {ePageParam, kOfxParamTypePage},
-    {ePushButtonParam, kOfxParamTypePushButton}, {eStrChoiceParam, kOfxParamTypeStrChoice},
+    {eStringParam, kOfxParamTypeString},
+    {eIntParam, kOfxParamTypeInteger},
+    {eInt2DParam, kOfxParamTypeInteger2D},
+    {eInt3DParam, kOfxParamTypeInteger3D},
+    {eDoubleParam, kOfxParamTypeDouble},
+    {eDouble2DParam, kOfxParamTypeDouble2D},
+    {eDouble3DParam, kOfxParamTypeDouble3D},
+    {eRGBParam, kOfxParamTypeRGB},
+    {eRGBAParam, kOfxParamTypeRGBA},
+    {eBooleanParam, kOfxParamTypeBoolean},
+    {eChoiceParam, kOfxParamTypeChoice},
+    {eCustomParam, kOfxParamTypeCustom},
+    {eGroupParam, kOfxParamTypeGroup},
+    {ePageParam, kOfxParamTypePage},
+    {ePushButtonParam, kOfxParamTypePushButton},
+    {eStrChoiceParam, kOfxParamTypeStrChoice},
     {eParametricParam, kOfxParamTypeParametric},
 };
 
 }  // namespace
 
 const char* mapContextEnumToString(ContextEnum context) { return enumToString(kContexts, context, ""); }
-ContextEnum mapContextStringToEnum(const std::string& context) { return stringToEnum(kContexts, context, eContextNone); }
+ContextEnum mapContextStringToEnum(const std::string& context)
+{
+    return stringToEnum(kContexts, context, eContextNone);
+}
 const char* mapBitDepthEnumToString(BitDepthEnum depth) { return enumToString(kDepths, depth, kOfxBitDepthNone); }
 BitDepthEnum mapBitDepthStringToEnum(const std::string& depth) { return stringToEnum(kDepths, depth, eBitDepthCustom); }
 const char* mapPixelComponentEnumToString(PixelComponentEnum components)

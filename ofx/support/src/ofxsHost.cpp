@@ -175,8 +175,7 @@ void fetchSuitesAndDescription()
     gParametricSuite = fetchSuite<OfxParametricParameterSuiteV1>(kOfxParametricParameterSuite, 1, false);
 
     ImageEffectHostDescription description = readHostDescription(PropertySet(gHost->host));
-    if (description.supportsOverlays)
-        gInteractSuite = fetchSuite<OfxInteractSuiteV1>(kOfxInteractSuite, 1, true);
+    if (description.supportsOverlays) gInteractSuite = fetchSuite<OfxInteractSuiteV1>(kOfxInteractSuite, 1, true);
     description.supportsProgressSuite = gProgressSuiteV1 != nullptr || gProgressSuiteV2 != nullptr;
     description.supportsTimeLineSuite = gTimeLineSuite != nullptr;
     description.supportsMessageSuiteV2 = gMessageSuiteV2 != nullptr;

@@ -42,7 +42,8 @@ ImageEffect::ImageEffect(OfxImageEffectHandle handle)
     _effectProps.propSetPointer(kOfxPropInstanceData, this);
     _context = mapContextStringToEnum(_effectProps.propGetString(kOfxImageEffectPropContext));
     OfxParamSetHandle paramSet = nullptr;
-    throwSuiteStatusException(Private::require(Private::gEffectSuite, kOfxImageEffectSuite)->getParamSet(handle, &paramSet));
+    throwSuiteStatusException(
+        Private::require(Private::gEffectSuite, kOfxImageEffectSuite)->getParamSet(handle, &paramSet));
     setParamSetHandle(paramSet);
 }
 
@@ -220,10 +221,7 @@ void FramesNeededSetter::setFramesNeeded(Clip& clip, const OfxRangeD& range)
     _frameRanges[clip.name()].push_back(range);
 }
 
-void RegionOfInterestSetter::setRegionOfInterest(const Clip& clip, const OfxRectD& roi)
-{
-    _regions[clip.name()] = roi;
-}
+void RegionOfInterestSetter::setRegionOfInterest(const Clip& clip, const OfxRectD& roi) { _regions[clip.name()] = roi; }
 
 void ClipPreferencesSetter::setClipComponents(Clip& clip, PixelComponentEnum comps)
 {

@@ -51,7 +51,7 @@ void ClipDescriptor::setSupportsTiles(bool v) { _clipProps.propSetInt(kOfxImageE
 
 void ClipDescriptor::setFieldExtraction(FieldExtractionEnum v)
 {
-    const char* s = v == eFieldExtractSingle ? kOfxImageFieldSingle
+    const char* s = v == eFieldExtractSingle    ? kOfxImageFieldSingle
                     : v == eFieldExtractDoubled ? kOfxImageFieldDoubled
                                                 : kOfxImageFieldBoth;
     _clipProps.propSetString(kOfxImageClipPropFieldExtraction, s);
@@ -63,7 +63,8 @@ ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
     : _effectHandle(handle), _effectProps(Private::fetchEffectProps(handle))
 {
     OfxParamSetHandle paramSet = nullptr;
-    throwSuiteStatusException(Private::require(Private::gEffectSuite, kOfxImageEffectSuite)->getParamSet(handle, &paramSet));
+    throwSuiteStatusException(
+        Private::require(Private::gEffectSuite, kOfxImageEffectSuite)->getParamSet(handle, &paramSet));
     setParamSetHandle(paramSet);
 }
 

@@ -68,9 +68,11 @@ OfxStatus interactAction(const char* action, OfxInteractHandle handle, OfxProper
     if (is(action, kOfxInteractActionDraw)) return interact->draw(DrawArgs(in)) ? kOfxStatOK : kOfxStatReplyDefault;
     if (is(action, kOfxInteractActionPenMotion))
         return interact->penMotion(PenArgs(in)) ? kOfxStatOK : kOfxStatReplyDefault;
-    if (is(action, kOfxInteractActionPenDown)) return interact->penDown(PenArgs(in)) ? kOfxStatOK : kOfxStatReplyDefault;
+    if (is(action, kOfxInteractActionPenDown))
+        return interact->penDown(PenArgs(in)) ? kOfxStatOK : kOfxStatReplyDefault;
     if (is(action, kOfxInteractActionPenUp)) return interact->penUp(PenArgs(in)) ? kOfxStatOK : kOfxStatReplyDefault;
-    if (is(action, kOfxInteractActionKeyDown)) return interact->keyDown(KeyArgs(in)) ? kOfxStatOK : kOfxStatReplyDefault;
+    if (is(action, kOfxInteractActionKeyDown))
+        return interact->keyDown(KeyArgs(in)) ? kOfxStatOK : kOfxStatReplyDefault;
     if (is(action, kOfxInteractActionKeyUp)) return interact->keyUp(KeyArgs(in)) ? kOfxStatOK : kOfxStatReplyDefault;
     if (is(action, kOfxInteractActionKeyRepeat))
         return interact->keyRepeat(KeyArgs(in)) ? kOfxStatOK : kOfxStatReplyDefault;
@@ -214,8 +216,8 @@ int InteractDescriptor::getBitDepth() const { return _props.propGetInt(kOfxInter
 
 namespace Private {
 
-OfxStatus interactMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                            OfxPropertySetHandle, InteractDescriptor& desc) noexcept
+OfxStatus interactMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle,
+                            InteractDescriptor& desc) noexcept
 {
     return statusOf([&]() -> OfxStatus {
         if (!action) return kOfxStatFailed;

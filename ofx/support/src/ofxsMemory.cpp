@@ -15,7 +15,8 @@ void* allocate(std::size_t nBytes, ImageEffect* associatedEffect)
     void* data = nullptr;
     const OfxMemorySuiteV1* suite = Private::require(Private::gMemorySuite, kOfxMemorySuite);
     const OfxStatus status =
-        suite->memoryAlloc(associatedEffect ? static_cast<void*>(associatedEffect->getHandle()) : nullptr, nBytes, &data);
+        suite->memoryAlloc(associatedEffect ? static_cast<void*>(associatedEffect->getHandle()) : nullptr, nBytes,
+                           &data);
     if (status != kOfxStatOK || (!data && nBytes > 0)) throw std::bad_alloc();
     return data;
 }

@@ -100,7 +100,10 @@ void ValueParam::deleteKeyAtTime(double time)
     check(params()->paramDeleteKey(_paramHandle, time), _paramName, "delete a key of");
 }
 
-void ValueParam::deleteAllKeys() { check(params()->paramDeleteAllKeys(_paramHandle), _paramName, "delete the keys of"); }
+void ValueParam::deleteAllKeys()
+{
+    check(params()->paramDeleteAllKeys(_paramHandle), _paramName, "delete the keys of");
+}
 
 void ValueParam::copyFrom(const ValueParam& from, OfxTime dstOffset, const OfxRangeD* frameRange)
 {

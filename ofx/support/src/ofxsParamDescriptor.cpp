@@ -127,9 +127,9 @@ void BaseDoubleParamDescriptor::setDoubleType(DoubleTypeEnum v)
 
 void BaseDoubleParamDescriptor::setDefaultCoordinateSystem(DefaultCoordinateSystemEnum v)
 {
-    _paramProps.propSetString(kOfxParamPropDefaultCoordinateSystem,
-                              v == eCoordinatesNormalised ? kOfxParamCoordinatesNormalised
-                                                          : kOfxParamCoordinatesCanonical);
+    _paramProps.propSetString(kOfxParamPropDefaultCoordinateSystem, v == eCoordinatesNormalised
+                                                                        ? kOfxParamCoordinatesNormalised
+                                                                        : kOfxParamCoordinatesCanonical);
 }
 
 void BaseDoubleParamDescriptor::setIncrement(double v) { _paramProps.propSetDouble(kOfxParamPropIncrement, v); }

@@ -91,29 +91,29 @@ void ParametricParam::setNthControlPoints(int curveIndex, OfxTime time, int nthC
                               _paramName, "move a control point of");
 }
 
-void ParametricParam::setNthControlPoints(int curveIndex, OfxTime time, int nthCtl,
-                                          std::pair<double, double> ctrlPoint, bool addAnimationKey)
+void ParametricParam::setNthControlPoints(int curveIndex, OfxTime time, int nthCtl, std::pair<double, double> ctrlPoint,
+                                          bool addAnimationKey)
 {
     setNthControlPoints(curveIndex, time, nthCtl, ctrlPoint.first, ctrlPoint.second, addAnimationKey);
 }
 
 void ParametricParam::addControlPoint(int curveIndex, OfxTime time, double key, double value, bool addAnimationKey)
 {
-    Private::checkParamStatus(
-        curves()->parametricParamAddControlPoint(_paramHandle, curveIndex, time, key, value, addAnimationKey),
-        _paramName, "add a control point to");
+    Private::checkParamStatus(curves()->parametricParamAddControlPoint(_paramHandle, curveIndex, time, key, value,
+                                                                       addAnimationKey),
+                              _paramName, "add a control point to");
 }
 
 void ParametricParam::deleteControlPoint(int curveIndex, int nthCtl)
 {
-    Private::checkParamStatus(curves()->parametricParamDeleteControlPoint(_paramHandle, curveIndex, nthCtl),
-                              _paramName, "delete a control point of");
+    Private::checkParamStatus(curves()->parametricParamDeleteControlPoint(_paramHandle, curveIndex, nthCtl), _paramName,
+                              "delete a control point of");
 }
 
 void ParametricParam::deleteControlPoint(int curveIndex)
 {
-    Private::checkParamStatus(curves()->parametricParamDeleteAllControlPoints(_paramHandle, curveIndex),
-                              _paramName, "delete the control points of");
+    Private::checkParamStatus(curves()->parametricParamDeleteAllControlPoints(_paramHandle, curveIndex), _paramName,
+                              "delete the control points of");
 }
 
 }  // namespace OFX

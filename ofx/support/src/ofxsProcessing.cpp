@@ -24,7 +24,8 @@ bool imageProcessorBand(const OfxRectI& window, unsigned int threadIndex, unsign
     const int64_t rows = (height + count - 1) / count;
     const int64_t y1 = window.y1 + int64_t(threadIndex) * rows;
     if (y1 >= window.y2) return false;
-    band = OfxRectI{window.x1, static_cast<int>(y1), window.x2, static_cast<int>(std::min<int64_t>(y1 + rows, window.y2))};
+    band =
+        OfxRectI{window.x1, static_cast<int>(y1), window.x2, static_cast<int>(std::min<int64_t>(y1 + rows, window.y2))};
     return true;
 }
 

@@ -17,15 +17,13 @@ void check(OfxStatus status, const char* property, int idx, const char* operatio
     if (status == kOfxStatOK) return;
     const std::string name = property ? property : "(null)";
     switch (status) {
-    case kOfxStatErrUnknown:
-        throw Exception::PropertyUnknownToHost("property " + name + " is unknown to the host");
+    case kOfxStatErrUnknown: throw Exception::PropertyUnknownToHost("property " + name + " is unknown to the host");
     case kOfxStatErrBadIndex:
         throw Exception::Suite(status, "index " + std::to_string(idx) + " is out of range for property " + name);
     case kOfxStatErrValue:
-        throw Exception::PropertyValueIllegalToHost(std::string("the host refused to ") + operation +
-                                                    " property " + name + " with that value or type");
-    default:
-        throw Exception::Suite(status, std::string("the host failed to ") + operation + " property " + name);
+        throw Exception::PropertyValueIllegalToHost(std::string("the host refused to ") + operation + " property " +
+                                                    name + " with that value or type");
+    default: throw Exception::Suite(status, std::string("the host failed to ") + operation + " property " + name);
     }
 }
 

@@ -10,8 +10,12 @@ typedef signed char BOOL;
 typedef long NSInteger;
 typedef unsigned long NSUInteger;
 
-#define NS_ENUM(type, name) enum name : type name; enum name : type
-#define NS_OPTIONS(type, name) enum name : type name; enum name : type
+#define NS_ENUM(type, name) \
+    enum name : type name;  \
+    enum name : type
+#define NS_OPTIONS(type, name) \
+    enum name : type name;     \
+    enum name : type
 
 // The SDK's availability macros, as a macOS 15 SDK defines them.
 #define __MAC_15_0 150000
@@ -23,7 +27,7 @@ typedef unsigned long NSUInteger;
 @end
 
 __attribute__((objc_root_class))
-@interface NSObject <NSObject>
+@interface NSObject<NSObject>
 + (instancetype)new;
 + (instancetype)alloc;
 - (instancetype)init;

@@ -16,13 +16,13 @@ static inline MTLSize MTLSizeMake(NSUInteger width, NSUInteger height, NSUIntege
     return size;
 }
 
-typedef NS_OPTIONS(NSUInteger, MTLResourceOptions){
+typedef NS_OPTIONS(NSUInteger, MTLResourceOptions) {
     MTLResourceStorageModeShared = 0 << 4,
     MTLResourceStorageModeManaged = 1 << 4,
     MTLResourceStorageModePrivate = 2 << 4,
 };
 
-typedef NS_ENUM(NSInteger, MTLMathMode){
+typedef NS_ENUM(NSInteger, MTLMathMode) {
     MTLMathModeSafe = 0,
     MTLMathModeRelaxed = 1,
     MTLMathModeFast = 2,
@@ -33,7 +33,7 @@ typedef NS_ENUM(NSInteger, MTLMathMode){
 
 @interface MTLCompileOptions : NSObject
 @property(readwrite, nonatomic) BOOL fastMathEnabled __attribute__((deprecated("Use mathMode instead")));
-@property(readwrite, nonatomic) MTLMathMode mathMode __attribute__((availability(macos, introduced = 15.0)));
+@property(readwrite, nonatomic) MTLMathMode mathMode __attribute__((availability(macos, introduced=15.0)));
 @end
 
 @protocol MTLFunction <NSObject>
