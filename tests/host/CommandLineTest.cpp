@@ -20,6 +20,7 @@
 
 #include "CommandLineSupport.h"
 #include "HostTestSupport.h"
+#include "RendererProcess.h"
 #include "host/cli/CommandLine.h"
 #include "host/cli/Options.h"
 #include "host/cli/Progress.h"
@@ -534,24 +535,10 @@ TEST(Progress, TimesLeftReadAsAClock)
 // Runs the program with the files it writes limited to a few bytes, as on a full disk.
 int runWithFileSizeLimit(std::vector<std::string> args, rlim_t bytes)
 {
-    args.insert(args.begin(), MOVARA_RENDER);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const rlimit limit{bytes, bytes};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(MOVARA_RENDER, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    test::ProcessLimits limits;
+    limits.fileSize = bytes;
+    const test::Process p = test::finishRenderer(test::startRenderer(std::move(args), "", "", limits), "");
+    return p.exited ? p.code : 128 + p.code;
 }
 
 TEST(CommandLine, AFullDiskLeavesNoFileUnderAFinalName)

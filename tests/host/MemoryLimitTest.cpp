@@ -15,42 +15,19 @@
 #include <vector>
 
 #include "HostTestSupport.h"
+#include "RendererProcess.h"
 
 namespace kinova::host {
 namespace {
 
 using test::TempFolder;
 
-struct Exit {
-    bool normal;  // exited rather than killed by a signal
-    int code;     // the status, or the signal
-    std::string err;
-};
-
 // movara-render with its address space limited to `bytes`, standard error kept in `errFile`.
-Exit runLimited(std::vector<std::string> args, rlim_t bytes, const std::string& errFile)
+test::Process runLimited(std::vector<std::string> args, rlim_t bytes, const std::string& errFile)
 {
-    args.insert(args.begin(), MOVARA_RENDER);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const rlimit limit{bytes, bytes};
-        setrlimit(RLIMIT_AS, &limit);
-        const int null = open("/dev/null", O_WRONLY);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(null, 1);
-        dup2(err, 2);
-        execv(MOVARA_RENDER, argv.data());
-        _exit(126);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(errFile);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (WIFEXITED(status)) return {true, WEXITSTATUS(status), text};
-    return {false, WTERMSIG(status), text};
+    test::ProcessLimits limits;
+    limits.addressSpace = bytes;
+    return test::finishRenderer(test::startRenderer(std::move(args), "", errFile, limits), errFile);
 }
 
 TEST(MemoryLimit, SeveralInstancesOutOfMemoryFailTheRenderAndNeverAbort)
@@ -73,8 +50,8 @@ TEST(MemoryLimit, SeveralInstancesOutOfMemoryFailTheRenderAndNeverAbort)
             std::vector<std::string> args{KINOVA_BUNDLE, "--size", "1920x1080", "--frames", "0-7",
                                           "--jobs",      "4",      "--exr",     "--out",    temp / "o"};
             args.insert(args.end(), everythingOn.begin(), everythingOn.end());
-            const Exit e = runLimited(args, limit, temp / "err.txt");
-            ASSERT_TRUE(e.normal) << "killed by signal " << e.code << " at " << (limit >> 20) << " MiB:\n" << e.err;
+            const test::Process e = runLimited(args, limit, temp / "err.txt");
+            ASSERT_TRUE(e.exited) << "killed by signal " << e.code << " at " << (limit >> 20) << " MiB:\n" << e.err;
             // 0 when the frames fit after all, 1 for a failed render; never the C library's abort.
             EXPECT_TRUE(e.code == 0 || e.code == 1) << "status " << e.code << " at " << (limit >> 20) << " MiB:\n"
                                                     << e.err;

@@ -13,10 +13,12 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandLineSupport.h"
 #include "HostTestSupport.h"
+#include "RendererProcess.h"
 
 namespace kinova::host {
 namespace {
@@ -26,51 +28,19 @@ using test::Outcome;
 using test::run;
 using test::TempFolder;
 
-// The program run as a process of its own, so that a crash is seen as a signal.
-struct Process {
-    bool exited;  // rather than killed by a signal
-    int code;     // the status, or the signal
-    std::string err;
-};
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::fileText;
+using test::Process;
 
 // Starts movara-render with its standard output and error in the given files, the files it writes
 // limited to fileLimit bytes when not 0 (a full disk); returns its id.
 pid_t start(std::vector<std::string> args, const std::string& outFile, const std::string& errFile, rlim_t fileLimit = 0)
 {
-    args.insert(args.begin(), MOVARA_RENDER);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fileLimit != 0) {
-            const rlimit limit{fileLimit, fileLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-        }
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        execv(MOVARA_RENDER, argv.data());
-        _exit(126);
-    }
-    return pid;
+    test::ProcessLimits limits;
+    limits.fileSize = fileLimit;
+    return test::startRenderer(std::move(args), outFile, errFile, limits);
 }
 
-Process finish(pid_t pid, const std::string& errFile)
-{
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) return {true, WEXITSTATUS(status), fileText(errFile)};
-    return {false, WTERMSIG(status), fileText(errFile)};
-}
+Process finish(pid_t pid, const std::string& errFile) { return test::finishRenderer(pid, errFile); }
 
 Process runProcess(const std::vector<std::string>& args, const TempFolder& temp)
 {
