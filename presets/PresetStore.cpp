@@ -46,6 +46,28 @@ std::vector<std::string> readDirectories()
 
 namespace {
 
+// The names of preset files in the folders, each once: an upper bound of what the list holds, had
+// without reading a file.
+std::size_t presetFileCount(const std::vector<std::string>& directories)
+{
+    std::vector<std::string> names;
+    for (const std::string& directory : directories) {
+        const OpenFolder folder = openFolder(directory);
+        if (!folder.valid()) continue;
+        for (std::string& name : entryNames(folder))
+            if (hasPresetExtension(name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return static_cast<std::size_t>(std::unique(names.begin(), names.end()) - names.begin());
+}
+
+// True when the list of the folders holds at least `count` presets. Fewer files than that say so
+// without reading them, as for nearly every save.
+bool listHolds(const std::vector<std::string>& directories, std::size_t count)
+{
+    return presetFileCount(directories) >= count && list(directories).size() >= count;
+}
+
 // The folders the menu lists when presets are saved to `directory`: the earlier ones too when it is
 // this system's current folder.
 std::vector<std::string> listedWith(const std::string& directory)
@@ -69,7 +91,7 @@ Snapshot saveAs(Snapshot s, const std::string& directory, const std::string& fil
     // The menu lists the first presets in file name order: with the list full, a new file is either
     // not listed or hides one that was, so neither the preset nor the folder would stay reachable.
     const std::vector<std::string> folders = listedWith(directory);
-    if (list(folders).size() >= kMaximumListed) throw std::runtime_error(kListFull);
+    if (listHolds(folders, kMaximumListed)) throw std::runtime_error(kListFull);
     if (!createFolders(directory)) throw std::runtime_error("Impossible de creer le dossier de presets.");
 
     const std::optional<std::string> bytes = encodePreset(s);
@@ -82,9 +104,13 @@ Snapshot saveAs(Snapshot s, const std::string& directory, const std::string& fil
         throw std::runtime_error("Impossible de publier le preset.");
     }
     // Saves running at the same moment may have filled the list in between: a preset the menu will
-    // not show is taken back.
-    const std::vector<Snapshot> listed = list(folders);
-    if (std::none_of(listed.begin(), listed.end(), [&](const Snapshot& p) { return p.id == fileName; })) {
+    // not show is taken back (with fewer files than the list holds, every valid one is listed).
+    const auto listed = [&] {
+        if (presetFileCount(folders) < kMaximumListed) return true;
+        const std::vector<Snapshot> shown = list(folders);
+        return std::any_of(shown.begin(), shown.end(), [&](const Snapshot& p) { return p.id == fileName; });
+    };
+    if (!listed()) {
         removeFile(directory + kPathSeparator + fileName);
         throw std::runtime_error(kListFull);
     }
