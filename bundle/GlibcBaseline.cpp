@@ -20,6 +20,10 @@ int kinovaPthreadTrylockBaseline(pthread_mutex_t*);
 int kinovaPthreadCreateBaseline(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 int kinovaPthreadJoinBaseline(pthread_t, void**);
 int kinovaPthreadDetachBaseline(pthread_t);
+int kinovaPthreadKeyCreateBaseline(pthread_key_t*, void (*)(void*));
+int kinovaPthreadKeyDeleteBaseline(pthread_key_t);
+void* kinovaPthreadGetspecificBaseline(pthread_key_t);
+int kinovaPthreadSetspecificBaseline(pthread_key_t, const void*);
 // Before glibc 2.33 stat and fstat were inline calls of these, with the layout version first.
 int kinovaXstatBaseline(int, const char*, struct stat*);
 int kinovaFxstatBaseline(int, int, struct stat*);
@@ -34,6 +38,10 @@ __asm__(".symver kinovaPthreadTrylockBaseline, pthread_mutex_trylock@GLIBC_2.2.5
 __asm__(".symver kinovaPthreadCreateBaseline, pthread_create@GLIBC_2.2.5");
 __asm__(".symver kinovaPthreadJoinBaseline, pthread_join@GLIBC_2.2.5");
 __asm__(".symver kinovaPthreadDetachBaseline, pthread_detach@GLIBC_2.2.5");
+__asm__(".symver kinovaPthreadKeyCreateBaseline, pthread_key_create@GLIBC_2.2.5");
+__asm__(".symver kinovaPthreadKeyDeleteBaseline, pthread_key_delete@GLIBC_2.2.5");
+__asm__(".symver kinovaPthreadGetspecificBaseline, pthread_getspecific@GLIBC_2.2.5");
+__asm__(".symver kinovaPthreadSetspecificBaseline, pthread_setspecific@GLIBC_2.2.5");
 __asm__(".symver kinovaXstatBaseline, __xstat@GLIBC_2.2.5");
 __asm__(".symver kinovaFxstatBaseline, __fxstat@GLIBC_2.2.5");
 
@@ -49,6 +57,16 @@ int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (
 }
 int __wrap_pthread_join(pthread_t thread, void** result) { return kinovaPthreadJoinBaseline(thread, result); }
 int __wrap_pthread_detach(pthread_t thread) { return kinovaPthreadDetachBaseline(thread); }
+int __wrap_pthread_key_create(pthread_key_t* key, void (*destructor)(void*))
+{
+    return kinovaPthreadKeyCreateBaseline(key, destructor);
+}
+int __wrap_pthread_key_delete(pthread_key_t key) { return kinovaPthreadKeyDeleteBaseline(key); }
+void* __wrap_pthread_getspecific(pthread_key_t key) { return kinovaPthreadGetspecificBaseline(key); }
+int __wrap_pthread_setspecific(pthread_key_t key, const void* value)
+{
+    return kinovaPthreadSetspecificBaseline(key, value);
+}
 
 // The kernel's struct stat layout on x86-64 (_STAT_VER_LINUX).
 constexpr int kStatLayout = 1;

@@ -72,12 +72,12 @@ void clearHostRecords(Instance& i)
     i.plugin().clearActions();
 }
 
-// Thread-local objects with destructors in a loaded module register their destructor on each host
-// thread's first use, which aborts the host when memory runs out there, and pins the module. The
-// module has none: nothing of it refers to the C library's thread-exit registration, and its TLS
-// segment (if any) is only the statically linked C++ runtime's own slots for exceptions and
-// call_once, which need no destructor.
-TEST(InstanceLifetime, TheModuleHoldsNoThreadLocalObjects)
+// Thread-local storage in a loaded module is made by the C library on each host thread's first use:
+// when memory runs out there (as it has when an exception is thrown for it) it aborts the host, and
+// destructors of thread-local objects keep the module loaded. The module has none: no TLS segment
+// (the C++ runtime it links in keeps its exception records in thread-specific data instead), and
+// nothing of it refers to the C library's thread-exit registration.
+TEST(InstanceLifetime, TheModuleHoldsNoThreadLocalStorage)
 {
     std::ifstream in(KINOVA_BUNDLE, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -91,9 +91,7 @@ TEST(InstanceLifetime, TheModuleHoldsNoThreadLocalObjects)
     for (int i = 0; i < header.e_phnum; ++i) {
         Elf64_Phdr s{};
         std::memcpy(&s, bytes.data() + header.e_phoff + std::size_t(i) * sizeof s, sizeof s);
-        if (s.p_type == PT_TLS) {
-            EXPECT_LE(s.p_memsz, 64u);
-        }
+        EXPECT_NE(s.p_type, static_cast<Elf64_Word>(PT_TLS));
         loads += s.p_type == PT_LOAD;
     }
     EXPECT_GT(loads, 0);  // the headers were read

@@ -1,7 +1,6 @@
 // The C entry points a host looks up in the plug-in binary, built from the plug-in's factories.
 // Kept in its own object library so a module links them in even though nothing inside calls them.
 
-#include <mutex>
 #include <vector>
 
 #include "ofxsImageEffect.h"
@@ -16,33 +15,37 @@ struct PluginTable {
     std::vector<OfxPlugin> plugins;
 };
 
-// Built once, on the first question; a factory list that throws leaves the plug-in empty.
+PluginTable buildPluginTable()
+{
+    PluginTable table;
+    try {
+        OFX::PluginFactoryArray factories;
+        OFX::Plugin::getPluginIDs(factories);
+        for (OFX::PluginFactory* factory : factories) {
+            if (!factory) continue;
+            OfxPlugin plugin;
+            plugin.pluginApi = kOfxImageEffectPluginApi;
+            plugin.apiVersion = kOfxImageEffectPluginApiVersion;
+            plugin.pluginIdentifier = factory->getID().c_str();
+            plugin.pluginVersionMajor = factory->getMajorVersion();
+            plugin.pluginVersionMinor = factory->getMinorVersion();
+            plugin.setHost = &setHostFromPlugin;
+            plugin.mainEntry = factory->getMainEntry();
+            table.factories.push_back(factory);
+            table.plugins.push_back(plugin);
+        }
+    } catch (...) {
+        table.factories.clear();
+        table.plugins.clear();
+    }
+    return table;
+}
+
+// Built once, on the first question; a factory list that throws leaves the plug-in empty. A local
+// static rather than std::call_once, whose state is per-thread storage in the C++ runtime.
 const PluginTable& pluginTable()
 {
-    static std::once_flag once;
-    static PluginTable table;
-    std::call_once(once, [] {
-        try {
-            OFX::PluginFactoryArray factories;
-            OFX::Plugin::getPluginIDs(factories);
-            for (OFX::PluginFactory* factory : factories) {
-                if (!factory) continue;
-                OfxPlugin plugin;
-                plugin.pluginApi = kOfxImageEffectPluginApi;
-                plugin.apiVersion = kOfxImageEffectPluginApiVersion;
-                plugin.pluginIdentifier = factory->getID().c_str();
-                plugin.pluginVersionMajor = factory->getMajorVersion();
-                plugin.pluginVersionMinor = factory->getMinorVersion();
-                plugin.setHost = &setHostFromPlugin;
-                plugin.mainEntry = factory->getMainEntry();
-                table.factories.push_back(factory);
-                table.plugins.push_back(plugin);
-            }
-        } catch (...) {
-            table.factories.clear();
-            table.plugins.clear();
-        }
-    });
+    static const PluginTable table = buildPluginTable();
     return table;
 }
 
