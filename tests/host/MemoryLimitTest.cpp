@@ -30,8 +30,23 @@ test::Process runLimited(std::vector<std::string> args, rlim_t bytes, const std:
     return test::finishRenderer(test::startRenderer(std::move(args), "", errFile, limits), errFile);
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory at start: a program
+// built with it cannot run under an address-space limit at all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(MemoryLimit, SeveralInstancesOutOfMemoryFailTheRenderAndNeverAbort)
 {
+    if (kAddressSanitizer) GTEST_SKIP() << "an AddressSanitizer build cannot run under an address-space limit";
     TempFolder temp("memory-limit");
     // Every effect at once, four frames in flight: the motion caches are set up on the host's render
     // threads, where memory runs out first.
