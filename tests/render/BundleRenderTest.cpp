@@ -672,16 +672,21 @@ TEST_F(BundleRender, WithoutEffectPropertiesTheOutputClipStandsIn)
     if (!logIsOurs())
         GTEST_SKIP() << diagnosticLogPath() << " belongs to someone else: the plug-in rightly drops its lines";
     const std::streamoff before = logSize();
-    // This process's own width, so other test processes' lines do not count; nothing was read
-    // from the host before, so the clips stand in.
+    // This process's own width and frame rate, so other test processes' lines do not count;
+    // nothing was read from the host before, so the clips stand in.
     const int width = 40 + static_cast<int>(::getpid() % 97);
+    const double fps = 17.0 + static_cast<double>(::getpid() % 997) / 1000.0;
     start({}, width, 31);
+    host::Project project = host->project();
+    project.frameRate = fps;
+    host->setProject(project);
     instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
     instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
     ASSERT_EQ(instance->render(6).status, kOfxStatOK);
-    std::ostringstream size;
+    std::ostringstream rate, size;
+    rate << "effect frame rate 0: using the Output clip's " << fps;
     size << "effect project size 0x0: using the Output region of definition " << width << "x31";
-    EXPECT_EQ(logLinesSince(before, "effect frame rate 0: using the Output clip's 24"), 1);
+    EXPECT_EQ(logLinesSince(before, rate.str()), 1) << rate.str();
     EXPECT_EQ(logLinesSince(before, size.str()), 1) << size.str();
 }
 
