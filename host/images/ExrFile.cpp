@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,9 +23,23 @@ namespace kinova::host {
 
 namespace {
 
-// The library's last message for a context, kept instead of printed.
+// Allocations the library could not have on this thread: it reports some of them as damaged data,
+// so they are counted where it allocates.
+thread_local unsigned tFailedAllocations = 0;
+
+void* allocate(size_t bytes)
+{
+    void* p = std::malloc(bytes);
+    if (!p) ++tFailedAllocations;
+    return p;
+}
+
+void release(void* p) { std::free(p); }
+
+// The library's last message for a context, kept instead of printed, and whether memory ran out.
 struct Messages {
     std::string last;
+    unsigned failedAllocations = tFailedAllocations;
 };
 
 void keepMessage(exr_const_context_t context, exr_result_t code, const char* message)
@@ -39,6 +54,8 @@ exr_context_initializer_t initializer(Messages& messages)
     exr_context_initializer_t init = EXR_DEFAULT_CONTEXT_INITIALIZER;
     init.error_handler_fn = keepMessage;
     init.user_data = &messages;
+    init.alloc_fn = allocate;
+    init.free_fn = release;
     return init;
 }
 
@@ -54,6 +71,13 @@ struct Context {
 // Why a call failed: the library's message where it gave one.
 std::string reason(exr_result_t code, const Messages& messages)
 {
+    if (code == EXR_ERR_OUT_OF_MEMORY || tFailedAllocations != messages.failedAllocations) return "out of memory";
+    // Its compressor allocates on its own and reports a failure there as a damaged block: memory
+    // that cannot be had now says which it was.
+    if (void* probe = std::malloc(std::size_t(1) << 20))
+        std::free(probe);
+    else
+        return "out of memory";
     return messages.last.empty() ? std::string(exr_get_default_error_message(code)) : messages.last;
 }
 
