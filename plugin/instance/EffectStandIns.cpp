@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "plugin/instance/KinovaPlugin.h"
 #include "plugin/instance/KnownProject.h"
@@ -24,39 +25,62 @@ void noteOnce(std::atomic<unsigned>& logged, StandIn which, const char* line)
     if ((logged.fetch_or(which) & which) == 0) kinova::render::diagnosticLog(line);
 }
 
+// Where a stand-in comes from, in the words of the log line, with its value (in the line too when
+// `shown`).
+struct Source {
+    const char* words;
+    double value;
+    bool shown = true;
+};
+
+// The value `own` the host gave for `what`, remembered for other instances when usable; otherwise
+// the last one remembered, then the first usable of `sources`, then `fallback` (with no words, the
+// host's own value goes back unnoted). The stand-in is noted once per instance.
+double ownOrStandIn(std::atomic<unsigned>& logged, StandIn which, const char* what, double own,
+                    double KnownProject::*field, std::initializer_list<Source> sources, Source fallback)
+{
+    if (usable(own)) {
+        KnownProject read;
+        read.*field = own;
+        kinova::plugin::rememberProject(read);
+        return own;
+    }
+    Source chosen = fallback;
+    const double known = kinova::plugin::knownProject().*field;
+    if (usable(known)) {
+        chosen = {"the last one the host gave,", known};
+    } else {
+        for (const Source& source : sources)
+            if (usable(source.value)) {
+                chosen = source;
+                break;
+            }
+    }
+    if (!chosen.words) return own;
+    char line[160];
+    if (!chosen.shown)
+        std::snprintf(line, sizeof line, "effect %s %g: using %s", what, own, chosen.words);
+    else
+        std::snprintf(line, sizeof line, "effect %s %g: using %s %g", what, own, chosen.words, chosen.value);
+    noteOnce(logged, which, line);
+    return chosen.value;
+}
+
 }  // namespace
 
 double KinovaPlugin::frameRate()
 {
-    // Read without throwing: a host that lacks the property is one more that leaves it out.
-    const double fps = getPropertySet().propGetDouble(kOfxImageEffectPropFrameRate, false);
-    KnownProject read;
-    read.frameRate = fps;
-    if (usable(fps)) {
-        kinova::plugin::rememberProject(read);
-        return fps;
-    }
-    char line[160];
-    // The Output clip runs at the effect's rate in most hosts; the Source clip's is the footage's,
-    // which may differ from the project's, so it comes last.
-    const double known = kinova::plugin::knownProject().frameRate;
-    const double output = handles_.dstClip->getPropertySet().propGetDouble(kOfxImageEffectPropFrameRate, false);
-    const double source = handles_.srcClip->getPropertySet().propGetDouble(kOfxImageEffectPropFrameRate, false);
-    double chosen = fps;
-    if (usable(known)) {
-        chosen = known;
-        std::snprintf(line, sizeof line, "effect frame rate %g: using the last one the host gave, %g", fps, known);
-    } else if (usable(output)) {
-        chosen = output;
-        std::snprintf(line, sizeof line, "effect frame rate %g: using the Output clip's %g", fps, output);
-    } else if (usable(source)) {
-        chosen = source;
-        std::snprintf(line, sizeof line, "effect frame rate %g: using the Source clip's %g", fps, source);
-    } else {
-        return fps;
-    }
-    noteOnce(standInsLogged, kFrameRate, line);
-    return chosen;
+    // Read without throwing: a host that lacks the property is one more that leaves it out. The Output
+    // clip runs at the effect's rate in most hosts; the Source clip's is the footage's, which may
+    // differ from the project's, so it comes last.
+    const auto rateOf = [](OFX::Clip* clip) {
+        return clip->getPropertySet().propGetDouble(kOfxImageEffectPropFrameRate, false);
+    };
+    return ownOrStandIn(standInsLogged, kFrameRate, "frame rate",
+                        getPropertySet().propGetDouble(kOfxImageEffectPropFrameRate, false), &KnownProject::frameRate,
+                        {{"the Output clip's", rateOf(handles_.dstClip)},
+                         {"the Source clip's", rateOf(handles_.srcClip)}},
+                        {nullptr, 0.0});
 }
 
 OfxPointD KinovaPlugin::projectSize(double time)
@@ -93,49 +117,18 @@ OfxPointD KinovaPlugin::projectSize(double time)
 
 double KinovaPlugin::pixelAspectRatio()
 {
-    const double par = getPropertySet().propGetDouble(kOfxImageEffectPropProjectPixelAspectRatio, false);
-    if (usable(par)) {
-        KnownProject read;
-        read.pixelAspect = par;
-        kinova::plugin::rememberProject(read);
-        return par;
-    }
-    char line[160];
-    const double known = kinova::plugin::knownProject().pixelAspect;
     const double output = handles_.dstClip->getPropertySet().propGetDouble(kOfxImagePropPixelAspectRatio, false);
-    double chosen = 1.0;
-    if (usable(known)) {
-        chosen = known;
-        std::snprintf(line, sizeof line, "effect pixel aspect %g: using the last one the host gave, %g", par, known);
-    } else if (usable(output)) {
-        chosen = output;
-        std::snprintf(line, sizeof line, "effect pixel aspect %g: using the Output clip's %g", par, output);
-    } else {
-        std::snprintf(line, sizeof line, "effect pixel aspect %g: using square pixels", par);
-    }
-    noteOnce(standInsLogged, kPixelAspect, line);
-    return chosen;
+    return ownOrStandIn(standInsLogged, kPixelAspect, "pixel aspect",
+                        getPropertySet().propGetDouble(kOfxImageEffectPropProjectPixelAspectRatio, false),
+                        &KnownProject::pixelAspect, {{"the Output clip's", output}}, {"square pixels", 1.0, false});
 }
 
 double KinovaPlugin::effectDuration()
 {
-    const double d = getPropertySet().propGetDouble(kOfxImageEffectInstancePropEffectDuration, false);
-    if (usable(d)) {
-        KnownProject read;
-        read.duration = d;
-        kinova::plugin::rememberProject(read);
-        return d;
-    }
-    char line[160];
-    const double known = kinova::plugin::knownProject().duration;
-    if (usable(known)) {
-        std::snprintf(line, sizeof line, "effect duration %g: using the last one the host gave, %g", d, known);
-        noteOnce(standInsLogged, kDuration, line);
-        return known;
-    }
-    std::snprintf(line, sizeof line, "effect duration %g: using the Output clip's frame range", d);
-    noteOnce(standInsLogged, kDuration, line);
-    return NAN;
+    // NaN lets the frame range take the Output clip's.
+    return ownOrStandIn(standInsLogged, kDuration, "duration",
+                        getPropertySet().propGetDouble(kOfxImageEffectInstancePropEffectDuration, false),
+                        &KnownProject::duration, {}, {"the Output clip's frame range", NAN, false});
 }
 
 double KinovaPlugin::displayAspect(double width, double height)

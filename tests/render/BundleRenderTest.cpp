@@ -629,27 +629,50 @@ TEST_F(BundleRenderVariants, FailingKeyQueriesRenderAsParametersWithoutKeys)
     EXPECT_FALSE(instance->isIdentity(5).identity);
 }
 
-// An instance whose effect-level properties read 0 says once which stand-ins it used.
-TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
-{
-    if (!logIsOurs())
-        GTEST_SKIP() << diagnosticLogPath() << " belongs to someone else: the plug-in rightly drops its lines";
-    const std::streamoff before = logSize();
+// An instance whose effect-level properties read 0 says once which stand-ins it used. Its project
+// has a width and frame rate of this process's own, so lines from other test processes (this test
+// run elsewhere at the same time included) do not count.
+class StandInLog : public BundleRender {
+protected:
+    void SetUp() override
+    {
+        if (!logIsOurs())
+            GTEST_SKIP() << diagnosticLogPath() << " belongs to someone else: the plug-in rightly drops its lines";
+        before = logSize();
+        start({}, width, 31);
+        host::Project project = host->project();
+        project.frameRate = fps;
+        host->setProject(project);
+    }
+    // The effect's frame rate and project size read 0 from now on.
+    void withoutEffectProperties()
+    {
+        instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
+        instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
+    }
+    // Each line once since the test began: the frame rate's and the project size's stand-in, named
+    // by what precedes the value.
+    void expectLoggedOnce(const std::string& rateSource, const std::string& sizeSource) const
+    {
+        std::ostringstream rate, size;
+        rate << "effect frame rate 0: using " << rateSource << fps;
+        size << "effect project size 0x0: using " << sizeSource << width << "x31";
+        EXPECT_EQ(logLinesSince(before, rate.str()), 1) << rate.str();
+        EXPECT_EQ(logLinesSince(before, size.str()), 1) << size.str();
+    }
 
-    // A width and frame rate of this process's own, so lines from other test processes (this test
-    // run elsewhere at the same time included) do not count.
     const int width = 40 + static_cast<int>(::getpid() % 97);
     const double fps = 17.0 + static_cast<double>(::getpid() % 997) / 1000.0;
-    start({}, width, 31);
-    host::Project project = host->project();
-    project.frameRate = fps;
-    host->setProject(project);
+    std::streamoff before = 0;
+};
+
+TEST_F(StandInLog, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
+{
     std::vector<ImageBuffer> normal;
     for (double t : {6.0, 20.0}) normal.push_back(instance->render(t).image);
 
     // What the host gave before stands in: a later reading of 0 is a host leaving it out.
-    instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
-    instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
+    withoutEffectProperties();
     instance->props().setDouble(kOfxImageEffectInstancePropEffectDuration, 0);
     for (int pass = 0; pass < 2; ++pass) {
         const double times[] = {6.0, 20.0};
@@ -660,34 +683,15 @@ TEST_F(BundleRender, EffectPropertiesThatReadZeroAreReplacedAndLoggedOnce)
         }
         EXPECT_TRUE(instance->isIdentity(70).identity);
     }
-    std::ostringstream rate, size;
-    rate << "effect frame rate 0: using the last one the host gave, " << fps;
-    size << "effect project size 0x0: using the last one the host gave, " << width << "x31";
-    EXPECT_EQ(logLinesSince(before, rate.str()), 1) << rate.str();
-    EXPECT_EQ(logLinesSince(before, size.str()), 1) << size.str();
+    expectLoggedOnce("the last one the host gave, ", "the last one the host gave, ");
 }
 
-TEST_F(BundleRender, WithoutEffectPropertiesTheOutputClipStandsIn)
+// Nothing was read from the host before, so the clips stand in.
+TEST_F(StandInLog, WithoutEffectPropertiesTheOutputClipStandsIn)
 {
-    if (!logIsOurs())
-        GTEST_SKIP() << diagnosticLogPath() << " belongs to someone else: the plug-in rightly drops its lines";
-    const std::streamoff before = logSize();
-    // This process's own width and frame rate, so other test processes' lines do not count;
-    // nothing was read from the host before, so the clips stand in.
-    const int width = 40 + static_cast<int>(::getpid() % 97);
-    const double fps = 17.0 + static_cast<double>(::getpid() % 997) / 1000.0;
-    start({}, width, 31);
-    host::Project project = host->project();
-    project.frameRate = fps;
-    host->setProject(project);
-    instance->props().setDouble(kOfxImageEffectPropFrameRate, 0);
-    instance->props().setDoubles(kOfxImageEffectPropProjectSize, {0, 0});
+    withoutEffectProperties();
     ASSERT_EQ(instance->render(6).status, kOfxStatOK);
-    std::ostringstream rate, size;
-    rate << "effect frame rate 0: using the Output clip's " << fps;
-    size << "effect project size 0x0: using the Output region of definition " << width << "x31";
-    EXPECT_EQ(logLinesSince(before, rate.str()), 1) << rate.str();
-    EXPECT_EQ(logLinesSince(before, size.str()), 1) << size.str();
+    expectLoggedOnce("the Output clip's ", "the Output region of definition ");
 }
 
 TEST_F(BundleRenderVariants, AHostWithoutTimeLineLaysTheAnimationOnTheClip)
