@@ -1,10 +1,10 @@
 // Whole frames through the real boundary: the bundle loaded by the test host, one instance fed with the
-// built-in logo, frames rendered in order inside a sequence render as an editing host renders them (no
-// file writing). Each iteration is one frame; the twelve frames 0, 3, ..., 33 of the animation are
-// rendered in turn, so the time is the mean over the arrival, the hit and the settle. The example Invert
-// plug-in, rendered the same way, shows what the host itself costs per frame (image set-up and copies).
-// KINOVA_FRAME_BUNDLE names another build of the effect's bundle to time instead, so that two builds
-// compare in one binary.
+// built-in logo (19 % of the frame), an opaque picture like footage or a lower-third title, frames rendered in order
+// inside a sequence render as an editing host renders them (no file writing). Each iteration is one frame; the twelve
+// frames 0, 3, ..., 33 of the animation are rendered in turn, so the time is the mean over the arrival, the hit and the
+// settle. The example Invert plug-in, rendered the same way, shows what the host itself costs per frame (image set-up
+// and copies). KINOVA_FRAME_BUNDLE names another build of the effect's bundle to time instead, so that two builds compare
+// in one binary.
 //   cmake --build <build> --target render_frame_bench, then
 //   <build>/bench/render/render_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -26,6 +26,7 @@
 #include "host/Plugin.h"
 #include "host/cli/ValueParsing.h"
 #include "host/images/BuiltinLogo.h"
+#include "support/BenchPictures.h"
 
 namespace {
 
@@ -87,11 +88,15 @@ const std::vector<Setting> kEverything = {
     {"chromaticAmount", "100"}, {"physicalReaction", "2"}, {"glow", "1"},           {"glowRadius", "0.54"},
 };
 
+// The defaults with the finest blur quality: twelve taps instead of eight.
+const std::vector<Setting> kTwelveTaps = {{"blurSamples", "2"}};
+
 const std::vector<Setting>& settingSet(int index)
 {
     switch (index) {
     case 1: return kImpact;
     case 2: return kEverything;
+    case 4: return kTwelveTaps;
     default: return kDefaults;
     }
 }
@@ -101,7 +106,8 @@ constexpr int kFrameStep = 3;
 
 // A host with a 72-frame project of width x height at 24 fps and one instance of the effect.
 struct Session {
-    Session(const char* bundle, int width, int height, unsigned threads, const std::vector<Setting>& settings)
+    Session(const char* bundle, int width, int height, unsigned threads, const std::vector<Setting>& settings,
+            int source = 0)
     {
         HostOptions options;
         options.echoMessages = false;
@@ -115,6 +121,13 @@ struct Session {
         host->setTime(project.firstFrame);
         instance = &host->load(bundle).createInstance();
         ImageBuffer picture = builtinLogo(width, height);
+        if (source != 0) {
+            const std::vector<float> drawn =
+                kinova::bench::benchPicture(source == 1 ? kinova::bench::Picture::natural
+                                                        : kinova::bench::Picture::lowerThird,
+                                            width, height);
+            picture.pixels.assign(drawn.begin(), drawn.end());
+        }
         picture.bounds = instance->projectBounds();
         auto shared = std::make_shared<const ImageBuffer>(std::move(picture));
         instance->setSourceProvider("Source", [shared](double) { return shared; });
@@ -162,8 +175,8 @@ public:
     KeptHeap& operator=(const KeptHeap&) = delete;
 };
 
-// Args: set (0 defaults, 1 Impact, 2 everything on, 3 the Invert example), width, height, threads (0 =
-// one per CPU).
+// Args: set (0 defaults, 1 Impact, 2 everything on, 3 the Invert example, 4 defaults with twelve taps),
+// width, height, threads (0 = one per CPU), source (0 the logo, 1 the natural picture, 2 the lower third).
 void BM_Frame(benchmark::State& state)
 {
     const KeptHeap heap;
@@ -171,7 +184,7 @@ void BM_Frame(benchmark::State& state)
     const char* other = std::getenv("KINOVA_FRAME_BUNDLE");
     Session session(set == 3 ? INVERT_BUNDLE : (other && *other ? other : KINOVA_BUNDLE),
                     static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
-                    static_cast<unsigned>(state.range(3)), settingSet(set));
+                    static_cast<unsigned>(state.range(3)), settingSet(set), static_cast<int>(state.range(4)));
     session.render(0);  // the first render's one-off work (log line, caches) stays out of the figures
     int i = 0;
     for (auto _ : state) {
@@ -180,22 +193,19 @@ void BM_Frame(benchmark::State& state)
     }
 }
 
+// Every set on every source at 1080p and 4K, on all cores and on one thread.
+void frameArgs(benchmark::internal::Benchmark* b)
+{
+    for (int threads : {0, 1})
+        for (int size : {1080, 2160})
+            for (int source : {0, 1, 2})
+                for (int set : {0, 4, 1, 2, 3})
+                    if (set != 3 || source == 0) b->Args({set, size * 16 / 9, size, threads, source});
+}
+
 BENCHMARK(BM_Frame)
-    ->ArgNames({"set", "w", "h", "threads"})
-    ->Args({0, 1920, 1080, 0})
-    ->Args({1, 1920, 1080, 0})
-    ->Args({2, 1920, 1080, 0})
-    ->Args({0, 3840, 2160, 0})
-    ->Args({1, 3840, 2160, 0})
-    ->Args({2, 3840, 2160, 0})
-    ->Args({3, 1920, 1080, 0})
-    ->Args({3, 3840, 2160, 0})
-    ->Args({0, 1920, 1080, 1})
-    ->Args({1, 1920, 1080, 1})
-    ->Args({2, 1920, 1080, 1})
-    ->Args({0, 3840, 2160, 1})
-    ->Args({1, 3840, 2160, 1})
-    ->Args({2, 3840, 2160, 1})
+    ->ArgNames({"set", "w", "h", "threads", "src"})
+    ->Apply(frameArgs)
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
