@@ -3,8 +3,8 @@
 // inside a sequence render as an editing host renders them (no file writing). Each iteration is one frame; the twelve
 // frames 0, 3, ..., 33 of the animation are rendered in turn, so the time is the mean over the arrival, the hit and the
 // settle. The example Invert plug-in, rendered the same way, shows what the host itself costs per frame (image set-up
-// and copies). KINOVA_FRAME_BUNDLE names another build of the effect's bundle to time instead, so that two builds compare
-// in one binary.
+// and copies). KINOVA_FRAME_BUNDLE names another build of the effect's bundle to time instead, so that two builds
+// compare in one binary.
 //   cmake --build <build> --target render_frame_bench, then
 //   <build>/bench/render/render_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
