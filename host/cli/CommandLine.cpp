@@ -398,6 +398,8 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal)
             } catch (const std::exception& e) {
                 error = errorText(e);
             }
+            // A frame nothing keeps is freed here, on the clock: freeing is part of what a frame costs.
+            if (!o.writeExr && !o.writePng && !sheet) r.image = ImageBuffer{};
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             std::unique_lock lock(mutex);
             turn.wait(lock, [&] { return committed == f || !failure.empty(); });

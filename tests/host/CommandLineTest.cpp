@@ -154,6 +154,19 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus)
         {{bundle, "--out", temp / "o/shot.%d.%d.exr"}, 2, "more than one frame number"},
         {{bundle, "--out", temp / "o/shot.%04d.exr", "--png"}, 2, "names EXR files, not --png ones"},
         {{bundle, "--input", temp / "seq.%4d.png"}, 1, "bad input sequence " + (temp / "seq.%4d.png")},
+        // Rendering without files refuses every option that writes one, naming them.
+        {{bundle, "--no-output", "--out", temp / "o"},
+         2,
+         "--no-output writes no files, so --out does not go with it: drop it or --no-output"},
+        {{bundle, "--exr", "--no-output", "--half", "--exr"},
+         2,
+         "--no-output writes no files, so --exr, --half do not go with it: drop them or --no-output"},
+        {{bundle, "--no-output", "--contact", temp / "c.png"}, 2, "so --contact does not go with it"},
+        {{bundle, "--no-output", "--overlay", temp / "v.png"}, 2, "so --overlay does not go with it"},
+        {{bundle, "--no-output", "--png"}, 2, "so --png does not go with it"},
+        {{bundle, "--no-output", "--exr-compression", "piz"}, 2, "so --exr-compression does not go with it"},
+        {{"--describe", bundle, "--no-output"}, 2, "--no-output is for a render; --describe renders nothing"},
+        {{bundle, "--no-output=yes"}, 2, "--no-output takes no value"},
         // A sheet too large to hold is refused before the first frame renders.
         {{bundle, "--out", temp / "big", "--frames", "0-99999", "--contact", temp / "c.png"},
          1,
@@ -432,6 +445,32 @@ TEST(CommandLine, TheDefaultClipIsThreeSecondsAndABareRunWritesPngPreviewsIntoOu
     ASSERT_EQ(hd.status, 0) << hd.err;
     EXPECT_EQ(folderNames(temp / "hd").size(), 180u);  // 3 s at 59.94 fps, 179.82 frames
     EXPECT_EQ(hd.out.find("--out DIR for another folder"), std::string::npos);
+}
+
+TEST(CommandLine, WithoutOutputEveryFrameRendersAndIsReportedAndNoFileIsWritten)
+{
+    TempFolder temp("cli-no-output");
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "0-3", "--no-output"});
+    // A render the plug-in fails (it renders no byte images) fails the run: frames are rendered, not skipped.
+    const Outcome failing =
+        run({test::renderBundle(), "--size", "8x8", "--frames", "0-3", "--no-output", "--depth", "byte"});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 5u) << r.out;
+    for (int f = 0; f < 4; ++f) {
+        const std::string start = "frame " + std::to_string(f) + " (" + std::to_string(f + 1) + "/4) ";
+        EXPECT_EQ(out[f].rfind(start, 0), 0u) << out[f];
+        EXPECT_EQ(out[f].find("->"), std::string::npos) << out[f];
+        EXPECT_EQ(out[f].substr(out[f].size() - 3), " ms") << out[f];
+    }
+    EXPECT_EQ(out[4].rfind("rendered 4 frames in ", 0), 0u);
+    // Nothing on disk, not even the default folder of a bare run.
+    EXPECT_TRUE(folderNames(temp.path()).empty());
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_NE(failing.err.find("render of frame 0 failed"), std::string::npos) << failing.err;
 }
 
 TEST(CommandLine, VersionsOfTheHostAndOfTheBundlesPlugins)
