@@ -14,6 +14,7 @@
 #include "host/Plugin.h"
 #include "host/RenderCopy.h"
 #include "host/Status.h"
+#include "host/suites/Suites.h"
 #include "ofxGPURender.h"
 
 namespace kinova::host {
@@ -135,40 +136,58 @@ RenderOutcome Instance::identityFrame(const IdentityAnswer& identity, const OfxR
         return r;
     }
     Clip* out = clip(kOfxImageEffectOutputClipName);
-    if (!c->connected()) {
-        // An unconnected clip's images are transparent black, as hosts give them.
-        ImageBuffer frame(bounds, request.fill[0], request.fill[1], request.fill[2], request.fill[3]);
-        const OfxRectI& w = r.window;
-        for (int y = std::max(w.y1, bounds.y1); y < std::min(w.y2, bounds.y2); ++y)
-            for (int x = std::max(w.x1, bounds.x1); x < std::min(w.x2, bounds.x2); ++x)
-                std::fill(frame.at(x, y), frame.at(x, y) + 4, 0.0f);
-        r.image = toImageBuffer(toPixels(frame, out->depth(), out->components(), 0));
-        r.status = kOfxStatOK;
-        return r;
-    }
+    // An unconnected clip's images are transparent black, as hosts give them.
     std::shared_ptr<const ImageBuffer> picture;
-    try {
-        picture = c->picture(identity.time);
-    } catch (const std::exception& e) {
-        diagnostics().note(what + ": " + e.what());
-    }
-    if (!picture || picture->empty()) {
-        diagnostics().note(what + ": the host has no picture for it");
-        r.status = kOfxStatFailed;
-        return r;
+    if (c->connected()) {
+        try {
+            picture = c->picture(identity.time);
+        } catch (const std::exception& e) {
+            diagnostics().note(what + ": " + e.what());
+        }
+        if (!picture || picture->empty()) {
+            diagnostics().note(what + ": the host has no picture for it");
+            r.status = kOfxStatFailed;
+            return r;
+        }
     }
     // The clip's picture as the plug-in would have read it, copied over the render window and
-    // delivered in the output's format; outside its bounds the copy is transparent.
-    const ImageBuffer seen = toImageBuffer(toPixels(*picture, c->depth(), c->components(), 0));
-    ImageBuffer frame(bounds, request.fill[0], request.fill[1], request.fill[2], request.fill[3]);
+    // delivered in the output's format; outside its bounds the copy is transparent, outside the
+    // window the frame holds the fill. A float RGBA clip reads the picture as it is; another format
+    // reads the clip's converted pixels, those its fetches share.
+    const bool asItIs = !picture || (componentCount(c->components()) == 4 && componentBytes(c->depth()) == 4);
+    const std::shared_ptr<const PixelData> converted = asItIs ? nullptr : c->pixelsOf(picture);
+    ImageBuffer frame = ImageBuffer::unfilled(bounds);
     const OfxRectI& w = r.window;
-    for (int y = std::max(w.y1, bounds.y1); y < std::min(w.y2, bounds.y2); ++y)
-        for (int x = std::max(w.x1, bounds.x1); x < std::min(w.x2, bounds.x2); ++x) {
-            float* px = frame.at(x, y);
-            const float* from = seen.contains(x, y) ? seen.at(x, y) : nullptr;
-            for (int k = 0; k < 4; ++k) px[k] = from ? from[k] : 0.0f;
+    const OfxRectI from = picture ? intersection(intersection(w, bounds), picture->bounds) : OfxRectI{0, 0, 0, 0};
+    const int wx1 = std::clamp(w.x1, bounds.x1, bounds.x2), wx2 = std::clamp(w.x2, wx1, bounds.x2);
+    const float zero[4] = {0, 0, 0, 0};
+    suites::forRows(bounds.y1, bounds.y2, [&](int a, int b) {
+        const auto paint = [&](int y, int x1, int x2, const float value[4]) {
+            for (float* px = frame.at(x1, y); x1 < x2; ++x1, px += 4) std::copy(value, value + 4, px);
+        };
+        for (int y = a; y < b; ++y) {
+            if (y < w.y1 || y >= w.y2) {
+                paint(y, bounds.x1, bounds.x2, request.fill);
+                continue;
+            }
+            paint(y, bounds.x1, wx1, request.fill);
+            paint(y, wx2, bounds.x2, request.fill);
+            if (isEmpty(from) || y < from.y1 || y >= from.y2) {
+                paint(y, wx1, wx2, zero);
+                continue;
+            }
+            paint(y, wx1, from.x1, zero);
+            paint(y, from.x2, wx2, zero);
+            if (converted) {
+                for (int x = from.x1; x < from.x2; ++x) readPixel(*converted, x, y, frame.at(x, y));
+            } else {
+                const float* src = picture->at(from.x1, y);
+                std::copy(src, src + 4 * static_cast<long>(from.x2 - from.x1), frame.at(from.x1, y));
+            }
         }
-    r.image = toImageBuffer(toPixels(frame, out->depth(), out->components(), 0));
+    });
+    roundToFormat(frame, out->depth(), out->components());
+    r.image = std::move(frame);
     r.status = kOfxStatOK;
     return r;
 }
