@@ -68,8 +68,11 @@ void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window,
     in.setPluginReadOnly(true);
 }
 
-RenderOutcome Instance::render(double time, const RenderRequest& request)
+RenderOutcome Instance::render(double time, const RenderRequest& request) { return render(time, request, nullptr); }
+
+RenderOutcome Instance::render(double time, const RenderRequest& request, unsigned long* renderId)
 {
+    if (renderId) *renderId = 0;
     if (host().options().renderOnCopies && !renderingOnCopy()) return renderOnCopy(*this, time, request);
     std::lock_guard renderLock(renderMutex_);  // one render at a time per instance
     Clip* out = clip(kOfxImageEffectOutputClipName);
@@ -105,6 +108,8 @@ RenderOutcome Instance::render(double time, const RenderRequest& request)
                            std::to_string(outcome.leakedImages) + " image(s) unreleased");
     outcome.image = toImageBuffer(*pixels);
     spareOutput_ = std::move(pixels);
+    ++renders_;
+    if (renderId) *renderId = renders_;
     return outcome;
 }
 
@@ -240,7 +245,17 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request)
         RenderOutcome r = kept_.outcome;
         r.origin = FrameOrigin::Repeated;
         r.leakedImages = 0;
-        return r;
+        if (kept_.render == 0) {
+            r.image = kept_.image;
+            return r;
+        }
+        // The frame is read again from the output pixels it was rendered into, unless a render since
+        // (one called directly) has painted over them.
+        std::lock_guard renderLock(renderMutex_);
+        if (spareOutput_ && renders_ == kept_.render) {
+            r.image = toImageBuffer(*spareOutput_);
+            return r;
+        }
     }
     // What the render will read: the regions of interest (kept to for effects that take tiles;
     // the others get whole pictures, as the standard asks) and the frames needed.
@@ -255,17 +270,23 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request)
             planned.inputRegions[name] = pixelsOf(region);
     }
     planned.inputFrames = needed.ranges;
-    RenderOutcome r = render(time, planned);
+    unsigned long renderId = 0;
+    RenderOutcome r = render(time, planned, &renderId);
     kept_.valid = still && r.status == kOfxStatOK;
+    kept_.outcome = RenderOutcome{};
+    kept_.image = ImageBuffer{};
     if (kept_.valid) {
         kept_.paramGeneration = paramGeneration;
         kept_.clipGeneration = clipGeneration;
         kept_.bounds = bounds;
         kept_.window = window;
         std::copy(std::begin(request.fill), std::end(request.fill), std::begin(kept_.fill));
+        // Everything but the pixels, which are not copied.
+        ImageBuffer image = std::move(r.image);
         kept_.outcome = r;
-    } else {
-        kept_.outcome = RenderOutcome{};
+        r.image = std::move(image);
+        kept_.render = renderId;
+        if (renderId == 0) kept_.image = r.image;
     }
     return r;
 }
