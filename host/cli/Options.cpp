@@ -605,8 +605,9 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
   --exr, --png          write only these frame files (default: both); EXR is
                         float RGBA, PNG an 8-bit preview with straight alpha
   --half                EXR frames in 16-bit half floats (default 32-bit)
-  --exr-compression C   none, rle, zips, zip (default), piz, pxr24, b44, b44a,
-                        dwaa or dwab
+  --exr-compression C   none, rle (default: lossless and fast), zips, zip
+                        (smaller files, slower), piz, pxr24, b44, b44a, dwaa or
+                        dwab
   --contact FILE        also write a contact sheet PNG of every frame (at most
                         16384 x 16384 pixels)
   --strip N             the contact sheet as one row of N frames: the first and

@@ -22,6 +22,7 @@
 #include "HostTestSupport.h"
 #include "RendererProcess.h"
 #include "host/cli/CommandLine.h"
+#include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
 #include "host/cli/Progress.h"
 #include "host/images/BuiltinLogo.h"
@@ -391,7 +392,7 @@ TEST(CommandLine, HalfFloatEXRFramesHoldTheRenderRoundedToHalf)
     EXPECT_EQ(types, std::vector<exr_pixel_type_t>(4, EXR_PIXEL_HALF));
     types.clear();
     stored(temp / "full.exr", compression, types);
-    EXPECT_EQ(compression, EXR_COMPRESSION_ZIP);
+    EXPECT_EQ(compression, EXR_COMPRESSION_RLE);  // the default
     EXPECT_EQ(types, std::vector<exr_pixel_type_t>(4, EXR_PIXEL_FLOAT));
     const ImageBuffer full = readImageFile(temp / "full.exr"), half = readImageFile(temp / "half.exr");
     ASSERT_EQ(full.pixels.size(), half.pixels.size());
@@ -569,6 +570,22 @@ TEST(Progress, TimesLeftReadAsAClock)
                                                     {750, "12:30"}, {3599.4, "59:59"}, {3723, "1:02:03"},
                                                     {-5, "0:00"},   {NAN, "0:00"},     {INFINITY, "0:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(cli::clockText(seconds), text) << seconds;
+}
+
+TEST(FrameWriter, FilesAreWrittenOnHalfTheCpusWhileTheFramesHeldStayUnderHalfAGibibyte)
+{
+    struct Case {
+        int width, height;
+        unsigned cpus, threads;
+    };
+    // A float RGBA frame is 16 bytes a pixel: 33 MB at 1920 x 1080, 133 MB at 3840 x 2160, 531 MB at 7680 x 4320.
+    const Case cases[] = {
+        {1920, 1080, 15, 7}, {3840, 2160, 15, 4}, {7680, 4320, 15, 1}, {1920, 1080, 64, 8},
+        {1920, 1080, 2, 1},  {1920, 1080, 1, 1},  {64, 36, 15, 7},     {16384, 16384, 15, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::writerThreads(16ull * c.width * c.height, c.cpus), c.threads)
+            << c.width << " x " << c.height << " on " << c.cpus;
 }
 
 // Runs the program with the files it writes limited to a few bytes, as on a full disk.
