@@ -190,5 +190,32 @@ TEST_F(KeptFrames, AnOutputHoldsTheFillWhereThePluginHasNotWrittenWhateverItsMem
         for (int x : {0, 160, 319}) ASSERT_FLOAT_EQ(r.image.at(x, y)[1], y < 40 ? 1.0f : -1.0f) << x << "," << y;
 }
 
+TEST(SharedConversions, InstancesConvertingOnePictureAlikeShareOneCopy)
+{
+    Host host(test::quietOptions());
+    Plugin& plugin = host.load(test::renderBundle());
+    Instance& a = plugin.createInstance();
+    Instance& b = plugin.createInstance();
+    Instance& padded = plugin.createInstance();
+    padded.setRowPadding("Source", 8);
+    const OfxRectI bounds{0, 0, 40, 20};
+    auto picture = std::make_shared<const ImageBuffer>(bounds, 0.1f, 0.2f, 0.3f, 1);
+    auto other = std::make_shared<const ImageBuffer>(bounds, 0.1f, 0.2f, 0.3f, 1);  // equal, yet another picture
+    for (Instance* i : {&a, &b, &padded}) i->setSource("Source", ImageBuffer(bounds));
+    auto fromA = a.clipNamed("Source").pixelsOf(picture);
+    EXPECT_EQ(b.clipNamed("Source").pixelsOf(picture), fromA);
+    EXPECT_EQ(host.conversions().count(), 1u);
+    // Another padding, or another picture, is another copy.
+    const auto fromPadded = padded.clipNamed("Source").pixelsOf(picture);
+    EXPECT_NE(fromPadded, fromA);
+    EXPECT_EQ(fromPadded->rowBytes, 40 * 16 + 8);
+    EXPECT_NE(b.clipNamed("Source").pixelsOf(other), fromA);
+    EXPECT_EQ(host.conversions().count(), 3u);
+    // A conversion no clip holds any longer is gone; the others stay shared.
+    EXPECT_EQ(a.clipNamed("Source").pixelsOf(other), b.clipNamed("Source").pixelsOf(other));
+    fromA.reset();
+    EXPECT_EQ(host.conversions().count(), 2u);
+}
+
 }  // namespace
 }  // namespace kinova::host
