@@ -33,6 +33,8 @@ struct UninitialisedAllocator : std::allocator<T> {
         if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
         return static_cast<T*>(pixelBlocks::take(n * sizeof(T)));
     }
+    // The hinted form too, so that no path reaches the base's operator new for a block given back here.
+    T* allocate(std::size_t n, const void*) { return allocate(n); }
     void deallocate(T* p, std::size_t n) noexcept { pixelBlocks::give(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept

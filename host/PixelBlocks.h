@@ -14,7 +14,7 @@ namespace kinova::host::pixelBlocks {
 constexpr std::size_t smallestKept = std::size_t(1) << 20;
 // At most this many blocks, and bytes, are kept; the oldest go first.
 constexpr std::size_t maximumKeptBlocks = 8;
-constexpr std::size_t maximumKeptBytes = std::size_t(3) << 30;
+constexpr std::size_t maximumKeptBytes = std::size_t(2) << 30;
 
 // A block of `bytes`, a kept one of exactly that size when there is one. When memory is short the
 // kept blocks are freed and the allocation tried again; throws std::bad_alloc when it still fails.
