@@ -7,6 +7,7 @@
 #include <Imath/half.h>
 #include <openexr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -175,6 +176,44 @@ TEST(ImageFiles, RunLengthExrFilesReadBackAsWrittenThroughTheLibrary)
     writeExr(temp / "title-rle.exr", title);
     EXPECT_LT(std::filesystem::file_size(temp / "title-rle.exr") * 3,
               std::filesystem::file_size(temp / "title-none.exr"));
+}
+
+// The 8-bit straight-alpha pixel by the C library's rounding, as previews have always been made.
+void straight8ByTheCLibrary(const float* p, unsigned char* out)
+{
+    const float a = std::clamp(p[3], 0.0f, 1.0f);
+    for (int c = 0; c < 3; ++c) {
+        const float v = a > 0 ? p[c] / a : 0.0f;
+        const long r = std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f);
+        out[c] = static_cast<unsigned char>(std::isnan(v) ? 0 : r);
+    }
+    out[3] = static_cast<unsigned char>(std::isnan(a) ? 0 : std::lround(a * 255.0f));
+}
+
+TEST(ImageFiles, PreviewPixelsRoundAsTheCLibraryDoesToTheLastValue)
+{
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, 1e-30f, -1e-30f, INFINITY, -INFINITY, NAN};
+    // Every value either side of each half step, where rounding turns, a few ulps out.
+    for (int k = 0; k < 256; ++k) {
+        float v = (k + 0.5f) / 255.0f;
+        for (int i = 0; i < 4; ++i) v = std::nextafter(v, 0.0f);
+        for (int i = 0; i < 9; ++i, v = std::nextafter(v, 2.0f)) values.push_back(v);
+    }
+    std::uint32_t state = 7;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        values.push_back(float(state >> 8) / float(1u << 24) * 1.2f - 0.1f);
+    }
+    const float alphas[] = {1.0f, 0.5f, 0.25f, 0.8f, 1e-6f, 0.0f, -0.5f, 1.5f, NAN};
+    for (float a : alphas)
+        for (float v : values) {
+            const float pixel[4] = {v * (std::isnan(a) ? 1.0f : std::fmin(std::fmax(a, 0.0f), 1.0f)), v, 0.5f, a};
+            unsigned char got[4], want[4];
+            toStraight8(pixel, got);
+            straight8ByTheCLibrary(pixel, want);
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(int(got[c]), int(want[c])) << "value " << v << " alpha " << a << " channel " << c;
+        }
 }
 
 TEST(ImageFiles, PngKeepsStraightAlphaWithinOneStep)
