@@ -2,6 +2,7 @@
 
 #include "host/Effect.h"
 #include "host/Handles.h"
+#include "host/Host.h"
 #include "host/PropertyTables.h"
 
 namespace kinova::host {
@@ -63,7 +64,7 @@ std::shared_ptr<PixelData> Clip::pixelsOf(const std::shared_ptr<const ImageBuffe
         return converted_;
     converted_.reset();  // the old frame goes before the new one is made
     convertedFrom_ = picture;
-    converted_ = std::make_shared<PixelData>(toPixels(*picture, d, c, rowPadding));
+    converted_ = owner_.host().conversions().of(picture, d, c, rowPadding);
     return converted_;
 }
 

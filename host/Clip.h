@@ -51,7 +51,8 @@ public:
     std::shared_ptr<const ImageBuffer> picture(double time) const { return provider_ ? provider_(time) : nullptr; }
     // The picture in the clip's depth, components and padding, as the plug-in gets it. The last
     // conversion is kept, so a still source is converted once rather than at every fetch, as hosts
-    // keep decoded frames; the plug-in only reads it.
+    // keep decoded frames, and it is shared with the host's other clips converting the same picture
+    // alike; the plug-in only reads it.
     std::shared_ptr<PixelData> pixelsOf(const std::shared_ptr<const ImageBuffer>& picture);
 
     // Bytes added at the end of every row of the images of this clip.

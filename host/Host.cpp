@@ -5,6 +5,7 @@
 #include "host/Binary.h"
 #include "host/HostError.h"
 #include "host/Instance.h"
+#include "host/PixelBlocks.h"
 #include "host/Plugin.h"
 #include "host/PropertyTables.h"
 #include "host/suites/Suites.h"
@@ -61,6 +62,8 @@ Host::~Host()
     // Plug-ins first (their instances and unload actions), binaries last.
     while (!plugins_.empty()) plugins_.pop_back();
     binaries_.clear();
+    // The pixel memory kept for the next frames goes with the host (images still held return later).
+    pixelBlocks::drain();
     std::lock_guard lock(hostsMutex);
     auto& v = liveHosts();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());

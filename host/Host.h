@@ -11,6 +11,7 @@
 #include "host/HostOptions.h"
 #include "host/Logs.h"
 #include "host/PropertySet.h"
+#include "host/SharedConversions.h"
 #include "ofxCore.h"
 
 namespace kinova::host {
@@ -31,6 +32,8 @@ public:
     // What plug-ins receive: the description handle and fetchSuite.
     OfxHost* ofxHost() { return &ofxHost_; }
     Diagnostics& diagnostics() { return diagnostics_; }
+    // Source pictures converted to clips' formats, shared by the instances.
+    SharedConversions& conversions() { return conversions_; }
 
     // Loads a bundle folder or binary, picks the plug-in (by identifier, the highest version of
     // it, or of the major version "IDENTIFIER@MAJOR" names; without one the first image effect
@@ -73,6 +76,7 @@ private:
 
     HostOptions options_;
     Diagnostics diagnostics_;
+    SharedConversions conversions_;
     PropertySet description_;
     OfxHost ofxHost_{};
     Project project_;

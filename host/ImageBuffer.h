@@ -2,18 +2,23 @@
 // A float RGBA picture as the host API passes it in and out: four floats per pixel, rows from
 // the bottom (bounds.y1) up, as OFX lays images out. Colours are premultiplied by alpha.
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "host/PixelBlocks.h"
 #include "ofxCore.h"
 
 namespace kinova::host {
 
 // Leaves new elements uninitialised when a vector grows without a value: a frame that is about to be
-// written whole need not be painted with zeros first (on one thread, as long as the copy itself).
+// written whole need not be painted with zeros first (on one thread, as long as the copy itself). Its
+// memory comes from the kept pixel blocks, so frame after frame reuses the same mapped pages.
 template <class T>
 struct UninitialisedAllocator : std::allocator<T> {
+    using value_type = T;
     template <class U>
     struct rebind {
         using other = UninitialisedAllocator<U>;
@@ -23,6 +28,14 @@ struct UninitialisedAllocator : std::allocator<T> {
     UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
     {
     }
+    T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(pixelBlocks::take(n * sizeof(T)));
+    }
+    // The hinted form too, so that no path reaches the base's operator new for a block given back here.
+    T* allocate(std::size_t n, const void*) { return allocate(n); }
+    void deallocate(T* p, std::size_t n) noexcept { pixelBlocks::give(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept
     {
@@ -36,6 +49,7 @@ struct UninitialisedAllocator : std::allocator<T> {
 };
 
 using FloatPixels = std::vector<float, UninitialisedAllocator<float>>;
+using PixelBytes = std::vector<unsigned char, UninitialisedAllocator<unsigned char>>;
 
 struct ImageBuffer {
     OfxRectI bounds{0, 0, 0, 0};

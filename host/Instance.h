@@ -222,6 +222,8 @@ private:
     void addRenderArguments(PropertySet& in, double time, OfxRectI window, const RenderRequest& request,
                             bool* metalEnabled);
     OfxRectD sourceRegion(double time) const;
+    // The render action; *renderId is the render's number when it ran on this instance, 0 otherwise.
+    RenderOutcome render(double time, const RenderRequest& request, unsigned long* renderId);
     RenderOutcome identityFrame(const IdentityAnswer& identity, const OfxRectI& bounds, const RenderRequest& request);
     // True when the output may be repeated from frame to frame.
     bool outputIsStill() const;
@@ -235,7 +237,11 @@ private:
         OfxRectI bounds{0, 0, 0, 0};
         OfxRectI window{0, 0, 0, 0};
         float fill[4] = {0, 0, 0, 0};
-        RenderOutcome outcome;
+        RenderOutcome outcome;  // without its image, which is one of the two below
+        // The render that made it, when it was made on this instance: its output pixels are still the
+        // spare output until the next render. 0: made on a copy, whose image is kept here.
+        unsigned long render = 0;
+        ImageBuffer image;
     };
 
     State state_ = State::Creating;
@@ -255,6 +261,7 @@ private:
     // The last render's output pixels, painted over by the next render of the same format: a
     // frame's worth of fresh memory costs more than the render of a simple effect.
     std::shared_ptr<PixelData> spareOutput_;
+    unsigned long renders_ = 0;  // renders made on this instance, under renderMutex_
     double outputTime_ = 0;
     std::mutex abortMutex_;
     std::function<bool()> abortCallback_;

@@ -14,6 +14,7 @@
 #include "host/Plugin.h"
 #include "host/RenderCopy.h"
 #include "host/Status.h"
+#include "host/suites/Suites.h"
 #include "ofxGPURender.h"
 
 namespace kinova::host {
@@ -67,8 +68,11 @@ void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window,
     in.setPluginReadOnly(true);
 }
 
-RenderOutcome Instance::render(double time, const RenderRequest& request)
+RenderOutcome Instance::render(double time, const RenderRequest& request) { return render(time, request, nullptr); }
+
+RenderOutcome Instance::render(double time, const RenderRequest& request, unsigned long* renderId)
 {
+    if (renderId) *renderId = 0;
     if (host().options().renderOnCopies && !renderingOnCopy()) return renderOnCopy(*this, time, request);
     std::lock_guard renderLock(renderMutex_);  // one render at a time per instance
     Clip* out = clip(kOfxImageEffectOutputClipName);
@@ -104,6 +108,8 @@ RenderOutcome Instance::render(double time, const RenderRequest& request)
                            std::to_string(outcome.leakedImages) + " image(s) unreleased");
     outcome.image = toImageBuffer(*pixels);
     spareOutput_ = std::move(pixels);
+    ++renders_;
+    if (renderId) *renderId = renders_;
     return outcome;
 }
 
@@ -135,40 +141,58 @@ RenderOutcome Instance::identityFrame(const IdentityAnswer& identity, const OfxR
         return r;
     }
     Clip* out = clip(kOfxImageEffectOutputClipName);
-    if (!c->connected()) {
-        // An unconnected clip's images are transparent black, as hosts give them.
-        ImageBuffer frame(bounds, request.fill[0], request.fill[1], request.fill[2], request.fill[3]);
-        const OfxRectI& w = r.window;
-        for (int y = std::max(w.y1, bounds.y1); y < std::min(w.y2, bounds.y2); ++y)
-            for (int x = std::max(w.x1, bounds.x1); x < std::min(w.x2, bounds.x2); ++x)
-                std::fill(frame.at(x, y), frame.at(x, y) + 4, 0.0f);
-        r.image = toImageBuffer(toPixels(frame, out->depth(), out->components(), 0));
-        r.status = kOfxStatOK;
-        return r;
-    }
+    // An unconnected clip's images are transparent black, as hosts give them.
     std::shared_ptr<const ImageBuffer> picture;
-    try {
-        picture = c->picture(identity.time);
-    } catch (const std::exception& e) {
-        diagnostics().note(what + ": " + e.what());
-    }
-    if (!picture || picture->empty()) {
-        diagnostics().note(what + ": the host has no picture for it");
-        r.status = kOfxStatFailed;
-        return r;
+    if (c->connected()) {
+        try {
+            picture = c->picture(identity.time);
+        } catch (const std::exception& e) {
+            diagnostics().note(what + ": " + e.what());
+        }
+        if (!picture || picture->empty()) {
+            diagnostics().note(what + ": the host has no picture for it");
+            r.status = kOfxStatFailed;
+            return r;
+        }
     }
     // The clip's picture as the plug-in would have read it, copied over the render window and
-    // delivered in the output's format; outside its bounds the copy is transparent.
-    const ImageBuffer seen = toImageBuffer(toPixels(*picture, c->depth(), c->components(), 0));
-    ImageBuffer frame(bounds, request.fill[0], request.fill[1], request.fill[2], request.fill[3]);
+    // delivered in the output's format; outside its bounds the copy is transparent, outside the
+    // window the frame holds the fill. A float RGBA clip reads the picture as it is; another format
+    // reads the clip's converted pixels, those its fetches share.
+    const bool asItIs = !picture || (componentCount(c->components()) == 4 && componentBytes(c->depth()) == 4);
+    const std::shared_ptr<const PixelData> converted = asItIs ? nullptr : c->pixelsOf(picture);
+    ImageBuffer frame = ImageBuffer::unfilled(bounds);
     const OfxRectI& w = r.window;
-    for (int y = std::max(w.y1, bounds.y1); y < std::min(w.y2, bounds.y2); ++y)
-        for (int x = std::max(w.x1, bounds.x1); x < std::min(w.x2, bounds.x2); ++x) {
-            float* px = frame.at(x, y);
-            const float* from = seen.contains(x, y) ? seen.at(x, y) : nullptr;
-            for (int k = 0; k < 4; ++k) px[k] = from ? from[k] : 0.0f;
+    const OfxRectI from = picture ? intersection(intersection(w, bounds), picture->bounds) : OfxRectI{0, 0, 0, 0};
+    const int wx1 = std::clamp(w.x1, bounds.x1, bounds.x2), wx2 = std::clamp(w.x2, wx1, bounds.x2);
+    const float zero[4] = {0, 0, 0, 0};
+    suites::forRows(bounds.y1, bounds.y2, [&](int a, int b) {
+        const auto paint = [&](int y, int x1, int x2, const float value[4]) {
+            for (float* px = frame.at(x1, y); x1 < x2; ++x1, px += 4) std::copy(value, value + 4, px);
+        };
+        for (int y = a; y < b; ++y) {
+            if (y < w.y1 || y >= w.y2) {
+                paint(y, bounds.x1, bounds.x2, request.fill);
+                continue;
+            }
+            paint(y, bounds.x1, wx1, request.fill);
+            paint(y, wx2, bounds.x2, request.fill);
+            if (isEmpty(from) || y < from.y1 || y >= from.y2) {
+                paint(y, wx1, wx2, zero);
+                continue;
+            }
+            paint(y, wx1, from.x1, zero);
+            paint(y, from.x2, wx2, zero);
+            if (converted) {
+                for (int x = from.x1; x < from.x2; ++x) readPixel(*converted, x, y, frame.at(x, y));
+            } else {
+                const float* src = picture->at(from.x1, y);
+                std::copy(src, src + 4 * static_cast<long>(from.x2 - from.x1), frame.at(from.x1, y));
+            }
         }
-    r.image = toImageBuffer(toPixels(frame, out->depth(), out->components(), 0));
+    });
+    roundToFormat(frame, out->depth(), out->components());
+    r.image = std::move(frame);
     r.status = kOfxStatOK;
     return r;
 }
@@ -221,7 +245,17 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request)
         RenderOutcome r = kept_.outcome;
         r.origin = FrameOrigin::Repeated;
         r.leakedImages = 0;
-        return r;
+        if (kept_.render == 0) {
+            r.image = kept_.image;
+            return r;
+        }
+        // The frame is read again from the output pixels it was rendered into, unless a render since
+        // (one called directly) has painted over them.
+        std::lock_guard renderLock(renderMutex_);
+        if (spareOutput_ && renders_ == kept_.render) {
+            r.image = toImageBuffer(*spareOutput_);
+            return r;
+        }
     }
     // What the render will read: the regions of interest (kept to for effects that take tiles;
     // the others get whole pictures, as the standard asks) and the frames needed.
@@ -236,17 +270,23 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request)
             planned.inputRegions[name] = pixelsOf(region);
     }
     planned.inputFrames = needed.ranges;
-    RenderOutcome r = render(time, planned);
+    unsigned long renderId = 0;
+    RenderOutcome r = render(time, planned, &renderId);
     kept_.valid = still && r.status == kOfxStatOK;
+    kept_.outcome = RenderOutcome{};
+    kept_.image = ImageBuffer{};
     if (kept_.valid) {
         kept_.paramGeneration = paramGeneration;
         kept_.clipGeneration = clipGeneration;
         kept_.bounds = bounds;
         kept_.window = window;
         std::copy(std::begin(request.fill), std::end(request.fill), std::begin(kept_.fill));
+        // Everything but the pixels, which are not copied.
+        ImageBuffer image = std::move(r.image);
         kept_.outcome = r;
-    } else {
-        kept_.outcome = RenderOutcome{};
+        r.image = std::move(image);
+        kept_.render = renderId;
+        if (renderId == 0) kept_.image = r.image;
     }
     return r;
 }

@@ -28,6 +28,7 @@ int componentBytes(const std::string& d)
 
 namespace {
 
+// Room for pixels every one of which the caller writes.
 PixelData allocate(OfxRectI bounds, const std::string& depth, const std::string& components, int padding)
 {
     const int n = componentCount(components), b = componentBytes(depth);
@@ -41,7 +42,12 @@ PixelData allocate(OfxRectI bounds, const std::string& depth, const std::string&
     p.channelBytes = b;
     p.pixelBytes = n * b;
     p.rowBytes = (bounds.x2 - bounds.x1) * p.pixelBytes + std::max(padding, 0);
-    p.bytes.assign(static_cast<std::size_t>(p.rowBytes) * (bounds.y2 - bounds.y1), 0);
+    // The pixels are written by the caller; the padding is zero here, as it would be in fresh memory
+    // (the block may have held an earlier image).
+    p.bytes.resize(static_cast<std::size_t>(p.rowBytes) * (bounds.y2 - bounds.y1));
+    const int rowPixels = (bounds.x2 - bounds.x1) * p.pixelBytes;
+    if (p.rowBytes > rowPixels)
+        for (int y = bounds.y1; y < bounds.y2; ++y) std::memset(p.row(y) + rowPixels, 0, p.rowBytes - rowPixels);
     return p;
 }
 
@@ -130,6 +136,32 @@ PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std
         }
     });
     return p;
+}
+
+void readPixel(const PixelData& p, int x, int y, float rgba[4])
+{
+    get(p, p.row(y) + static_cast<long>(x - p.bounds.x1) * p.pixelBytes, rgba);
+}
+
+void roundToFormat(ImageBuffer& image, const std::string& depth, const std::string& components)
+{
+    const int n = componentCount(components), b = componentBytes(depth);
+    if (!n || !b) throw HostError("the host renders no images of " + depth + " " + components, kOfxStatErrUnsupported);
+    if (n == 4 && b == 4) return;
+    // One pixel's worth of storage in the format, written and read back.
+    PixelData one;
+    one.channels = n;
+    one.channelBytes = b;
+    one.pixelBytes = n * b;
+    suites::forRows(image.bounds.y1, image.bounds.y2, [&](int a, int e) {
+        unsigned char stored[16];
+        for (int y = a; y < e; ++y)
+            for (int x = image.bounds.x1; x < image.bounds.x2; ++x) {
+                float* px = image.at(x, y);
+                put(one, stored, px);
+                get(one, stored, px);
+            }
+    });
 }
 
 ImageBuffer toImageBuffer(const PixelData& p)

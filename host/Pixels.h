@@ -23,7 +23,7 @@ struct PixelData {
     int channelBytes = 0;  // 1, 2 or 4
     int pixelBytes = 0;
     int rowBytes = 0;
-    std::vector<unsigned char> bytes;
+    PixelBytes bytes;  // rows and their padding, every byte written when made
 
     void* data() { return bytes.data(); }
     unsigned char* row(int y) { return bytes.data() + static_cast<long>(y - bounds.y1) * rowBytes; }
@@ -38,5 +38,10 @@ void fillPixels(PixelData& pixels, const float fill[4]);
 PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std::string& components, int padding);
 // Back to float RGBA: RGB gets alpha 1, an alpha image black colour; integers scale to 0..1.
 ImageBuffer toImageBuffer(const PixelData& pixels);
+// The pixel at absolute (x, y), inside the bounds, as toImageBuffer reads it.
+void readPixel(const PixelData& pixels, int x, int y, float rgba[4]);
+// Every pixel as it reads back once stored in that depth and those components: what toImageBuffer of
+// toPixels gives, in place. Float RGBA keeps every value.
+void roundToFormat(ImageBuffer& image, const std::string& depth, const std::string& components);
 
 }  // namespace kinova::host

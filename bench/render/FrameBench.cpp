@@ -9,12 +9,10 @@
 //   <build>/bench/render/render_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -139,47 +137,28 @@ struct Session {
     }
     ~Session() { instance->endSequenceRender(0, 71); }
 
+    // One frame as the host's user has it, and then frees it: the host's frees are part of the frame.
+    // The host keeps frame-sized memory for the next frame, as an editing host keeps its image buffers,
+    // so no frame maps and faults fresh pages.
     void render(int frame)
     {
         host->setTime(frame);
         RenderRequest request;
         request.sequential = true;
-        const RenderOutcome out = instance->render(frame, request);
+        RenderOutcome out = instance->render(frame, request);
         if (out.status != kOfxStatOK) throw std::runtime_error("render failed");
         benchmark::DoNotOptimize(out.image.pixels.data());
+        out = RenderOutcome{};
     }
 
     std::unique_ptr<Host> host;
     Instance* instance = nullptr;
 };
 
-// The test host makes fresh images for every render. Left to itself, the C library hands large blocks
-// back to the system and maps them afresh, faulting every page in again, or not, depending on what the
-// process freed before: a 1080p frame's host cost then moves between about 20 and 75 ms from one run to
-// the next. While frames are timed, freed memory stays with the process, as an editing host keeps its
-// image buffers; the usual policy is restored afterwards.
-class KeptHeap {
-public:
-    KeptHeap()
-    {
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    }
-    ~KeptHeap()
-    {
-        mallopt(M_MMAP_MAX, 65536);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-        malloc_trim(0);
-    }
-    KeptHeap(const KeptHeap&) = delete;
-    KeptHeap& operator=(const KeptHeap&) = delete;
-};
-
 // Args: set (0 defaults, 1 Impact, 2 everything on, 3 the Invert example, 4 defaults with twelve taps),
 // width, height, threads (0 = one per CPU), source (0 the logo, 1 the natural picture, 2 the lower third).
 void BM_Frame(benchmark::State& state)
 {
-    const KeptHeap heap;
     const int set = static_cast<int>(state.range(0));
     const char* other = std::getenv("KINOVA_FRAME_BUNDLE");
     Session session(set == 3 ? INVERT_BUNDLE : (other && *other ? other : KINOVA_BUNDLE),

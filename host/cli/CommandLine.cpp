@@ -349,9 +349,11 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal)
     // Files are compressed on a few threads while the next frames render; a frame is reported once its
     // files are published, in frame order (the progress outlives the writer, which reports to it).
     Progress progress(out, terminal, count);
-    // Each frame the writer holds is a whole picture (132 MB at 3840 x 2160): one waits while the others
-    // are compressed, so the memory of the run stays that of its renders and a few frames.
-    FrameWriter writer(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u), 1, o.exr);
+    // Each frame the writer holds is a whole picture (132 MB at 3840 x 2160): as many are compressed at
+    // once as keep up with the render within a bound, and one waits, so the memory of the run stays that
+    // of its renders and a few frames.
+    const std::size_t frameBytes = 16 * static_cast<std::size_t>(frame.x2 - frame.x1) * (frame.y2 - frame.y1);
+    FrameWriter writer(writerThreads(frameBytes, std::thread::hardware_concurrency()), 1, o.exr);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     for (const auto& job : jobs)
@@ -398,6 +400,8 @@ int render(const Options& o, Host& host, std::ostream& out, bool terminal)
             } catch (const std::exception& e) {
                 error = errorText(e);
             }
+            // A frame nothing keeps is freed here, on the clock: freeing is part of what a frame costs.
+            if (!o.writeExr && !o.writePng && !sheet) r.image = ImageBuffer{};
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             std::unique_lock lock(mutex);
             turn.wait(lock, [&] { return committed == f || !failure.empty(); });

@@ -15,6 +15,12 @@
 
 namespace kinova::host::cli {
 
+unsigned writerThreads(std::size_t frameBytes, unsigned cpus)
+{
+    const std::size_t held = maximumWrittenBytes / std::max<std::size_t>(frameBytes, 1);
+    return static_cast<unsigned>(std::clamp<std::size_t>(std::min<std::size_t>(cpus / 2, held), 1, 8));
+}
+
 FrameWriter::FrameWriter(unsigned threads, std::size_t maximumQueued, ExrFormat exrFormat)
     : maximumQueued_(std::max<std::size_t>(1, maximumQueued)), exrFormat_(std::move(exrFormat))
 {

@@ -7,6 +7,7 @@
 // reported by the next call.
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,6 +20,12 @@
 #include "host/images/ImageFiles.h"
 
 namespace kinova::host::cli {
+
+// Frame files are written on up to half the CPUs (at most 8), as long as the frames being written
+// stay within maximumWrittenBytes: 7 threads for 1920 x 1080 float frames on 15 CPUs, 4 at 3840 x 2160,
+// 1 at 7680 x 4320.
+constexpr std::size_t maximumWrittenBytes = std::size_t(512) << 20;
+unsigned writerThreads(std::size_t frameBytes, unsigned cpus);
 
 class FrameWriter {
 public:

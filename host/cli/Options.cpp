@@ -128,11 +128,11 @@ Edit parseKey(const std::string& s)
 
 // Every option, for the suggestion made when one is mistyped.
 const char* const optionNames[] = {
-    "--help",    "--version",     "--describe", "--markdown", "--notes",        "--verbose", "--plugin",
-    "--context", "--input",       "--size",     "--par",      "--render-scale", "--fps",     "--frames",
-    "--range",   "--set",         "--key",      "--edit",     "--overlay",      "--params",  "--jobs",
-    "--copies",  "--out",         "--exr",      "--png",      "--strip",        "--half",    "--exr-compression",
-    "--contact", "--no-temporal", "--threads",  "--depth",    "--metal"};
+    "--help",    "--version",     "--describe", "--markdown", "--notes",        "--verbose",  "--plugin",
+    "--context", "--input",       "--size",     "--par",      "--render-scale", "--fps",      "--frames",
+    "--range",   "--set",         "--key",      "--edit",     "--overlay",      "--params",   "--jobs",
+    "--copies",  "--out",         "--exr",      "--png",      "--strip",        "--half",     "--exr-compression",
+    "--contact", "--no-temporal", "--threads",  "--depth",    "--metal",        "--no-output"};
 
 [[noreturn]] void unknownOption(const std::string& arg)
 {
@@ -149,6 +149,8 @@ struct Parse {
     bool onlyExr = false, onlyPng = false;
     bool framesGiven = false, rangeGiven = false;
     bool exrFormatGiven = false;
+    // The options that write a file, as written, for refusing them beside --no-output.
+    std::vector<std::string> fileOptions;
     std::string frames, range;
     bool inParamsFile = false;
 };
@@ -218,6 +220,7 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
     } else if (arg == "--edit") {
         o.edits.push_back(parseSet(value(), "--edit"));
     } else if (arg == "--overlay") {
+        p.fileOptions.push_back(arg);
         o.overlay = value();
     } else if (arg == "--params") {
         const std::string path = value();
@@ -228,7 +231,11 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
     } else if (arg == "--copies") {
         flag();
         o.copies = true;
+    } else if (arg == "--no-output") {
+        flag();
+        o.noOutput = true;
     } else if (arg == "--out") {
+        p.fileOptions.push_back(arg);
         o.outDir = value();
         o.outGiven = true;
         o.outPattern.clear();
@@ -258,15 +265,19 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
             throw UsageError("bad --out '" + path.string() + "': the frame number belongs in the file name");
     } else if (arg == "--exr") {
         flag();
+        p.fileOptions.push_back(arg);
         onlyExr = true;
     } else if (arg == "--png") {
         flag();
+        p.fileOptions.push_back(arg);
         onlyPng = true;
     } else if (arg == "--half") {
         flag();
+        p.fileOptions.push_back(arg);
         o.exr.half = true;
         p.exrFormatGiven = true;
     } else if (arg == "--exr-compression") {
+        p.fileOptions.push_back(arg);
         const std::string v = value();
         const auto& names = exrCompressionNames();
         if (std::find(names.begin(), names.end(), v) == names.end()) {
@@ -277,6 +288,7 @@ void applyOption(Parse& p, const std::string& arg, const std::function<std::stri
         o.exr.compression = v;
         p.exrFormatGiven = true;
     } else if (arg == "--contact") {
+        p.fileOptions.push_back(arg);
         o.contact = value();
     } else if (arg == "--strip") {
         o.strip = static_cast<int>(parseCount(arg, value(), 64));
@@ -440,7 +452,19 @@ Options parseOptions(const std::vector<std::string>& args)
                 if (hasInline) throw UsageError(arg + " takes no value");
             });
     }
-    if (p.onlyExr || p.onlyPng) {
+    if (o.noOutput && !p.fileOptions.empty()) {
+        std::vector<std::string> named;
+        for (const std::string& f : p.fileOptions)
+            if (std::find(named.begin(), named.end(), f) == named.end()) named.push_back(f);
+        std::string list;
+        for (const std::string& f : named) list += (list.empty() ? "" : ", ") + f;
+        throw UsageError("--no-output writes no files, so " + list + (named.size() == 1 ? " does" : " do") +
+                         " not go with it: drop " + (named.size() == 1 ? "it" : "them") + " or --no-output");
+    }
+    if (o.noOutput && o.describe) throw UsageError("--no-output is for a render; --describe renders nothing");
+    if (o.noOutput) {
+        o.writeExr = o.writePng = false;
+    } else if (p.onlyExr || p.onlyPng) {
         o.writeExr = p.onlyExr;
         o.writePng = p.onlyPng;
     } else if (!o.outGiven && !p.exrFormatGiven) {
@@ -575,11 +599,15 @@ describes it, or renders a frame range of it to OpenEXR and PNG files.
                         to name the files, in that one format; or FILE.exr (or
                         .png), the one file of a single frame. Without --out:
                         PNG frames only, into out
+  --no-output           render and report every frame without writing any file
+                        (for timing a render or checking a set-up); goes with
+                        none of the options that write files
   --exr, --png          write only these frame files (default: both); EXR is
                         float RGBA, PNG an 8-bit preview with straight alpha
   --half                EXR frames in 16-bit half floats (default 32-bit)
-  --exr-compression C   none, rle, zips, zip (default), piz, pxr24, b44, b44a,
-                        dwaa or dwab
+  --exr-compression C   none, rle (default: lossless and fast), zips, zip
+                        (smaller files, slower), piz, pxr24, b44, b44a, dwaa or
+                        dwab
   --contact FILE        also write a contact sheet PNG of every frame (at most
                         16384 x 16384 pixels)
   --strip N             the contact sheet as one row of N frames: the first and

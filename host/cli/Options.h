@@ -64,6 +64,8 @@ struct Options {
     // A name without a frame number ("still.exr") is the one file of a single frame.
     std::string outPattern;
     bool outGiven = false;  // without --out, PNG frames only, into out
+    // --no-output: frames are rendered and reported, and no file is written.
+    bool noOutput = false;
     bool writeExr = true;
     bool writePng = true;
     ExrFormat exr;  // --half, --exr-compression

@@ -18,6 +18,7 @@
 #include "host/HostError.h"
 #include "host/images/FilePublication.h"
 #include "host/images/ImageFiles.h"
+#include "host/images/RunLengthLines.h"
 
 namespace kinova::host {
 
@@ -100,11 +101,98 @@ void interleaved(exr_coding_channel_info_t& channel, int width)
     channel.user_line_stride = 4 * static_cast<int32_t>(sizeof(float)) * width;
 }
 
+// Files store values little-endian: the run-length coder packs them as the machine holds them.
+bool littleEndian()
+{
+    const uint16_t one = 1;
+    uint8_t first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
 // The compressions by their names in exrCompressionNames().
 constexpr exr_compression_t kCompressions[] = {EXR_COMPRESSION_NONE, EXR_COMPRESSION_RLE,  EXR_COMPRESSION_ZIPS,
                                                EXR_COMPRESSION_ZIP,  EXR_COMPRESSION_PIZ,  EXR_COMPRESSION_PXR24,
                                                EXR_COMPRESSION_B44,  EXR_COMPRESSION_B44A, EXR_COMPRESSION_DWAA,
                                                EXR_COMPRESSION_DWAB};
+
+// The frame's chunks through the library's own coding, a block of lines at a time.
+template <class Check>
+void writeChunks(exr_context_t context, int part, const ImageBuffer& image, bool half, int32_t lines,
+                 const Check& check)
+{
+    const int w = image.width(), h = image.height();
+    const std::size_t rowFloats = static_cast<std::size_t>(w) * 4;
+    // EXR rows run from the top down: each block of lines is copied (and rounded to half floats)
+    // on its own, so a frame being written costs a block of memory, not a second frame.
+    std::vector<float> block(rowFloats * static_cast<std::size_t>(std::min(h, lines)));
+    std::vector<uint16_t> halves(half ? block.size() : 0);
+    for (int y = 0; y < h; y += lines) {
+        exr_chunk_info_t chunk;
+        check(exr_write_scanline_chunk_info(context, part, y, &chunk));
+        const int count = std::min(lines, h - chunk.start_y);
+        for (int row = 0; row < count; ++row) {
+            const float* src = image.at(image.bounds.x1, image.bounds.y2 - 1 - (chunk.start_y + row));
+            std::copy(src, src + rowFloats, block.begin() + static_cast<std::ptrdiff_t>(row * rowFloats));
+        }
+        if (half)
+            for (std::size_t i = 0; i < static_cast<std::size_t>(count) * rowFloats; ++i)
+                halves[i] = imath_float_to_half(block[i]);
+        exr_encode_pipeline_t encode;
+        check(exr_encoding_initialize(context, part, &chunk, &encode));
+        for (int16_t c = 0; c < encode.channel_count; ++c) {
+            exr_coding_channel_info_t& channel = encode.channels[c];
+            const std::size_t index = static_cast<std::size_t>(channelIndex(channel.channel_name));
+            if (half) {
+                channel.user_bytes_per_element = sizeof(uint16_t);
+                channel.user_data_type = EXR_PIXEL_HALF;
+                channel.user_pixel_stride = 4 * sizeof(uint16_t);
+                channel.user_line_stride = 4 * static_cast<int32_t>(sizeof(uint16_t)) * w;
+                channel.encode_from_ptr = reinterpret_cast<const uint8_t*>(halves.data() + index);
+            } else {
+                interleaved(channel, w);
+                channel.encode_from_ptr = reinterpret_cast<const uint8_t*>(block.data() + index);
+            }
+        }
+        exr_result_t code = exr_encoding_choose_default_routines(context, part, &encode);
+        if (code == EXR_ERR_SUCCESS) code = exr_encoding_run(context, part, &encode);
+        exr_encoding_destroy(context, &encode);
+        check(code);
+    }
+}
+
+// The frame a scan line at a time through the run-length coder above, stored with the library.
+template <class Check>
+void writeRunLengthLines(exr_context_t context, int part, const ImageBuffer& image, bool half, const Check& check)
+{
+    const int w = image.width(), h = image.height();
+    const exr_attr_chlist_t* channels = nullptr;
+    check(exr_get_channels(context, part, &channels));
+    int order[4];  // RGBA index of each of the file's channels, in its order
+    for (int c = 0; c < 4; ++c) order[c] = channelIndex(channels->entries[c].name.str);
+    const std::size_t valueBytes = half ? 2 : 4;
+    std::vector<uint8_t> packed(4 * valueBytes * static_cast<std::size_t>(w));
+    exr::RunLengthLine coder;
+    for (int y = 0; y < h; ++y) {
+        // EXR rows run from the top down, the picture's from the bottom up.
+        const float* row = image.at(image.bounds.x1, image.bounds.y2 - 1 - y);
+        uint8_t* out = packed.data();
+        for (int c = 0; c < 4; ++c) {
+            const float* src = row + order[c];
+            if (half) {
+                for (int x = 0; x < w; ++x, out += 2) {
+                    const uint16_t v = imath_float_to_half(src[4 * x]);
+                    std::memcpy(out, &v, 2);
+                }
+            } else {
+                for (int x = 0; x < w; ++x, out += 4) std::memcpy(out, src + 4 * x, 4);
+            }
+        }
+        std::size_t size = 0;
+        const uint8_t* data = coder.code(packed.data(), packed.size(), &size);
+        check(exr_write_scanline_chunk(context, part, y, data, size));
+    }
+}
 
 }  // namespace
 
@@ -125,7 +213,6 @@ void writeExr(const std::string& path, const ImageBuffer& image, const ExrFormat
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0) throw HostError(failure + ": the image is empty");
     const exr_pixel_type_t type = format.half ? EXR_PIXEL_HALF : EXR_PIXEL_FLOAT;
-    const std::size_t rowFloats = static_cast<std::size_t>(w) * 4;
     publishFile(path, failure, [&](const std::string& temporary) {
         Messages messages;
         const exr_context_initializer_t init = initializer(messages);
@@ -146,41 +233,10 @@ void writeExr(const std::string& path, const ImageBuffer& image, const ExrFormat
         check(exr_write_header(file.context));
         int32_t lines = 1;
         check(exr_get_scanlines_per_chunk(file.context, part, &lines));
-        // EXR rows run from the top down: each block of lines is copied (and rounded to half floats)
-        // on its own, so a frame being written costs a block of memory, not a second frame.
-        std::vector<float> block(rowFloats * static_cast<std::size_t>(std::min(h, lines)));
-        std::vector<uint16_t> halves(format.half ? block.size() : 0);
-        for (int y = 0; y < h; y += lines) {
-            exr_chunk_info_t chunk;
-            check(exr_write_scanline_chunk_info(file.context, part, y, &chunk));
-            const int count = std::min(lines, h - chunk.start_y);
-            for (int row = 0; row < count; ++row) {
-                const float* src = image.at(image.bounds.x1, image.bounds.y2 - 1 - (chunk.start_y + row));
-                std::copy(src, src + rowFloats, block.begin() + static_cast<std::ptrdiff_t>(row * rowFloats));
-            }
-            if (format.half)
-                for (std::size_t i = 0; i < static_cast<std::size_t>(count) * rowFloats; ++i)
-                    halves[i] = imath_float_to_half(block[i]);
-            exr_encode_pipeline_t encode;
-            check(exr_encoding_initialize(file.context, part, &chunk, &encode));
-            for (int16_t c = 0; c < encode.channel_count; ++c) {
-                exr_coding_channel_info_t& channel = encode.channels[c];
-                const std::size_t index = static_cast<std::size_t>(channelIndex(channel.channel_name));
-                if (format.half) {
-                    channel.user_bytes_per_element = sizeof(uint16_t);
-                    channel.user_data_type = EXR_PIXEL_HALF;
-                    channel.user_pixel_stride = 4 * sizeof(uint16_t);
-                    channel.user_line_stride = 4 * static_cast<int32_t>(sizeof(uint16_t)) * w;
-                    channel.encode_from_ptr = reinterpret_cast<const uint8_t*>(halves.data() + index);
-                } else {
-                    interleaved(channel, w);
-                    channel.encode_from_ptr = reinterpret_cast<const uint8_t*>(block.data() + index);
-                }
-            }
-            exr_result_t code = exr_encoding_choose_default_routines(file.context, part, &encode);
-            if (code == EXR_ERR_SUCCESS) code = exr_encoding_run(file.context, part, &encode);
-            exr_encoding_destroy(file.context, &encode);
-            check(code);
+        if (compression == EXR_COMPRESSION_RLE && lines == 1 && littleEndian()) {
+            writeRunLengthLines(file.context, part, image, format.half, check);
+        } else {
+            writeChunks(file.context, part, image, format.half, lines, check);
         }
         // The line offsets are written as the file closes: a full disk shows there.
         exr_context_t closing = file.context;

@@ -32,7 +32,10 @@ void writePng(const std::string& path, const ImageBuffer& image);
 // and the compression of their scan lines.
 struct ExrFormat {
     bool half = false;
-    std::string compression = "zip";  // one of exrCompressionNames()
+    // One of exrCompressionNames(). Run-length by default: lossless, and cheap enough to keep up with
+    // the render while it still shrinks the transparency around a title; zip makes smaller files of
+    // footage at several times the cost.
+    std::string compression = "rle";
 };
 // "none", "rle", "zips", "zip", "piz", "pxr24", "b44", "b44a", "dwaa", "dwab": OpenEXR's own.
 const std::vector<std::string>& exrCompressionNames();

@@ -45,14 +45,24 @@ ImageBuffer readPng(const std::string& path)
     return out;
 }
 
+namespace {
+
+// 0..1 to 0..255, rounded half away from zero as std::lround does: a float plus one half is exact in
+// double, so the sum's floor is the rounding, without a call per value. NaN and values below 0 give
+// 0, values above 1 give 255.
+unsigned char to8(float v)
+{
+    const float clamped = v > 0 ? std::min(v, 1.0f) : 0.0f;
+    return static_cast<unsigned char>(static_cast<double>(clamped * 255.0f) + 0.5);
+}
+
+}  // namespace
+
 void toStraight8(const float* p, unsigned char* out)
 {
-    const float a = std::clamp(p[3], 0.0f, 1.0f);
-    for (int c = 0; c < 3; ++c) {
-        const float v = a > 0 ? p[c] / a : 0.0f;
-        out[c] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    }
-    out[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
+    const float a = p[3] > 0 ? std::min(p[3], 1.0f) : 0.0f;
+    for (int c = 0; c < 3; ++c) out[c] = to8(a > 0 ? p[c] / a : 0.0f);
+    out[3] = to8(a);
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "HostTestSupport.h"
 #include "RendererProcess.h"
 #include "host/cli/CommandLine.h"
+#include "host/cli/FrameWriter.h"
 #include "host/cli/Options.h"
 #include "host/cli/Progress.h"
 #include "host/images/BuiltinLogo.h"
@@ -154,6 +155,19 @@ TEST(CommandLine, RefusalsAreOneClearLineAndANonZeroStatus)
         {{bundle, "--out", temp / "o/shot.%d.%d.exr"}, 2, "more than one frame number"},
         {{bundle, "--out", temp / "o/shot.%04d.exr", "--png"}, 2, "names EXR files, not --png ones"},
         {{bundle, "--input", temp / "seq.%4d.png"}, 1, "bad input sequence " + (temp / "seq.%4d.png")},
+        // Rendering without files refuses every option that writes one, naming them.
+        {{bundle, "--no-output", "--out", temp / "o"},
+         2,
+         "--no-output writes no files, so --out does not go with it: drop it or --no-output"},
+        {{bundle, "--exr", "--no-output", "--half", "--exr"},
+         2,
+         "--no-output writes no files, so --exr, --half do not go with it: drop them or --no-output"},
+        {{bundle, "--no-output", "--contact", temp / "c.png"}, 2, "so --contact does not go with it"},
+        {{bundle, "--no-output", "--overlay", temp / "v.png"}, 2, "so --overlay does not go with it"},
+        {{bundle, "--no-output", "--png"}, 2, "so --png does not go with it"},
+        {{bundle, "--no-output", "--exr-compression", "piz"}, 2, "so --exr-compression does not go with it"},
+        {{"--describe", bundle, "--no-output"}, 2, "--no-output is for a render; --describe renders nothing"},
+        {{bundle, "--no-output=yes"}, 2, "--no-output takes no value"},
         // A sheet too large to hold is refused before the first frame renders.
         {{bundle, "--out", temp / "big", "--frames", "0-99999", "--contact", temp / "c.png"},
          1,
@@ -378,7 +392,7 @@ TEST(CommandLine, HalfFloatEXRFramesHoldTheRenderRoundedToHalf)
     EXPECT_EQ(types, std::vector<exr_pixel_type_t>(4, EXR_PIXEL_HALF));
     types.clear();
     stored(temp / "full.exr", compression, types);
-    EXPECT_EQ(compression, EXR_COMPRESSION_ZIP);
+    EXPECT_EQ(compression, EXR_COMPRESSION_RLE);  // the default
     EXPECT_EQ(types, std::vector<exr_pixel_type_t>(4, EXR_PIXEL_FLOAT));
     const ImageBuffer full = readImageFile(temp / "full.exr"), half = readImageFile(temp / "half.exr");
     ASSERT_EQ(full.pixels.size(), half.pixels.size());
@@ -432,6 +446,32 @@ TEST(CommandLine, TheDefaultClipIsThreeSecondsAndABareRunWritesPngPreviewsIntoOu
     ASSERT_EQ(hd.status, 0) << hd.err;
     EXPECT_EQ(folderNames(temp / "hd").size(), 180u);  // 3 s at 59.94 fps, 179.82 frames
     EXPECT_EQ(hd.out.find("--out DIR for another folder"), std::string::npos);
+}
+
+TEST(CommandLine, WithoutOutputEveryFrameRendersAndIsReportedAndNoFileIsWritten)
+{
+    TempFolder temp("cli-no-output");
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    const Outcome r = run({test::renderBundle(), "--size", "8x8", "--frames", "0-3", "--no-output"});
+    // A render the plug-in fails (it renders no byte images) fails the run: frames are rendered, not skipped.
+    const Outcome failing =
+        run({test::renderBundle(), "--size", "8x8", "--frames", "0-3", "--no-output", "--depth", "byte"});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 5u) << r.out;
+    for (int f = 0; f < 4; ++f) {
+        const std::string start = "frame " + std::to_string(f) + " (" + std::to_string(f + 1) + "/4) ";
+        EXPECT_EQ(out[f].rfind(start, 0), 0u) << out[f];
+        EXPECT_EQ(out[f].find("->"), std::string::npos) << out[f];
+        EXPECT_EQ(out[f].substr(out[f].size() - 3), " ms") << out[f];
+    }
+    EXPECT_EQ(out[4].rfind("rendered 4 frames in ", 0), 0u);
+    // Nothing on disk, not even the default folder of a bare run.
+    EXPECT_TRUE(folderNames(temp.path()).empty());
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_NE(failing.err.find("render of frame 0 failed"), std::string::npos) << failing.err;
 }
 
 TEST(CommandLine, VersionsOfTheHostAndOfTheBundlesPlugins)
@@ -530,6 +570,22 @@ TEST(Progress, TimesLeftReadAsAClock)
                                                     {750, "12:30"}, {3599.4, "59:59"}, {3723, "1:02:03"},
                                                     {-5, "0:00"},   {NAN, "0:00"},     {INFINITY, "0:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(cli::clockText(seconds), text) << seconds;
+}
+
+TEST(FrameWriter, FilesAreWrittenOnHalfTheCpusWhileTheFramesHeldStayUnderHalfAGibibyte)
+{
+    struct Case {
+        int width, height;
+        unsigned cpus, threads;
+    };
+    // A float RGBA frame is 16 bytes a pixel: 33 MB at 1920 x 1080, 133 MB at 3840 x 2160, 531 MB at 7680 x 4320.
+    const Case cases[] = {
+        {1920, 1080, 15, 7}, {3840, 2160, 15, 4}, {7680, 4320, 15, 1}, {1920, 1080, 64, 8},
+        {1920, 1080, 2, 1},  {1920, 1080, 1, 1},  {64, 36, 15, 7},     {16384, 16384, 15, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::writerThreads(16ull * c.width * c.height, c.cpus), c.threads)
+            << c.width << " x " << c.height << " on " << c.cpus;
 }
 
 // Runs the program with the files it writes limited to a few bytes, as on a full disk.

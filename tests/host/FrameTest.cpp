@@ -101,6 +101,37 @@ TEST_F(FrameTest, AStillOutputIsRenderedOnceAndRepeated)
     EXPECT_EQ(renderActions(), 2);
 }
 
+// The kept frame is read again from the pixels it was rendered into: a render called directly in
+// between paints over those, and the frame repeated must still be the one kept.
+TEST(KeptFrame, ARepeatedFrameIsTheFrameKeptWhateverWasRenderedSince)
+{
+    for (bool copies : {false, true}) {
+        HostOptions options = test::quietOptions();
+        options.renderOnCopies = copies;
+        Host host(options);
+        Project project;
+        project.width = project.extentX = 24;
+        project.height = project.extentY = 10;
+        host.setProject(project);
+        Plugin& plugin = host.load(test::renderBundle());
+        Instance& instance = plugin.createInstance();
+        const OfxRectI frame{0, 0, 24, 10};
+        instance.setSource("Source", ImageBuffer(frame, 0.2f, 0.4f, 0.6f, 1));
+        const RenderOutcome first = instance.renderFrame(0);
+        ASSERT_EQ(first.status, kOfxStatOK);
+        RenderRequest other;
+        other.window = OfxRectI{0, 0, 4, 4};
+        for (float& f : other.fill) f = -1;
+        ASSERT_EQ(instance.render(1, other).status, kOfxStatOK);
+        for (double t : {2.0, 3.0}) {
+            const RenderOutcome again = instance.renderFrame(t);
+            ASSERT_EQ(again.status, kOfxStatOK);
+            EXPECT_EQ(again.image.pixels, first.image.pixels) << "copies " << copies << ", frame " << t;
+            EXPECT_FLOAT_EQ(again.image.at(10, 8)[2], 0.6f);
+        }
+    }
+}
+
 TEST_F(FrameTest, AnythingThatVariesByFrameIsRenderedEveryFrame)
 {
     struct Case {

@@ -2,13 +2,20 @@
 // the built-in logo and the contact sheet.
 
 #include <gtest/gtest.h>
+// The half-float rounding of Imath, in its C form, without the library's table.
+#define IMATH_HALF_NO_LOOKUP_TABLE
+#include <Imath/half.h>
+#include <openexr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "HostTestSupport.h"
 #include "host/HostError.h"
@@ -17,6 +24,7 @@
 #include "host/images/FilePublication.h"
 #include "host/images/ImageFiles.h"
 #include "host/images/Resample.h"
+#include "host/images/RunLengthLines.h"
 
 namespace kinova::host {
 namespace {
@@ -48,6 +56,164 @@ TEST(ImageFiles, ExrKeepsEveryFloatAndTheRowOrder)
     EXPECT_EQ(back.width(), 7);
     EXPECT_EQ(back.height(), 5);
     EXPECT_EQ(back.pixels, b.pixels);
+}
+
+// Decodes run-length coded bytes as the format defines them: a count c >= 0 repeats the next byte
+// c + 1 times, a count -n copies the n bytes that follow.
+std::vector<uint8_t> runLengthDecoded(const uint8_t* in, std::size_t n)
+{
+    std::vector<uint8_t> out;
+    for (std::size_t i = 0; i < n;) {
+        const int count = static_cast<int8_t>(in[i++]);
+        if (count < 0) {
+            out.insert(out.end(), in + i, in + i - count);
+            i += static_cast<std::size_t>(-count);
+        } else {
+            out.insert(out.end(), static_cast<std::size_t>(count) + 1, in[i++]);
+        }
+    }
+    return out;
+}
+
+TEST(RunLength, BytesAreCodedAsRunsOfThreeTo128AndLiteralsOfAtMost127)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> in, coded;
+    };
+    const std::vector<uint8_t> zeros200(200, 0);
+    const Case cases[] = {
+        {"a literal", {1, 2, 3}, {0xFD, 1, 2, 3}},
+        {"two equal bytes stay literal", {7, 7, 9}, {0xFD, 7, 7, 9}},
+        {"three equal bytes are a run", {7, 7, 7, 9}, {2, 7, 0xFF, 9}},
+        {"a run is at most 128 bytes", zeros200, {127, 0, 71, 0}},
+        {"one byte", {5}, {0xFF, 5}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out(c.in.size() + c.in.size() / 127 + 2);
+        out.resize(exr::runLengthCode(c.in.data(), c.in.size(), out.data()));
+        EXPECT_EQ(out, c.coded) << c.what;
+    }
+    // Every mixture of runs and literals, of every length around the limits, decodes to itself.
+    std::uint32_t state = 12345;
+    for (std::size_t n : {1u, 2u, 3u, 7u, 8u, 9u, 10u, 11u, 126u, 127u, 128u, 129u, 255u, 256u, 257u, 1000u, 4099u})
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            std::vector<uint8_t> in(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                state = state * 1664525u + 1013904223u;
+                const uint8_t noise = static_cast<uint8_t>(state >> 24);
+                in[i] = pattern == 0   ? noise
+                        : pattern == 1 ? uint8_t(i / 150)                  // long runs
+                        : pattern == 2 ? uint8_t((i / 3) % 2 ? noise : 9)  // runs of three between noise
+                                       : uint8_t(i % 5 < 2 ? 4 : noise);   // pairs, never three
+            }
+            std::vector<uint8_t> out(n + n / 127 + 2);
+            out.resize(exr::runLengthCode(in.data(), n, out.data()));
+            EXPECT_EQ(runLengthDecoded(out.data(), out.size()), in) << n << " bytes, pattern " << pattern;
+            for (std::size_t i = 0; i < out.size();) {  // counts within the format's limits
+                const int count = static_cast<int8_t>(out[i]);
+                ASSERT_GE(count, -127);
+                i += count < 0 ? 1 + static_cast<std::size_t>(-count) : 2;
+            }
+        }
+}
+
+// The compression a file's header names.
+exr_compression_t compressionOf(const std::string& path)
+{
+    exr_context_t file = nullptr;
+    exr_context_initializer_t init = EXR_DEFAULT_CONTEXT_INITIALIZER;
+    exr_compression_t compression = EXR_COMPRESSION_LAST_TYPE;
+    if (exr_start_read(&file, path.c_str(), &init) != EXR_ERR_SUCCESS) return compression;
+    exr_get_compression(file, 0, &compression);
+    exr_finish(&file);
+    return compression;
+}
+
+TEST(ImageFiles, RunLengthExrFilesReadBackAsWrittenThroughTheLibrary)
+{
+    TempFolder temp("exr-rle");
+    struct Case {
+        const char* what;
+        ImageBuffer picture;
+    };
+    ImageBuffer noise(OfxRectI{0, 0, 37, 9});
+    std::uint32_t state = 99;
+    for (float& v : noise.pixels) {
+        state = state * 1664525u + 1013904223u;
+        v = float(state >> 8) / float(1u << 24) * 4.0f - 1.0f;
+    }
+    ImageBuffer title(OfxRectI{0, 0, 300, 40});  // a title over transparency: long runs beside detail
+    for (int y = 10; y < 30; ++y)
+        for (int x = 100; x < 200; ++x)
+            for (int k = 0; k < 4; ++k) title.at(x, y)[k] = float((x * 7 + y * 3 + k) % 11) / 10.0f;
+    const Case cases[] = {
+        {"noise, stored as it is", noise}, {"a title over transparency", title},
+        {"a gradient", gradient(129, 7)},  {"one pixel", ImageBuffer(OfxRectI{0, 0, 1, 1}, 0.5f, 0.25f, 2.0f, 1.0f)},
+        {"a column", gradient(1, 17)},     {"transparent", ImageBuffer(OfxRectI{0, 0, 640, 3})},
+    };
+    for (const Case& c : cases)
+        for (bool half : {false, true}) {
+            ExrFormat format;
+            format.compression = "rle";
+            format.half = half;
+            const std::string path = temp / (std::string(half ? "half-" : "float-") + "x.exr");
+            writeExr(path, c.picture, format);
+            EXPECT_EQ(compressionOf(path), EXR_COMPRESSION_RLE) << c.what;
+            const ImageBuffer back = readExr(path);
+            ASSERT_EQ(back.pixels.size(), c.picture.pixels.size()) << c.what;
+            for (std::size_t i = 0; i < back.pixels.size(); ++i) {
+                const float want =
+                    half ? imath_half_to_float(imath_float_to_half(c.picture.pixels[i])) : c.picture.pixels[i];
+                ASSERT_EQ(back.pixels[i], want) << c.what << (half ? " (half)" : "") << ", value " << i;
+            }
+        }
+    // Coding shrinks what repeats: the title's file is a fraction of the uncompressed one.
+    ExrFormat none;
+    none.compression = "none";
+    writeExr(temp / "title-none.exr", title, none);
+    writeExr(temp / "title-rle.exr", title);
+    EXPECT_LT(std::filesystem::file_size(temp / "title-rle.exr") * 3,
+              std::filesystem::file_size(temp / "title-none.exr"));
+}
+
+// The 8-bit straight-alpha pixel by the C library's rounding, as previews have always been made.
+void straight8ByTheCLibrary(const float* p, unsigned char* out)
+{
+    const float a = std::clamp(p[3], 0.0f, 1.0f);
+    for (int c = 0; c < 3; ++c) {
+        const float v = a > 0 ? p[c] / a : 0.0f;
+        const long r = std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f);
+        out[c] = static_cast<unsigned char>(std::isnan(v) ? 0 : r);
+    }
+    out[3] = static_cast<unsigned char>(std::isnan(a) ? 0 : std::lround(a * 255.0f));
+}
+
+TEST(ImageFiles, PreviewPixelsRoundAsTheCLibraryDoesToTheLastValue)
+{
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, 1e-30f, -1e-30f, INFINITY, -INFINITY, NAN};
+    // Every value either side of each half step, where rounding turns, a few ulps out.
+    for (int k = 0; k < 256; ++k) {
+        float v = (k + 0.5f) / 255.0f;
+        for (int i = 0; i < 4; ++i) v = std::nextafter(v, 0.0f);
+        for (int i = 0; i < 9; ++i, v = std::nextafter(v, 2.0f)) values.push_back(v);
+    }
+    std::uint32_t state = 7;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        values.push_back(float(state >> 8) / float(1u << 24) * 1.2f - 0.1f);
+    }
+    const float alphas[] = {1.0f, 0.5f, 0.25f, 0.8f, 1e-6f, 0.0f, -0.5f, 1.5f, NAN};
+    for (float a : alphas)
+        for (float v : values) {
+            const float pixel[4] = {v * (std::isnan(a) ? 1.0f : std::fmin(std::fmax(a, 0.0f), 1.0f)), v, 0.5f, a};
+            unsigned char got[4], want[4];
+            toStraight8(pixel, got);
+            straight8ByTheCLibrary(pixel, want);
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(int(got[c]), int(want[c])) << "value " << v << " alpha " << a << " channel " << c;
+        }
 }
 
 TEST(ImageFiles, PngKeepsStraightAlphaWithinOneStep)
