@@ -211,6 +211,15 @@ KINOVA_ALWAYS_INLINE void locateLinearGroup(float ax, float stepX, float ay, flo
     }
 }
 
+// A pixel's sum over n taps divided by n: with the fast reads as a product with 1 / n, the same bits for
+// 1, 2, 4 and 8 taps and at most one rounding more (2^-24 of the result) for the other counts.
+inline Sum4 averageOf(Sum4 sum, int n, bool fast)
+{
+    const float count = static_cast<float>(n);
+    const Sum4 counts = {count, count, count, count};
+    return fast ? sum * (Sum4{1.0f, 1.0f, 1.0f, 1.0f} / counts) : sum / counts;
+}
+
 // Output pixel (x, y) again, every source pixel read through fx::detail::wellBehaved4: for the rare pixel
 // whose plain reads met a NaN, an infinity or values whose sums overflow. The same positions as the row
 // kernel's, located the same way, so that a pixel gives the same bits whichever path renders it; taps in
@@ -277,8 +286,7 @@ void wellBehavedPixel(const ResampleFrame& f, const fx::ImageView& src, const Ou
         const float o = T.opacity;
         sum += Sum4{c.r, c.g, c.b, c.a} * Sum4{o, o, o, o};
     }
-    const float count = static_cast<float>(n);
-    const Sum4 result = fx::finiteLanes(sum / Sum4{count, count, count, count});
+    const Sum4 result = fx::finiteLanes(averageOf(sum, n, floatReads));
     std::memcpy(out.pixel(x, y), &result, sizeof result);
 }
 
@@ -287,7 +295,7 @@ void wellBehavedPixel(const ResampleFrame& f, const fx::ImageView& src, const Ou
 // the same bits.
 template <int Mode, bool Shock, bool Wide>
 KINOVA_ALWAYS_INLINE void rowKernel(const ResampleFrame& f, const fx::ImageView& source, const OutputImage& out, int y,
-                                    int xBegin, int xEnd, const TapMask* blank)
+                                    int xBegin, int xEnd, const TapMask* blank, const double* stripUs)
 {
 #if KINOVA_WIDE_REGISTERS
     using F = std::conditional_t<Wide, detail::Float8, detail::Float4>;
@@ -348,10 +356,9 @@ KINOVA_ALWAYS_INLINE void rowKernel(const ResampleFrame& f, const fx::ImageView&
         r.linear = floatReads && !r.level && !r.warpOutput && !r.warpSource && std::isfinite(r.stepX) &&
                    std::isfinite(r.stepY);
     }
-    const Sum4 count = {static_cast<float>(n), static_cast<float>(n), static_cast<float>(n), static_cast<float>(n)};
 
     constexpr int kLanes = kChunk + 2 * kGroup;
-    double us[kLanes], qxs[kLanes], qys[kLanes];
+    double qxs[kLanes], qys[kLanes];
     float wxs[kLanes], wys[kLanes];  // points on their way through the shock warp, then read positions
     // Where each read lands: its top left neighbour's column offset and row (-1: not all four neighbours
     // lie inside the source), and the fractions between the neighbours.
@@ -364,10 +371,8 @@ KINOVA_ALWAYS_INLINE void rowKernel(const ResampleFrame& f, const fx::ImageView&
         // Lane j holds column base + j; the pixels rendered are lanes [j1, j2), whole groups [0, groups).
         const int base = x0 - lead, j1 = lead, j2 = lead + m;
         const int groups = (j2 + kGroup - 1) / kGroup;
-        for (int j = 0; j < groups * kGroup; ++j) {
-            us[j] = (base + j - out.x1 + 0.5) / W;
-            sums[j] = Sum4{0.0f, 0.0f, 0.0f, 0.0f};
-        }
+        const double* us = stripUs + (x0 - xBegin);
+        for (int j = 0; j < groups * kGroup; ++j) sums[j] = Sum4{0.0f, 0.0f, 0.0f, 0.0f};
         const TapMask passed = blank[(x0 - xBegin) / kChunk];
         for (int i = 0; i < n; ++i) {
             const RowTap& r = taps[i];
@@ -496,14 +501,14 @@ KINOVA_ALWAYS_INLINE void rowKernel(const ResampleFrame& f, const fx::ImageView&
         float* o = out.pixel(x0, y);
         Sum4 check = {0.0f, 0.0f, 0.0f, 0.0f};  // stays +0 while every result is finite
         for (int j = j1; j < j2; ++j, o += 4) {
-            const Sum4 result = sums[j] / count;
+            const Sum4 result = averageOf(sums[j], n, floatReads);
             check += result - result;
             std::memcpy(o, &result, sizeof result);
         }
         // A source that is not well behaved: the pixels it spoiled are read again, well behaved.
         if (anyNonFinite(check))
             for (int j = j1; j < j2; ++j)
-                if (anyNonFinite(sums[j] / count))
+                if (anyNonFinite(averageOf(sums[j], n, floatReads)))
                     wellBehavedPixel<Mode, Shock>(f, src, out, base + j, y, passed, taps, floatReads, bounds);
     }
 }
@@ -512,11 +517,18 @@ template <int Mode, bool Wide>
 KINOVA_ALWAYS_INLINE void blockRows(const ResampleFrame& f, const fx::ImageView& src, const OutputImage& out, int y1,
                                     int y2, int x1, int x2, const TapMask* blank)
 {
+    // The normalised output coordinate of every column the strip's chunks take, from the first column of
+    // the first chunk's first group on: the same for every row.
+    double us[kResampleStripColumns + 2 * kGroup];
+    const int lead = ((x1 - out.x1) % kGroup + kGroup) % kGroup;
+    const double W = out.x2 - out.x1;
+    const int columns = (x2 - x1 + lead + kGroup - 1) / kGroup * kGroup;
+    for (int j = 0; j < columns; ++j) us[j] = (x1 - lead + j - out.x1 + 0.5) / W;
     for (int y = y1; y < y2; ++y) {
         if (f.anyShock) {
-            rowKernel<Mode, true, Wide>(f, src, out, y, x1, x2, blank);
+            rowKernel<Mode, true, Wide>(f, src, out, y, x1, x2, blank, us);
         } else {
-            rowKernel<Mode, false, Wide>(f, src, out, y, x1, x2, blank);
+            rowKernel<Mode, false, Wide>(f, src, out, y, x1, x2, blank, us);
         }
     }
 }

@@ -25,7 +25,8 @@ struct ResampleFrame {
     // exact one by at most 2^-23 (P + 11 s) source pixels on each axis, P the largest magnitude of the
     // source's bounds and s the tap's step in source pixels per output column (tests/render/
     // ResamplerTest.cpp checks the frames against that bound). Reads that meet the source's edges take
-    // the exact position either way.
+    // the exact position either way. The fast frame divides each pixel's sum by the tap count as a
+    // product with its inverse: the same bits for 1, 2, 4 and 8 taps, one rounding more otherwise.
     bool exactReads = false;
     // Lanes of eight floats on processors with wide registers, of four otherwise or for comparison: the
     // same bits either way.

@@ -106,7 +106,8 @@ void expectSame(const Image& a, const Image& b, float tolerance = 0.0f)
 // float path lies inside them) and s the tap's step in source pixels per output column. A bilinear read
 // moves by at most its position's move times the largest step between neighbouring source pixels on that
 // axis, and its float mix rounds differently by at most 2^-21 of the largest source value; each tap adds
-// that times its opacity, and the frame divides the sum by the tap count.
+// that times its opacity, and the frame divides the sum by the tap count (as a product with its inverse,
+// one rounding more, 2^-24 of the result, which the mix's share covers).
 struct ReadBound {
     double perChannel[4];
 };
@@ -358,11 +359,12 @@ TEST(Resampler, MatchesThePlainComputation)
             }
 }
 
-// With the warp's fast sines and exponentials the sample positions move by float rounding only, so each
-// channel of the frame differs from the exact one by at most kFrameMaxShare of the channel's range over
-// the source (a read's value moves by its neighbours' difference times the position's move, and at the
-// source's edge in transparent mode that difference is the whole value), and by more than
-// kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 2.8e-6 of the range at most.
+// With the warp's fast sines and exponentials and the float read positions the sample positions move by
+// float rounding only, so each channel of the frame differs from the exact one by at most kFrameMaxShare
+// of the channel's range over the source (a read's value moves by its neighbours' difference times the
+// position's move, and at the source's edge in transparent mode that difference is the whole value), and
+// by more than kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 2.8e-6 of the
+// range at most.
 TEST(Resampler, FastShockStaysWithinTheStatedToleranceOfTheExactFrame)
 {
     constexpr double kFrameMaxShare = 4e-6, kFrameLooseShare = 5e-7, kFrameLooseCount = 0.02;
