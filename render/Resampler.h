@@ -20,6 +20,17 @@ struct ResampleFrame {
     bool anyShock = false;  // some tap's shock sample is active
     // The warp's sines and exponentials: fast, or the C library's for comparison.
     fx::ShockMath shockMath = fx::ShockMath::fast;
+    // Read positions: fast, the affine step in double and each read's position in source pixels rounded
+    // to float before it is located; exact, double throughout, for comparison. A fast position is off the
+    // exact one by at most 2^-23 (P + 11 s) source pixels on each axis, P the largest magnitude of the
+    // source's bounds and s the tap's step in source pixels per output column (tests/render/
+    // ResamplerTest.cpp checks the frames against that bound). Reads that meet the source's edges take
+    // the exact position either way. The fast frame divides each pixel's sum by the tap count as a
+    // product with its inverse: the same bits for 1, 2, 4 and 8 taps, one rounding more otherwise.
+    bool exactReads = false;
+    // Lanes of eight floats on processors with wide registers, of four otherwise or for comparison: the
+    // same bits either way.
+    bool wideLanes = false;
     // Where the source holds anything: a tap whose reads over a block of output pixels can only meet zeros
     // there adds nothing and is passed over. Null: every tap reads.
     const fx::Occupancy* sourceCells = nullptr;
@@ -35,8 +46,8 @@ constexpr int kResampleStripColumns = 256;
 
 // Renders rows [y1, y2) x columns [x1, x2) of `out`, strip by strip. Output coordinates run over out's
 // bounds, source coordinates over the source's own bounds; reads outside the source follow the edge mode
-// and never touch memory outside it. Coordinates and the affine step run in double, the mix and the sum
-// in float.
+// and never touch memory outside it. The affine step runs in double, the read positions inside the source
+// in float (see exactReads), the mix and the sum in float.
 void resampleBlock(const ResampleFrame& frame, const fx::ImageView& source, const OutputImage& out, int y1, int y2,
                    int x1, int x2);
 

@@ -1,6 +1,6 @@
 #pragma once
-// One frame of the CPU resampler set up for timing: a noise source, an output, the taps of a block
-// flying in, and the band function the image processor would run on each thread.
+// One frame of the CPU resampler set up for timing: a source (noise, or one of the benchmark pictures), an
+// output, the taps of a block flying in, and the band function the image processor would run on each thread.
 
 #include <cstddef>
 #include <functional>
@@ -10,13 +10,30 @@
 #include "Scene.h"
 #include "render/Resampler.h"
 #include "render/RowSlices.h"
+#include "support/BenchPictures.h"
 
 namespace kinova::render::bench {
 
+// What the source holds: noise everywhere (every read meets a different value), or a picture.
+enum class SceneSource { noise = 0, natural = 1, lowerThird = 2 };
+
+inline std::vector<float> sceneSource(SceneSource which, int width, int height)
+{
+    switch (which) {
+    case SceneSource::natural: return kinova::bench::benchPicture(kinova::bench::Picture::natural, width, height);
+    case SceneSource::lowerThird: return kinova::bench::benchPicture(kinova::bench::Picture::lowerThird, width, height);
+    default: return noiseSource(width, height);
+    }
+}
+
 class ResampleScene {
 public:
-    ResampleScene(int width, int height, const RenderSettings& settings)
-        : width_(width), height_(height), settings_(settings), src_(noiseSource(width, height)), dst_(src_.size())
+    ResampleScene(int width, int height, const RenderSettings& settings, SceneSource source = SceneSource::noise)
+        : width_(width),
+          height_(height),
+          settings_(settings),
+          src_(sceneSource(source, width, height)),
+          dst_(src_.size())
     {
     }
 

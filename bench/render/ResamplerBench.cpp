@@ -12,7 +12,8 @@ namespace {
 
 // Args: width, height, taps, threads (0 = every hardware thread), shock (1 = impact waves and shake on),
 // pulled (1 = slices pulled in turn as the effect renders, 0 = one equal band per thread), exact (1 = the
-// warp with the C library's sine and exponential, 0 = the fast lanes the effect uses).
+// warp with the C library's sine and exponential, 0 = the fast lanes the effect uses), src (0 = noise,
+// 1 = the opaque natural picture, 2 = the lower-third title over transparency).
 void BM_Resample(benchmark::State& state)
 {
     const int W = static_cast<int>(state.range(0)), H = static_cast<int>(state.range(1));
@@ -21,7 +22,7 @@ void BM_Resample(benchmark::State& state)
     if (threads == 0) threads = static_cast<int>(std::thread::hardware_concurrency());
     RenderSettings settings = flyingBlock(taps);
     if (state.range(4) != 0) addImpact(settings, 0.15);
-    ResampleScene scene(W, H, settings);
+    ResampleScene scene(W, H, settings, static_cast<SceneSource>(state.range(7)));
     BandPool pool(threads);
     for (auto _ : state) {
         scene.render(pool, state.range(5) != 0, state.range(6) != 0 ? fx::ShockMath::exact : fx::ShockMath::fast);
@@ -34,21 +35,35 @@ void BM_Resample(benchmark::State& state)
 }
 
 BENCHMARK(BM_Resample)
-    ->ArgNames({"w", "h", "taps", "threads", "shock", "pulled", "exact"})
-    ->Args({1920, 1080, 1, 1, 0, 1, 0})
-    ->Args({1920, 1080, 1, 0, 0, 1, 0})
-    ->Args({1920, 1080, 8, 1, 0, 1, 0})
-    ->Args({1920, 1080, 8, 0, 0, 0, 0})
-    ->Args({1920, 1080, 8, 0, 0, 1, 0})
-    ->Args({1920, 1080, 8, 1, 1, 1, 1})
-    ->Args({1920, 1080, 8, 1, 1, 1, 0})
-    ->Args({1920, 1080, 8, 0, 1, 0, 1})
-    ->Args({1920, 1080, 8, 0, 1, 0, 0})
-    ->Args({1920, 1080, 8, 0, 1, 1, 1})
-    ->Args({1920, 1080, 8, 0, 1, 1, 0})
-    ->Args({3840, 2160, 12, 1, 0, 1, 0})
-    ->Args({3840, 2160, 12, 0, 0, 0, 0})
-    ->Args({3840, 2160, 12, 0, 0, 1, 0})
+    ->ArgNames({"w", "h", "taps", "threads", "shock", "pulled", "exact", "src"})
+    ->Args({1920, 1080, 1, 1, 0, 1, 0, 0})
+    ->Args({1920, 1080, 1, 0, 0, 1, 0, 0})
+    ->Args({1920, 1080, 8, 1, 0, 1, 0, 0})
+    ->Args({1920, 1080, 8, 0, 0, 0, 0, 0})
+    ->Args({1920, 1080, 8, 0, 0, 1, 0, 0})
+    ->Args({1920, 1080, 8, 1, 1, 1, 1, 0})
+    ->Args({1920, 1080, 8, 1, 1, 1, 0, 0})
+    ->Args({1920, 1080, 8, 0, 1, 0, 1, 0})
+    ->Args({1920, 1080, 8, 0, 1, 0, 0, 0})
+    ->Args({1920, 1080, 8, 0, 1, 1, 1, 0})
+    ->Args({1920, 1080, 8, 0, 1, 1, 0, 0})
+    ->Args({3840, 2160, 12, 1, 0, 1, 0, 0})
+    ->Args({3840, 2160, 12, 0, 0, 0, 0, 0})
+    ->Args({3840, 2160, 12, 0, 0, 1, 0, 0})
+    ->Args({1920, 1080, 1, 1, 0, 1, 0, 1})
+    ->Args({1920, 1080, 8, 1, 0, 1, 0, 1})
+    ->Args({1920, 1080, 12, 1, 0, 1, 0, 1})
+    ->Args({1920, 1080, 8, 0, 0, 1, 0, 1})
+    ->Args({1920, 1080, 8, 1, 1, 1, 0, 1})
+    ->Args({1920, 1080, 8, 0, 1, 1, 0, 1})
+    ->Args({3840, 2160, 12, 0, 0, 1, 0, 1})
+    ->Args({1920, 1080, 1, 1, 0, 1, 0, 2})
+    ->Args({1920, 1080, 8, 1, 0, 1, 0, 2})
+    ->Args({1920, 1080, 12, 1, 0, 1, 0, 2})
+    ->Args({1920, 1080, 8, 0, 0, 1, 0, 2})
+    ->Args({1920, 1080, 8, 1, 1, 1, 0, 2})
+    ->Args({1920, 1080, 8, 0, 1, 1, 0, 2})
+    ->Args({3840, 2160, 12, 0, 0, 1, 0, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);

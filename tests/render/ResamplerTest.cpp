@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "BlockMoments.h"
 #include "Images.h"
@@ -45,6 +46,8 @@ Image render(const RenderSettings& s, const Image& src, int w, int h, int ox = 0
     const OutputImage o = out.output();
     ResampleFrame f = prepareResample(s, w, h);
     f.shockMath = math;
+    // The exact warp comes with the exact reads: the whole frame in double coordinates.
+    f.exactReads = math == fx::ShockMath::exact;
     f.sourceCells = cells;
     resampleWindow(f, src.view(), o, {o.x1, o.y1, o.x2, o.y2}, [] { return false; });
     return out;
@@ -96,6 +99,60 @@ void expectSame(const Image& a, const Image& b, float tolerance = 0.0f)
             ++bad;
         }
     }
+}
+
+// How far the fast reads may stray from the exact ones: a read's position in source pixels is off by at
+// most 2^-23 (P + 11 s) on each axis, P the largest magnitude of a source bound (every read that takes the
+// float path lies inside them) and s the tap's step in source pixels per output column. A bilinear read
+// moves by at most its position's move times the largest step between neighbouring source pixels on that
+// axis, and its float mix rounds differently by at most 2^-21 of the largest source value; each tap adds
+// that times its opacity, and the frame divides the sum by the tap count (as a product with its inverse,
+// one rounding more, 2^-24 of the result, which the mix's share covers).
+struct ReadBound {
+    double perChannel[4];
+};
+
+ReadBound readBound(const RenderSettings& s, const Image& src, int w, int h)
+{
+    const fx::ImageView v = src.view();
+    const double P = std::max({std::abs(v.x1), std::abs(v.x2), std::abs(v.y1), std::abs(v.y2)});
+    const double SW = v.x2 - v.x1, SH = v.y2 - v.y1;
+    double stepX[4] = {0, 0, 0, 0}, stepY[4] = {0, 0, 0, 0}, largest[4] = {0, 0, 0, 0};
+    for (int y = v.y1; y < v.y2; ++y)
+        for (int x = v.x1; x < v.x2; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const double here = v.pixel(x, y)[c];
+                largest[c] = std::max(largest[c], std::fabs(here));
+                if (x + 1 < v.x2) stepX[c] = std::max(stepX[c], std::fabs(v.pixel(x + 1, y)[c] - here));
+                if (y + 1 < v.y2) stepY[c] = std::max(stepY[c], std::fabs(v.pixel(x, y + 1)[c] - here));
+            }
+    const RenderTaps taps = buildRenderTaps(s, w, h);
+    const int n = clampedSamples(s.samples);
+    ReadBound b = {{0, 0, 0, 0}};
+    for (int i = 0; i < n; ++i) {
+        const RenderTap& T = taps[static_cast<size_t>(i)];
+        const double step = std::max(std::fabs(T.m00 * SW / w), std::fabs(T.m10 * SH / w));
+        const double moved = std::ldexp(P + 11.0 * step, -23);
+        for (int c = 0; c < 4; ++c)
+            b.perChannel[c] += std::fabs(T.opacity) * (moved * (stepX[c] + stepY[c]) + std::ldexp(largest[c], -21)) / n;
+    }
+    return b;
+}
+
+// Fast against exact, within the bound; returns the largest share of the bound used.
+double expectWithinReadBound(const Image& fast, const Image& exact, const ReadBound& bound)
+{
+    EXPECT_EQ(fast.pixels.size(), exact.pixels.size());
+    double worst = 0.0;
+    int bad = 0;
+    for (size_t i = 0; i < fast.pixels.size() && i < exact.pixels.size(); ++i) {
+        const double share = std::fabs(double(fast.pixels[i]) - exact.pixels[i]) / bound.perChannel[i % 4];
+        worst = std::max(worst, share);
+        if (!(share <= 1.0) && bad++ < 5)
+            ADD_FAILURE() << "float " << i << " (pixel " << i / 4 << "): " << fast.pixels[i] << " vs "
+                          << exact.pixels[i] << ", bound " << bound.perChannel[i % 4];
+    }
+    return worst;
 }
 
 TEST(Resampler, RestPoseReproducesTheSourceExactly)
@@ -297,15 +354,17 @@ TEST(Resampler, MatchesThePlainComputation)
                 s.shocks[2] = fx::ShockTap{};  // one tap past the impact's life
                 ASSERT_EQ(s.shocks[0].active >= 0.5f, variant.shocks);
                 expectSame(render(s, src, W, H, 0, 0, fx::ShockMath::exact), reference(s, src, W, H));
-                if (!variant.shocks) expectSame(render(s, src, W, H), reference(s, src, W, H));
+                if (!variant.shocks)
+                    expectWithinReadBound(render(s, src, W, H), reference(s, src, W, H), readBound(s, src, W, H));
             }
 }
 
-// With the warp's fast sines and exponentials the sample positions move by float rounding only, so each
-// channel of the frame differs from the exact one by at most kFrameMaxShare of the channel's range over
-// the source (a read's value moves by its neighbours' difference times the position's move, and at the
-// source's edge in transparent mode that difference is the whole value), and by more than
-// kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 2.8e-6 of the range at most.
+// With the warp's fast sines and exponentials and the float read positions the sample positions move by
+// float rounding only, so each channel of the frame differs from the exact one by at most kFrameMaxShare
+// of the channel's range over the source (a read's value moves by its neighbours' difference times the
+// position's move, and at the source's edge in transparent mode that difference is the whole value), and
+// by more than kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 2.8e-6 of the
+// range at most.
 TEST(Resampler, FastShockStaysWithinTheStatedToleranceOfTheExactFrame)
 {
     constexpr double kFrameMaxShare = 4e-6, kFrameLooseShare = 5e-7, kFrameLooseCount = 0.02;
@@ -349,14 +408,19 @@ TEST(Resampler, FastShockStaysWithinTheStatedToleranceOfTheExactFrame)
 }
 
 // Reads that stay inside the source and reads that cross its edges, over many poses, every edge mode,
-// level and turned taps, and a source whose bounds do not start at the origin (some negative).
+// level and turned taps, and sources whose bounds do not start at the origin (some negative, some far
+// from it, where float positions are coarsest): the exact reads give the plain computation's bits, the
+// fast ones stay within their bound of it.
 TEST(Resampler, MatchesThePlainComputationOverManyPoses)
 {
     const int W = 83, H = 47;
-    for (int origin : {0, 1})
+    double worst = 0.0;
+    bool changed = false;
+    for (int origin : {0, 1, 2})
         for (int mode : {0, 1, 2})
             for (int k = 0; k < 12; ++k) {
-                const int ox = origin ? -37 : 0, oy = origin ? 5 : 0;
+                const int ox = origin == 1 ? -37 : (origin == 2 ? 6001 : 0),
+                          oy = origin == 1 ? 5 : (origin == 2 ? -3003 : 0);
                 const Image src = rampImage(61 + k, 39 + 2 * k, ox, oy);
                 SCOPED_TRACE(::testing::Message() << "origin " << origin << ", mode " << mode << ", pose " << k);
                 RenderSettings s = settingsWith({}, mode);
@@ -371,8 +435,56 @@ TEST(Resampler, MatchesThePlainComputationOverManyPoses)
                     p.opacity = 0.5 + 0.1 * i;
                     s.poses[i] = p;
                 }
-                expectSame(render(s, src, W, H), reference(s, src, W, H));
+                const Image plain = reference(s, src, W, H), fast = render(s, src, W, H);
+                expectSame(render(s, src, W, H, 0, 0, fx::ShockMath::exact), plain);
+                worst = std::max(worst, expectWithinReadBound(fast, plain, readBound(s, src, W, H)));
+                changed = changed ||
+                          std::memcmp(fast.pixels.data(), plain.pixels.data(), fast.pixels.size() * sizeof(float)) != 0;
             }
+    EXPECT_TRUE(changed);  // the fast reads are used
+    RecordProperty("largestShareOfTheBound", std::to_string(worst));
+}
+
+// A pixel's value depends on the pixel and the frame alone: rendering the frame in windows that start at
+// any column and row, and in lanes of four or of eight, gives the same bits, on every read path (level,
+// turned, warped in output or in source space, reads crossing the edges).
+TEST(Resampler, WindowsAndLaneWidthsChangeNoBit)
+{
+    const int W = 150, H = 40;
+    const Image src = rampImage(131, 37, -9, 4);
+    fx::Shock shock;
+    shock.shockEnabled = true;
+    shock.shockForce = 200.0;
+    shock.shockTail = 0.5;
+    for (int target : {-1, 0, 1})
+        for (int mode : {fx::edgeTransparent, fx::edgeExtend, fx::edgeMirror}) {
+            SCOPED_TRACE(::testing::Message() << "target " << target << ", mode " << mode);
+            shock.shockTarget = target < 0 ? 0 : target;
+            RenderSettings s = settingsWith({}, mode);
+            s.samples = 4;
+            for (int i = 0; i < 4; ++i) {
+                TapPose p = restPose();
+                p.x = 0.45 + 0.04 * i;
+                p.y = 0.52 - 0.03 * i;
+                p.angle = i == 0 ? 0.0 : 5.0 * i;  // the first tap level
+                p.scale = 0.9 + 0.1 * i;
+                p.opacity = 0.6 + 0.1 * i;
+                s.poses[i] = p;
+                if (target >= 0) s.shocks[i] = fx::shockAt(0.2 + 0.01 * i, 0.0, 0.5, 0.5, W, H, shock);
+            }
+            const Image whole = render(s, src, W, H);
+            Image pieces(W, H, 0, 0, -7.0f), narrow(W, H, 0, 0, -7.0f);
+            ResampleFrame f = prepareResample(s, W, H);
+            const int xs[] = {0, 3, 13, 14, 77, 141, W}, ys[] = {0, 1, 6, 23, H};
+            for (int a = 0; a + 1 < 7; ++a)
+                for (int b = 0; b + 1 < 5; ++b)
+                    resampleWindow(f, src.view(), pieces.output(), {xs[a], ys[b], xs[a + 1], ys[b + 1]},
+                                   [] { return false; });
+            f.wideLanes = false;
+            resampleWindow(f, src.view(), narrow.output(), {0, 0, W, H}, [] { return false; });
+            ASSERT_EQ(0, std::memcmp(whole.pixels.data(), pieces.pixels.data(), whole.pixels.size() * sizeof(float)));
+            ASSERT_EQ(0, std::memcmp(whole.pixels.data(), narrow.pixels.data(), whole.pixels.size() * sizeof(float)));
+        }
 }
 
 // A block and a lone pixel on transparency: taps whose row strips read only the empty parts are passed
