@@ -162,8 +162,9 @@ inline TameRange tameRange(float y)
     int k = y <= 120.0f / 126.0f ? 126 : static_cast<int>(120.0f / y);
     if (k > 126) k = 126;
     TameRange r;
-    r.low = std::ldexp(1.0f, -k);
-    r.high = std::ldexp(1.0f, k);
+    const uint32_t low = static_cast<uint32_t>(127 - k) << 23, high = static_cast<uint32_t>(127 + k) << 23;
+    std::memcpy(&r.low, &low, sizeof low);     // 2^-k
+    std::memcpy(&r.high, &high, sizeof high);  // 2^k
     return r;
 }
 

@@ -666,10 +666,49 @@ void compositeRowsWide(const float* image, float* out, const float* seed, const 
 
 namespace {
 
+// Rows [begin, end) of one axis of the blur, leaving out rows that can only be +0: a row of the horizontal
+// pass whose input row is all +0, a row of the vertical pass whose input rows within the radius were all
+// found +0 by the horizontal pass (`zeroRows`, one flag per row, which the horizontal pass fills). Such a
+// row sums exact +0 products onto +0 and divides +0 by the weight total: it is written +0, the same bits.
+// Without `zeroRows` the vertical pass blurs every row.
+void blurBand(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical, uint8_t* zeroRows,
+              bool wide, int begin, int end)
+{
+    const int sw = u.smallWidth, sh = u.smallHeight;
+    const std::ptrdiff_t rowFloats = static_cast<std::ptrdiff_t>(sw) * 4;
+    const auto blur = [&](int from, int to) {
+        if (from >= to) return;
+        if (wide)
+            blurRowsWide(in, out, u, k, vertical, from, to);
+        else
+            blurRows(in, out, u, k, vertical, from, to);
+    };
+    if (vertical && !zeroRows) {
+        blur(begin, end);
+        return;
+    }
+    int run = begin;  // first row of the rows still to blur
+    for (int y = begin; y < end; ++y) {
+        bool zero = true;
+        if (vertical) {
+            for (int i = std::max(0, y - k.radius); i <= std::min(sh - 1, y + k.radius) && zero; ++i)
+                zero = zeroRows[i] != 0;
+        } else {
+            zero = zeroBits(in + y * rowFloats, rowFloats);
+            if (zeroRows) zeroRows[y] = zero ? 1 : 0;
+        }
+        if (!zero) continue;
+        blur(run, y);
+        std::memset(out + y * rowFloats, 0, static_cast<size_t>(rowFloats) * sizeof(float));
+        run = y + 1;
+    }
+    blur(run, end);
+}
+
 // The seed rows of each band, then, when `blurH` is given, their horizontal blur: a row of it reads the
 // seed row of the same index only.
-void extractBands(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
-                  GlowPower power)
+void extractBands(const float* frame, float* seed, float* blurH, uint8_t* zeroRows, const GlowUniforms& u,
+                  const RowExecutor& rows, GlowPower power)
 {
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const int bands = bandsFor(static_cast<long long>(u.width) * u.height, 4 * kPixelsPerBand);
@@ -680,11 +719,7 @@ void extractBands(const float* frame, float* seed, float* blurH, const GlowUnifo
             extractRowsWide(frame, seed, u, power, begin, end);
         else
             extractRows(frame, seed, u, power, begin, end);
-        if (!blurH) return;
-        if (wide)
-            blurRowsWide(seed, blurH, u, k, false, begin, end);
-        else
-            blurRows(seed, blurH, u, k, false, begin, end);
+        if (blurH) blurBand(seed, blurH, u, k, false, zeroRows, wide, begin, end);
     });
 }
 
@@ -692,27 +727,24 @@ void extractBands(const float* frame, float* seed, float* blurH, const GlowUnifo
 
 void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows, GlowPower power)
 {
-    extractBands(frame, seed, nullptr, u, rows, power);
+    extractBands(frame, seed, nullptr, nullptr, u, rows, power);
 }
 
 void glowExtractBlurred(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
-                        GlowPower power)
+                        GlowPower power, uint8_t* zeroRows)
 {
-    extractBands(frame, seed, blurH, u, rows, power);
+    extractBands(frame, seed, blurH, zeroRows, u, rows, power);
 }
 
-void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows)
+void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows,
+              uint8_t* zeroRows)
 {
     if (u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const Kernel k = gaussian(u);
     const long long work = static_cast<long long>(u.smallWidth) * u.smallHeight * (2 * k.radius + 1);
     const bool wide = wideRegisters();
-    rows.forRows(u.smallHeight, bandsFor(work, 16 * kPixelsPerBand), [&](int begin, int end) {
-        if (wide)
-            blurRowsWide(in, out, u, k, vertical, begin, end);
-        else
-            blurRows(in, out, u, k, vertical, begin, end);
-    });
+    rows.forRows(u.smallHeight, bandsFor(work, 16 * kPixelsPerBand),
+                 [&](int begin, int end) { blurBand(in, out, u, k, vertical, zeroRows, wide, begin, end); });
 }
 
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
