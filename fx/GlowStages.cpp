@@ -76,6 +76,18 @@ inline bool zeroBits(const float* p, std::ptrdiff_t floats)
     return bits == 0;
 }
 
+// True when the `floats` floats at p are all exactly 1: dividing by them changes nothing.
+inline bool allOne(const float* p, std::ptrdiff_t floats)
+{
+    uint32_t bits = 0;
+    for (std::ptrdiff_t i = 0; i < floats; ++i) {
+        uint32_t v;
+        std::memcpy(&v, p + i, sizeof v);
+        bits |= v ^ 0x3f800000u;
+    }
+    return bits == 0;
+}
+
 // Four RGBA pixels as four channel vectors, or back: the 4 x 4 transpose.
 KINOVA_ALWAYS_INLINE void transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3)
 {
@@ -141,12 +153,16 @@ KINOVA_ALWAYS_INLINE bool selectLanes(ExtractBatch& b, int lanes, const GlowUnif
 {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{}, opaque = zero + 1e-6f, tame = zero + kTameColour;
+    // Opaque pixels (alpha exactly 1, as in most footage) are their own un-premultiplied colour.
+    const bool ones = allOne(b.rgba[3], lanes);
     I any = I{};
     for (int j = 0; j < lanes; j += N) {
         const V alpha = clamp01Lanes(loadLanes<V>(b.rgba[3] + j));
         const I keep = alpha > opaque;
         V rgb[3];
-        for (int c = 0; c < 3; ++c) rgb[c] = detail::select(keep, loadLanes<V>(b.rgba[c] + j) / alpha, zero);
+        for (int c = 0; c < 3; ++c)
+            rgb[c] =
+                ones ? loadLanes<V>(b.rgba[c] + j) : detail::select(keep, loadLanes<V>(b.rgba[c] + j) / alpha, zero);
         V level;
         switch (u.channel) {
         case 1: level = rgb[0]; break;
@@ -449,13 +465,15 @@ KINOVA_ALWAYS_INLINE void compressLanes(CompositeBatch& b, int lanes, bool selec
     const V zero = V{}, opaque = zero + 1e-6f;
     for (int s = 0; s < 2; ++s) {
         const float(*sample)[kCompositeBatch] = s == 0 ? b.core : b.diffuse;
+        // Samples of an opaque seed away from the border have an alpha of exactly 1: nothing to divide.
+        const bool ones = allOne(sample[3], lanes);
         I any = I{};
         for (int j = 0; j < lanes; j += N) {
             const V alpha = loadLanes<V>(sample[3] + j);
             const I keep = alpha > opaque;
             any |= keep;
             for (int c = 0; c < 3; ++c) {
-                const V q = loadLanes<V>(sample[c] + j) / alpha;
+                const V q = ones ? loadLanes<V>(sample[c] + j) : loadLanes<V>(sample[c] + j) / alpha;
                 storeLanes(b.powers + (3 * s + c) * lanes + j, detail::select(keep, maxLanes(q, zero), zero));
             }
         }
