@@ -207,8 +207,8 @@ KINOVA_ALWAYS_INLINE void addedLanes(ExtractBatch& b, int lanes)
 
 // Seed rows [begin, end): per frame row, batches of pixels are selected and raised to the power with the
 // pixels as lanes of V (I: as many 32-bit integers), then added to their blocks one pixel after the other
-// in the order of a plain loop over each block's pixels. Adding a skipped pixel's exact zero colour
-// would change no sum (a sum starts at +0 and stays above -0), so it is not added.
+// in the order of a plain loop over each block's pixels, four channels at once. A skipped pixel adds an
+// exact +0 colour, which changes no sum (a sum starts at +0 and stays above -0).
 template <typename V, typename I>
 KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const GlowUniforms& u, GlowPower power,
                                       int begin, int end)
@@ -222,6 +222,8 @@ KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const Glo
     const float range = std::max(1e-6f, u.high - u.low);
     ExtractBatch b;
     alignas(32) float acc[kExtractSpan * 4];
+    alignas(32) float pixelAdded[kExtractBatch * 4];
+    long long starts[kExtractSpan + 1];
     // A batch of +0 pixels is skipped whole when a +0 pixel is skipped and adds a +0 alpha (any finite
     // thresholds): adding +0 to a sum, which never holds -0, changes nothing.
     std::memset(&b, 0, sizeof b);
@@ -232,11 +234,24 @@ KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const Glo
         const long long y0 = sy * h / sh, y1 = (sy + 1) * h / sh;
         for (long long first = 0; first < sw; first += kExtractSpan) {
             const long long last = std::min(sw, first + kExtractSpan);  // blocks [first, last)
-            const long long xBegin = first * w / sw, xEnd = last * w / sw;
+            // Block sx starts at column sx * w / sw: starts[sx - first], by whole quotient and remainder.
+            {
+                long long q = first * w / sw, r = first * w % sw;
+                for (long long k = 0; k <= last - first; ++k) {
+                    starts[k] = q;
+                    q += w / sw;
+                    r += w % sw;
+                    if (r >= sw) {
+                        ++q;
+                        r -= sw;
+                    }
+                }
+            }
+            const long long xBegin = starts[0], xEnd = starts[last - first];
             std::fill(acc, acc + (last - first) * 4, 0.0f);
             for (long long y = y0; y < y1; ++y) {
                 const float* rowPixels = frame + y * w * 4;
-                long long sx = first, blockEnd = (first + 1) * w / sw;
+                long long sx = first, blockEnd = starts[1];
                 for (long long start = xBegin; start < xEnd; start += B) {
                     const int n = static_cast<int>(std::min<long long>(B, xEnd - start));
                     const int lanes = (n + N - 1) / N * N;
@@ -247,17 +262,23 @@ KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const Glo
                         for (int c = 0; c < 4; ++c) b.rgba[c][i] = 0.0f;
                     if (selectLanes<V, I>(b, lanes, u, range) && !linear) glowPowers(b.colour, 3LL * lanes, inv, power);
                     addedLanes<V, I>(b, lanes);
+                    fromChannels(b.added, n, pixelAdded);
+                    // The running sum of the current block: a skipped pixel's +0 colour changes none.
+                    Float4 run = detail::load4(acc + (sx - first) * 4);
                     for (int i = 0; i < n; ++i) {
-                        while (start + i >= blockEnd) blockEnd = (++sx + 1) * w / sw;
-                        float* out = acc + (sx - first) * 4;
-                        out[3] += b.added[3][i];
-                        if (b.skip[i]) continue;
-                        for (int c = 0; c < 3; ++c) out[c] += b.added[c][i];
+                        if (start + i >= blockEnd) {
+                            std::memcpy(acc + (sx - first) * 4, &run, sizeof run);
+                            do blockEnd = starts[++sx - first + 1];
+                            while (start + i >= blockEnd);
+                            run = detail::load4(acc + (sx - first) * 4);
+                        }
+                        run += detail::load4(pixelAdded + i * 4);
                     }
+                    std::memcpy(acc + (sx - first) * 4, &run, sizeof run);
                 }
             }
             for (long long sx = first; sx < last; ++sx) {
-                const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
+                const long long x0 = starts[sx - first], x1 = starts[sx - first + 1];
                 const long long count = (x1 - x0) * (y1 - y0);
                 const float n = static_cast<float>(count > 1 ? count : 1);
                 float* out = seed + (static_cast<long long>(sy) * sw + sx) * 4;
