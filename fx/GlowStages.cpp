@@ -421,24 +421,35 @@ KINOVA_ALWAYS_INLINE V bothAt(const float* seed, const float* blurred, std::ptrd
     return detail::shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(detail::load4(seed + k), detail::load4(blurred + k));
 }
 
-// The seed and blur samples of one footprint. With eight lanes both are summed at once, seed in the
-// low half and blur in the high half: per lane the same operations.
+// The seed and blur samples of pixels [i, j), whose footprints all have the upper-left neighbour (x0, y0)
+// inside the reduced image with its right and lower neighbours: per pixel the sums of sampleSmall, with
+// the neighbours read once. With eight lanes both are summed at once, seed in the low half and blur in the
+// high half: per lane the same operations. w00 .. w11 are the pixels' weights.
 template <typename V>
-KINOVA_ALWAYS_INLINE void samplePair(const float* seed, const float* blurred, int sw, int sh, const Footprint& f,
-                                     Float4& a, Float4& b)
+KINOVA_ALWAYS_INLINE void sampleColumn(const float* seed, const float* blurred, int sw, int x0, int y0,
+                                       const float* w00, const float* w10, const float* w01, const float* w11, int i,
+                                       int j, Float4* core, Float4* halo)
 {
+    const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(y0) * sw + x0) * 4,
+                         down = static_cast<std::ptrdiff_t>(sw) * 4;
     if constexpr (sizeof(V) == 8 * sizeof(float)) {
-        if (f.x0 >= 0 && f.y0 >= 0 && f.x0 + 1 < sw && f.y0 + 1 < sh) {
-            const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(f.y0) * sw + f.x0) * 4, down = sw * 4;
-            const V s = f.w00 * bothAt<V>(seed, blurred, at) + f.w10 * bothAt<V>(seed, blurred, at + 4) +
-                        f.w01 * bothAt<V>(seed, blurred, at + down) + f.w11 * bothAt<V>(seed, blurred, at + down + 4);
-            a = detail::shuffleLanes<0, 1, 2, 3>(s, s);
-            b = detail::shuffleLanes<4, 5, 6, 7>(s, s);
-            return;
+        const V p00 = bothAt<V>(seed, blurred, at), p10 = bothAt<V>(seed, blurred, at + 4);
+        const V p01 = bothAt<V>(seed, blurred, at + down), p11 = bothAt<V>(seed, blurred, at + down + 4);
+        for (int q = i; q < j; ++q) {
+            const V s = w00[q] * p00 + w10[q] * p10 + w01[q] * p01 + w11[q] * p11;
+            core[q] = detail::shuffleLanes<0, 1, 2, 3>(s, s);
+            halo[q] = detail::shuffleLanes<4, 5, 6, 7>(s, s);
+        }
+    } else {
+        const Float4 a00 = detail::load4(seed + at), a10 = detail::load4(seed + at + 4);
+        const Float4 a01 = detail::load4(seed + at + down), a11 = detail::load4(seed + at + down + 4);
+        const Float4 b00 = detail::load4(blurred + at), b10 = detail::load4(blurred + at + 4);
+        const Float4 b01 = detail::load4(blurred + at + down), b11 = detail::load4(blurred + at + down + 4);
+        for (int q = i; q < j; ++q) {
+            core[q] = w00[q] * a00 + w10[q] * a10 + w01[q] * a01 + w11[q] * a11;
+            halo[q] = w00[q] * b00 + w10[q] * b10 + w01[q] * b01 + w11[q] * b11;
         }
     }
-    a = sampleSmall(seed, sw, sh, f);
-    b = sampleSmall(blurred, sw, sh, f);
 }
 
 // Pixels composited together: their samples, powers and results are held channel by channel.
@@ -581,11 +592,14 @@ KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const fl
     finishLanes<V, I>(b, N, u, k);
     const bool zeroStaysZero =
         zeroBits(b.result[0], N) && zeroBits(b.result[1], N) && zeroBits(b.result[2], N) && zeroBits(b.result[3], N);
-    // The horizontal halves of a batch's footprints.
+    // The horizontal halves of a batch's footprints, and the batch's samples pixel by pixel.
     struct Footprints {
         alignas(32) int32_t x0[B];
         alignas(32) float w00[B], w10[B], w01[B], w11[B];
     } f;
+    struct Samples {
+        Float4 core[B], halo[B];
+    } samples;
     const auto column = [&](int x) {
         return (static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
     };
@@ -629,17 +643,33 @@ KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const fl
                     storeLanes(f.w01 + j, (1.0f - fx) * fy);
                     storeLanes(f.w11 + j, fx * fy);
                 }
+                // Pixels that share a footprint column read its four neighbours once.
+                for (int i = 0; i < n;) {
+                    const int x0 = f.x0[i];
+                    int j = i + 1;
+                    while (j < n && f.x0[j] == x0) ++j;
+                    if (x0 >= 0 && y0 >= 0 && x0 + 1 < sw && y0 + 1 < sh)
+                        sampleColumn<V>(seed, blurred, sw, x0, y0, f.w00, f.w10, f.w01, f.w11, i, j, samples.core,
+                                        samples.halo);
+                    else
+                        for (int q = i; q < j; ++q) {
+                            Footprint one;
+                            one.x0 = x0;
+                            one.y0 = y0;
+                            one.w00 = f.w00[q];
+                            one.w10 = f.w10[q];
+                            one.w01 = f.w01[q];
+                            one.w11 = f.w11[q];
+                            samples.core[q] = sampleSmall(seed, sw, sh, one);
+                            samples.halo[q] = sampleSmall(blurred, sw, sh, one);
+                        }
+                    i = j;
+                }
                 for (int i = 0; i < n; i += 4) {
                     Float4 sa[4] = {}, sb[4] = {};
                     for (int q = 0; q < 4 && i + q < n; ++q) {
-                        Footprint one;
-                        one.x0 = f.x0[i + q];
-                        one.y0 = y0;
-                        one.w00 = f.w00[i + q];
-                        one.w10 = f.w10[i + q];
-                        one.w01 = f.w01[i + q];
-                        one.w11 = f.w11[i + q];
-                        samplePair<V>(seed, blurred, sw, sh, one, sa[q], sb[q]);
+                        sa[q] = samples.core[i + q];
+                        sb[q] = samples.halo[i + q];
                     }
                     transpose4(sa[0], sa[1], sa[2], sa[3]);
                     transpose4(sb[0], sb[1], sb[2], sb[3]);
