@@ -1,5 +1,6 @@
 #include "fx/GlowCPU.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -35,13 +36,16 @@ void glowCPU(const float* image, float* out, int width, int height, const Glow& 
         own.reset(new float[glowScratchFloats(width, height)]);
         scratch = own.get();
     }
-    // Seed, horizontal blur and full blur; every value is written before it is read.
+    // Seed, horizontal blur and full blur; every value is written before it is read. The flags of the
+    // seed's zero rows fit on the stack: a reduced image is at most 512 rows high.
     const size_t floats = static_cast<size_t>(u.smallWidth) * static_cast<size_t>(u.smallHeight) * 4;
     float* seed = scratch;
     float* blurH = scratch + floats;
     float* blurred = scratch + 2 * floats;
-    glowExtractBlurred(image, seed, blurH, u, rows, power);
-    glowBlur(blurH, blurred, u, true, rows);
+    uint8_t rowFlags[kGlowMaxReducedSide];
+    uint8_t* zeroRows = u.smallHeight <= kGlowMaxReducedSide ? rowFlags : nullptr;
+    glowExtractBlurred(image, seed, blurH, u, rows, power, zeroRows);
+    glowBlur(blurH, blurred, u, true, rows, zeroRows);
     glowComposite(image, out, seed, blurred, u, rows, power);
 }
 

@@ -18,31 +18,46 @@ using detail::Float4;
 using detail::Float8;
 using detail::Int8;
 
-// True when all eight lanes hold normal finite numbers (a NaN fails both comparisons).
-KINOVA_ALWAYS_INLINE bool allNormal(Float8 v)
+// True when all eight lanes lie within [low, high] (a NaN fails both comparisons).
+KINOVA_ALWAYS_INLINE bool allWithin(Float8 v, float low, float high)
 {
-    const Int8 normal = (v >= 1.17549435e-38f) & (v <= 3.40282347e38f);
-    const Int8 all = normal & detail::shuffleLanes<4, 5, 6, 7, 0, 1, 2, 3>(normal, normal);
+    const Int8 within = (v >= low) & (v <= high);
+    const Int8 all = within & detail::shuffleLanes<4, 5, 6, 7, 0, 1, 2, 3>(within, within);
     const Int8 pairs = all & detail::shuffleLanes<2, 3, 0, 1, 6, 7, 4, 5>(all, all);
     return (pairs[0] & pairs[1]) != 0;
 }
 
-// Eight lanes per step: one wide register, or two of four whose chains then overlap. The wide fused form
-// takes the last values in one padded step too, so that every value gets the same bits wherever it lies.
+// True when all eight lanes hold normal finite numbers.
+KINOVA_ALWAYS_INLINE bool allNormal(Float8 v) { return allWithin(v, 1.17549435e-38f, 3.40282347e38f); }
+
+// Eight lanes per step: one wide register, or two of four whose chains then overlap. Eight values within
+// the tame range, or (wide) all normal, take the shorter steps of the same bits. The wide fused form takes
+// the last values in one padded step too, so that every value gets the same bits wherever it lies.
 template <bool Wide, bool Fused = false>
 KINOVA_ALWAYS_INLINE void fastPowers(float* values, long long n, float y)
 {
+    const detail::TameRange tame = detail::tameRange(y);
     long long i = 0;
     for (; i + 8 <= n; i += 8) {
         if (Wide) {
             Float8 v;
             std::memcpy(&v, values + i, sizeof v);
-            const Float8 p = allNormal(v) ? detail::fastPowNormalLanes<Float8, Int8, Fused>(v, y)
-                                          : detail::fastPowLanes<Float8, Int8, Fused>(v, y);
+            Float8 p;
+            if (allWithin(v, tame.low, tame.high))
+                p = detail::fastPowNormalLanes<Float8, Int8, Fused, true>(v, y);
+            else if (allNormal(v))
+                p = detail::fastPowNormalLanes<Float8, Int8, Fused>(v, y);
+            else
+                p = detail::fastPowLanes<Float8, Int8, Fused>(v, y);
             std::memcpy(values + i, &p, sizeof p);
         } else {
             const Float4 a = detail::load4(values + i), b = detail::load4(values + i + 4);
-            const Float4 pa = detail::fastPow4(a, y), pb = detail::fastPow4(b, y);
+            const detail::Int4 within = (a >= tame.low) & (a <= tame.high) & (b >= tame.low) & (b <= tame.high);
+            const bool both = (within[0] & within[1] & within[2] & within[3]) != 0;
+            const Float4 pa =
+                both ? detail::fastPowNormalLanes<Float4, detail::Int4, false, true>(a, y) : detail::fastPow4(a, y);
+            const Float4 pb =
+                both ? detail::fastPowNormalLanes<Float4, detail::Int4, false, true>(b, y) : detail::fastPow4(b, y);
             std::memcpy(values + i, &pa, sizeof pa);
             std::memcpy(values + i + 4, &pb, sizeof pb);
         }

@@ -48,8 +48,10 @@ inline float highHalf(float y)
 
 // x^y from the bit pattern of a normal x and its unbiased exponent e, 0 < y <= 1000. `Fused` evaluates
 // the two polynomials with fused multiply-adds in pairs of terms (code built for them only): fewer and
-// shorter steps, different last bits, the same bound.
-template <typename F, typename I, bool Fused>
+// shorter steps, different last bits, the same bound. `Tame` for lanes whose result has a binary exponent
+// within [-121, 121] (see tameRange): the scale by 2^n then needs no clamp and one factor, and since
+// every factor is an exact power of two with normal products, the bits are those of the full steps.
+template <typename F, typename I, bool Fused, bool Tame = false>
 KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
 {
     const F one = F{} + 1.0f;
@@ -90,10 +92,12 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
     const F restInt = nearest(rest);
     const F r = rest - restInt;  // exact, about [-0.5, 0.5]
     I n = convertLanes<I>(aInt) + convertLanes<I>(restInt);
-    // Below 2^-160 the result is zero, above 2^130 infinity.
-    const I low = I{} - 160, high = I{} + 130;
-    n = select(n < low, low, n);
-    n = select(n > high, high, n);
+    if constexpr (!Tame) {
+        // Below 2^-160 the result is zero, above 2^130 infinity.
+        const I low = I{} - 160, high = I{} + 130;
+        n = select(n < low, low, n);
+        n = select(n > high, high, n);
+    }
     F q;
     if constexpr (Fused) {
         const F r2 = r * r;
@@ -108,9 +112,13 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
         q = q * r + 6.931472028550421e-1f;
         q = one + q * r;
     }
-    // 2^n in two factors so that every n in [-160, 130] has normal factors.
-    const I n1 = n >> 1, n2 = n - n1;
-    return q * sameBits<F>((n1 + 127) << 23) * sameBits<F>((n2 + 127) << 23);
+    if constexpr (Tame) {
+        return q * sameBits<F>((n + 127) << 23);
+    } else {
+        // 2^n in two factors so that every n in [-160, 130] has normal factors.
+        const I n1 = n >> 1, n2 = n - n1;
+        return q * sameBits<F>((n1 + 127) << 23) * sameBits<F>((n2 + 127) << 23);
+    }
 }
 
 // x^y per lane for x >= 0 (or NaN) and 0 < y <= 1000 (fastPowerExponent): 0^y = 0, inf^y = inf, NaN
@@ -133,12 +141,31 @@ KINOVA_ALWAYS_INLINE F fastPowLanes(F x, float y)
 }
 
 // fastPowLanes for lanes that all hold normal finite numbers, where its steps for zero, subnormals,
-// infinity and NaN change nothing: the same bits without them.
-template <typename F, typename I, bool Fused = false>
+// infinity and NaN change nothing: the same bits without them. `Tame` when the lanes also lie within
+// tameRange(y).
+template <typename F, typename I, bool Fused = false, bool Tame = false>
 KINOVA_ALWAYS_INLINE F fastPowNormalLanes(F x, float y)
 {
     const I bits = sameBits<I>(x);
-    return powOfNormal<F, I, Fused>(bits, ((bits >> 23) & 0xff) - 127, y);
+    return powOfNormal<F, I, Fused, Tame>(bits, ((bits >> 23) & 0xff) - 127, y);
+}
+
+// The inputs [2^-k, 2^k] whose powers y have |y log2 x| <= 120, so that the scale's exponent n (t rounded,
+// t = y log2 x split as powOfNormal splits it, off by at most one from the nearest integer) stays within
+// [-121, 121], and the results, q 2^n with q = 2^r for |r| <= 1/2, stay normal.
+struct TameRange {
+    float low = 1.0f, high = 1.0f;
+};
+
+inline TameRange tameRange(float y)
+{
+    int k = y <= 120.0f / 126.0f ? 126 : static_cast<int>(120.0f / y);
+    if (k > 126) k = 126;
+    TameRange r;
+    const uint32_t low = static_cast<uint32_t>(127 - k) << 23, high = static_cast<uint32_t>(127 + k) << 23;
+    std::memcpy(&r.low, &low, sizeof low);     // 2^-k
+    std::memcpy(&r.high, &high, sizeof high);  // 2^k
+    return r;
 }
 
 #if defined(__GNUC__)

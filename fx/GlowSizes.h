@@ -6,6 +6,9 @@
 
 namespace kinova::fx {
 
+// The longest side of a reduced image.
+constexpr int kGlowMaxReducedSide = 512;
+
 struct GlowSizes {
     int factor = 1;  // one reduced pixel per factor x factor block
     int smallWidth = 0;
@@ -18,7 +21,7 @@ struct GlowSizes {
 inline GlowSizes glowSizes(int width, int height, double glowRadius)
 {
     GlowSizes s;
-    s.factor = std::max(1, (std::max(width, height) + 511) / 512);
+    s.factor = std::max(1, (std::max(width, height) + kGlowMaxReducedSide - 1) / kGlowMaxReducedSide);
     s.smallWidth = (width + s.factor - 1) / s.factor;
     s.smallHeight = (height + s.factor - 1) / s.factor;
     s.sigma = static_cast<float>(glowRadius * 0.1 * std::min(width, height) / s.factor);

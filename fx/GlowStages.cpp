@@ -76,6 +76,18 @@ inline bool zeroBits(const float* p, std::ptrdiff_t floats)
     return bits == 0;
 }
 
+// True when the `floats` floats at p are all exactly 1: dividing by them changes nothing.
+inline bool allOne(const float* p, std::ptrdiff_t floats)
+{
+    uint32_t bits = 0;
+    for (std::ptrdiff_t i = 0; i < floats; ++i) {
+        uint32_t v;
+        std::memcpy(&v, p + i, sizeof v);
+        bits |= v ^ 0x3f800000u;
+    }
+    return bits == 0;
+}
+
 // Four RGBA pixels as four channel vectors, or back: the 4 x 4 transpose.
 KINOVA_ALWAYS_INLINE void transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3)
 {
@@ -141,12 +153,16 @@ KINOVA_ALWAYS_INLINE bool selectLanes(ExtractBatch& b, int lanes, const GlowUnif
 {
     constexpr int N = static_cast<int>(sizeof(V) / sizeof(float));
     const V zero = V{}, opaque = zero + 1e-6f, tame = zero + kTameColour;
+    // Opaque pixels (alpha exactly 1, as in most footage) are their own un-premultiplied colour.
+    const bool ones = allOne(b.rgba[3], lanes);
     I any = I{};
     for (int j = 0; j < lanes; j += N) {
         const V alpha = clamp01Lanes(loadLanes<V>(b.rgba[3] + j));
         const I keep = alpha > opaque;
         V rgb[3];
-        for (int c = 0; c < 3; ++c) rgb[c] = detail::select(keep, loadLanes<V>(b.rgba[c] + j) / alpha, zero);
+        for (int c = 0; c < 3; ++c)
+            rgb[c] =
+                ones ? loadLanes<V>(b.rgba[c] + j) : detail::select(keep, loadLanes<V>(b.rgba[c] + j) / alpha, zero);
         V level;
         switch (u.channel) {
         case 1: level = rgb[0]; break;
@@ -191,8 +207,8 @@ KINOVA_ALWAYS_INLINE void addedLanes(ExtractBatch& b, int lanes)
 
 // Seed rows [begin, end): per frame row, batches of pixels are selected and raised to the power with the
 // pixels as lanes of V (I: as many 32-bit integers), then added to their blocks one pixel after the other
-// in the order of a plain loop over each block's pixels. Adding a skipped pixel's exact zero colour
-// would change no sum (a sum starts at +0 and stays above -0), so it is not added.
+// in the order of a plain loop over each block's pixels, four channels at once. A skipped pixel adds an
+// exact +0 colour, which changes no sum (a sum starts at +0 and stays above -0).
 template <typename V, typename I>
 KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const GlowUniforms& u, GlowPower power,
                                       int begin, int end)
@@ -206,6 +222,8 @@ KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const Glo
     const float range = std::max(1e-6f, u.high - u.low);
     ExtractBatch b;
     alignas(32) float acc[kExtractSpan * 4];
+    alignas(32) float pixelAdded[kExtractBatch * 4];
+    long long starts[kExtractSpan + 1];
     // A batch of +0 pixels is skipped whole when a +0 pixel is skipped and adds a +0 alpha (any finite
     // thresholds): adding +0 to a sum, which never holds -0, changes nothing.
     std::memset(&b, 0, sizeof b);
@@ -216,11 +234,24 @@ KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const Glo
         const long long y0 = sy * h / sh, y1 = (sy + 1) * h / sh;
         for (long long first = 0; first < sw; first += kExtractSpan) {
             const long long last = std::min(sw, first + kExtractSpan);  // blocks [first, last)
-            const long long xBegin = first * w / sw, xEnd = last * w / sw;
+            // Block sx starts at column sx * w / sw: starts[sx - first], by whole quotient and remainder.
+            {
+                long long q = first * w / sw, r = first * w % sw;
+                for (long long k = 0; k <= last - first; ++k) {
+                    starts[k] = q;
+                    q += w / sw;
+                    r += w % sw;
+                    if (r >= sw) {
+                        ++q;
+                        r -= sw;
+                    }
+                }
+            }
+            const long long xBegin = starts[0], xEnd = starts[last - first];
             std::fill(acc, acc + (last - first) * 4, 0.0f);
             for (long long y = y0; y < y1; ++y) {
                 const float* rowPixels = frame + y * w * 4;
-                long long sx = first, blockEnd = (first + 1) * w / sw;
+                long long sx = first, blockEnd = starts[1];
                 for (long long start = xBegin; start < xEnd; start += B) {
                     const int n = static_cast<int>(std::min<long long>(B, xEnd - start));
                     const int lanes = (n + N - 1) / N * N;
@@ -231,17 +262,23 @@ KINOVA_ALWAYS_INLINE void extractBody(const float* frame, float* seed, const Glo
                         for (int c = 0; c < 4; ++c) b.rgba[c][i] = 0.0f;
                     if (selectLanes<V, I>(b, lanes, u, range) && !linear) glowPowers(b.colour, 3LL * lanes, inv, power);
                     addedLanes<V, I>(b, lanes);
+                    fromChannels(b.added, n, pixelAdded);
+                    // The running sum of the current block: a skipped pixel's +0 colour changes none.
+                    Float4 run = detail::load4(acc + (sx - first) * 4);
                     for (int i = 0; i < n; ++i) {
-                        while (start + i >= blockEnd) blockEnd = (++sx + 1) * w / sw;
-                        float* out = acc + (sx - first) * 4;
-                        out[3] += b.added[3][i];
-                        if (b.skip[i]) continue;
-                        for (int c = 0; c < 3; ++c) out[c] += b.added[c][i];
+                        if (start + i >= blockEnd) {
+                            std::memcpy(acc + (sx - first) * 4, &run, sizeof run);
+                            do blockEnd = starts[++sx - first + 1];
+                            while (start + i >= blockEnd);
+                            run = detail::load4(acc + (sx - first) * 4);
+                        }
+                        run += detail::load4(pixelAdded + i * 4);
                     }
+                    std::memcpy(acc + (sx - first) * 4, &run, sizeof run);
                 }
             }
             for (long long sx = first; sx < last; ++sx) {
-                const long long x0 = sx * w / sw, x1 = (sx + 1) * w / sw;
+                const long long x0 = starts[sx - first], x1 = starts[sx - first + 1];
                 const long long count = (x1 - x0) * (y1 - y0);
                 const float n = static_cast<float>(count > 1 ? count : 1);
                 float* out = seed + (static_cast<long long>(sy) * sw + sx) * 4;
@@ -384,24 +421,35 @@ KINOVA_ALWAYS_INLINE V bothAt(const float* seed, const float* blurred, std::ptrd
     return detail::shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(detail::load4(seed + k), detail::load4(blurred + k));
 }
 
-// The seed and blur samples of one footprint. With eight lanes both are summed at once, seed in the
-// low half and blur in the high half: per lane the same operations.
+// The seed and blur samples of pixels [i, j), whose footprints all have the upper-left neighbour (x0, y0)
+// inside the reduced image with its right and lower neighbours: per pixel the sums of sampleSmall, with
+// the neighbours read once. With eight lanes both are summed at once, seed in the low half and blur in the
+// high half: per lane the same operations. w00 .. w11 are the pixels' weights.
 template <typename V>
-KINOVA_ALWAYS_INLINE void samplePair(const float* seed, const float* blurred, int sw, int sh, const Footprint& f,
-                                     Float4& a, Float4& b)
+KINOVA_ALWAYS_INLINE void sampleColumn(const float* seed, const float* blurred, int sw, int x0, int y0,
+                                       const float* w00, const float* w10, const float* w01, const float* w11, int i,
+                                       int j, Float4* core, Float4* halo)
 {
+    const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(y0) * sw + x0) * 4,
+                         down = static_cast<std::ptrdiff_t>(sw) * 4;
     if constexpr (sizeof(V) == 8 * sizeof(float)) {
-        if (f.x0 >= 0 && f.y0 >= 0 && f.x0 + 1 < sw && f.y0 + 1 < sh) {
-            const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(f.y0) * sw + f.x0) * 4, down = sw * 4;
-            const V s = f.w00 * bothAt<V>(seed, blurred, at) + f.w10 * bothAt<V>(seed, blurred, at + 4) +
-                        f.w01 * bothAt<V>(seed, blurred, at + down) + f.w11 * bothAt<V>(seed, blurred, at + down + 4);
-            a = detail::shuffleLanes<0, 1, 2, 3>(s, s);
-            b = detail::shuffleLanes<4, 5, 6, 7>(s, s);
-            return;
+        const V p00 = bothAt<V>(seed, blurred, at), p10 = bothAt<V>(seed, blurred, at + 4);
+        const V p01 = bothAt<V>(seed, blurred, at + down), p11 = bothAt<V>(seed, blurred, at + down + 4);
+        for (int q = i; q < j; ++q) {
+            const V s = w00[q] * p00 + w10[q] * p10 + w01[q] * p01 + w11[q] * p11;
+            core[q] = detail::shuffleLanes<0, 1, 2, 3>(s, s);
+            halo[q] = detail::shuffleLanes<4, 5, 6, 7>(s, s);
+        }
+    } else {
+        const Float4 a00 = detail::load4(seed + at), a10 = detail::load4(seed + at + 4);
+        const Float4 a01 = detail::load4(seed + at + down), a11 = detail::load4(seed + at + down + 4);
+        const Float4 b00 = detail::load4(blurred + at), b10 = detail::load4(blurred + at + 4);
+        const Float4 b01 = detail::load4(blurred + at + down), b11 = detail::load4(blurred + at + down + 4);
+        for (int q = i; q < j; ++q) {
+            core[q] = w00[q] * a00 + w10[q] * a10 + w01[q] * a01 + w11[q] * a11;
+            halo[q] = w00[q] * b00 + w10[q] * b10 + w01[q] * b01 + w11[q] * b11;
         }
     }
-    a = sampleSmall(seed, sw, sh, f);
-    b = sampleSmall(blurred, sw, sh, f);
 }
 
 // Pixels composited together: their samples, powers and results are held channel by channel.
@@ -449,13 +497,15 @@ KINOVA_ALWAYS_INLINE void compressLanes(CompositeBatch& b, int lanes, bool selec
     const V zero = V{}, opaque = zero + 1e-6f;
     for (int s = 0; s < 2; ++s) {
         const float(*sample)[kCompositeBatch] = s == 0 ? b.core : b.diffuse;
+        // Samples of an opaque seed away from the border have an alpha of exactly 1: nothing to divide.
+        const bool ones = allOne(sample[3], lanes);
         I any = I{};
         for (int j = 0; j < lanes; j += N) {
             const V alpha = loadLanes<V>(sample[3] + j);
             const I keep = alpha > opaque;
             any |= keep;
             for (int c = 0; c < 3; ++c) {
-                const V q = loadLanes<V>(sample[c] + j) / alpha;
+                const V q = ones ? loadLanes<V>(sample[c] + j) : loadLanes<V>(sample[c] + j) / alpha;
                 storeLanes(b.powers + (3 * s + c) * lanes + j, detail::select(keep, maxLanes(q, zero), zero));
             }
         }
@@ -542,11 +592,14 @@ KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const fl
     finishLanes<V, I>(b, N, u, k);
     const bool zeroStaysZero =
         zeroBits(b.result[0], N) && zeroBits(b.result[1], N) && zeroBits(b.result[2], N) && zeroBits(b.result[3], N);
-    // The horizontal halves of a batch's footprints.
+    // The horizontal halves of a batch's footprints, and the batch's samples pixel by pixel.
     struct Footprints {
         alignas(32) int32_t x0[B];
         alignas(32) float w00[B], w10[B], w01[B], w11[B];
     } f;
+    struct Samples {
+        Float4 core[B], halo[B];
+    } samples;
     const auto column = [&](int x) {
         return (static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(w) - 0.5f;
     };
@@ -590,17 +643,33 @@ KINOVA_ALWAYS_INLINE void compositeBody(const float* image, float* out, const fl
                     storeLanes(f.w01 + j, (1.0f - fx) * fy);
                     storeLanes(f.w11 + j, fx * fy);
                 }
+                // Pixels that share a footprint column read its four neighbours once.
+                for (int i = 0; i < n;) {
+                    const int x0 = f.x0[i];
+                    int j = i + 1;
+                    while (j < n && f.x0[j] == x0) ++j;
+                    if (x0 >= 0 && y0 >= 0 && x0 + 1 < sw && y0 + 1 < sh)
+                        sampleColumn<V>(seed, blurred, sw, x0, y0, f.w00, f.w10, f.w01, f.w11, i, j, samples.core,
+                                        samples.halo);
+                    else
+                        for (int q = i; q < j; ++q) {
+                            Footprint one;
+                            one.x0 = x0;
+                            one.y0 = y0;
+                            one.w00 = f.w00[q];
+                            one.w10 = f.w10[q];
+                            one.w01 = f.w01[q];
+                            one.w11 = f.w11[q];
+                            samples.core[q] = sampleSmall(seed, sw, sh, one);
+                            samples.halo[q] = sampleSmall(blurred, sw, sh, one);
+                        }
+                    i = j;
+                }
                 for (int i = 0; i < n; i += 4) {
                     Float4 sa[4] = {}, sb[4] = {};
                     for (int q = 0; q < 4 && i + q < n; ++q) {
-                        Footprint one;
-                        one.x0 = f.x0[i + q];
-                        one.y0 = y0;
-                        one.w00 = f.w00[i + q];
-                        one.w10 = f.w10[i + q];
-                        one.w01 = f.w01[i + q];
-                        one.w11 = f.w11[i + q];
-                        samplePair<V>(seed, blurred, sw, sh, one, sa[q], sb[q]);
+                        sa[q] = samples.core[i + q];
+                        sb[q] = samples.halo[i + q];
                     }
                     transpose4(sa[0], sa[1], sa[2], sa[3]);
                     transpose4(sb[0], sb[1], sb[2], sb[3]);
@@ -666,10 +735,49 @@ void compositeRowsWide(const float* image, float* out, const float* seed, const 
 
 namespace {
 
+// Rows [begin, end) of one axis of the blur, leaving out rows that can only be +0: a row of the horizontal
+// pass whose input row is all +0, a row of the vertical pass whose input rows within the radius were all
+// found +0 by the horizontal pass (`zeroRows`, one flag per row, which the horizontal pass fills). Such a
+// row sums exact +0 products onto +0 and divides +0 by the weight total: it is written +0, the same bits.
+// Without `zeroRows` the vertical pass blurs every row.
+void blurBand(const float* in, float* out, const GlowUniforms& u, const Kernel& k, bool vertical, uint8_t* zeroRows,
+              bool wide, int begin, int end)
+{
+    const int sw = u.smallWidth, sh = u.smallHeight;
+    const std::ptrdiff_t rowFloats = static_cast<std::ptrdiff_t>(sw) * 4;
+    const auto blur = [&](int from, int to) {
+        if (from >= to) return;
+        if (wide)
+            blurRowsWide(in, out, u, k, vertical, from, to);
+        else
+            blurRows(in, out, u, k, vertical, from, to);
+    };
+    if (vertical && !zeroRows) {
+        blur(begin, end);
+        return;
+    }
+    int run = begin;  // first row of the rows still to blur
+    for (int y = begin; y < end; ++y) {
+        bool zero = true;
+        if (vertical) {
+            for (int i = std::max(0, y - k.radius); i <= std::min(sh - 1, y + k.radius) && zero; ++i)
+                zero = zeroRows[i] != 0;
+        } else {
+            zero = zeroBits(in + y * rowFloats, rowFloats);
+            if (zeroRows) zeroRows[y] = zero ? 1 : 0;
+        }
+        if (!zero) continue;
+        blur(run, y);
+        std::memset(out + y * rowFloats, 0, static_cast<size_t>(rowFloats) * sizeof(float));
+        run = y + 1;
+    }
+    blur(run, end);
+}
+
 // The seed rows of each band, then, when `blurH` is given, their horizontal blur: a row of it reads the
 // seed row of the same index only.
-void extractBands(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
-                  GlowPower power)
+void extractBands(const float* frame, float* seed, float* blurH, uint8_t* zeroRows, const GlowUniforms& u,
+                  const RowExecutor& rows, GlowPower power)
 {
     if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const int bands = bandsFor(static_cast<long long>(u.width) * u.height, 4 * kPixelsPerBand);
@@ -680,11 +788,7 @@ void extractBands(const float* frame, float* seed, float* blurH, const GlowUnifo
             extractRowsWide(frame, seed, u, power, begin, end);
         else
             extractRows(frame, seed, u, power, begin, end);
-        if (!blurH) return;
-        if (wide)
-            blurRowsWide(seed, blurH, u, k, false, begin, end);
-        else
-            blurRows(seed, blurH, u, k, false, begin, end);
+        if (blurH) blurBand(seed, blurH, u, k, false, zeroRows, wide, begin, end);
     });
 }
 
@@ -692,27 +796,24 @@ void extractBands(const float* frame, float* seed, float* blurH, const GlowUnifo
 
 void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows, GlowPower power)
 {
-    extractBands(frame, seed, nullptr, u, rows, power);
+    extractBands(frame, seed, nullptr, nullptr, u, rows, power);
 }
 
 void glowExtractBlurred(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
-                        GlowPower power)
+                        GlowPower power, uint8_t* zeroRows)
 {
-    extractBands(frame, seed, blurH, u, rows, power);
+    extractBands(frame, seed, blurH, zeroRows, u, rows, power);
 }
 
-void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows)
+void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows,
+              uint8_t* zeroRows)
 {
     if (u.smallWidth <= 0 || u.smallHeight <= 0) return;
     const Kernel k = gaussian(u);
     const long long work = static_cast<long long>(u.smallWidth) * u.smallHeight * (2 * k.radius + 1);
     const bool wide = wideRegisters();
-    rows.forRows(u.smallHeight, bandsFor(work, 16 * kPixelsPerBand), [&](int begin, int end) {
-        if (wide)
-            blurRowsWide(in, out, u, k, vertical, begin, end);
-        else
-            blurRows(in, out, u, k, vertical, begin, end);
-    });
+    rows.forRows(u.smallHeight, bandsFor(work, 16 * kPixelsPerBand),
+                 [&](int begin, int end) { blurBand(in, out, u, k, vertical, zeroRows, wide, begin, end); });
 }
 
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,

@@ -1,6 +1,8 @@
 #pragma once
 // The three glow stages on the CPU: extract the seed, blur it (one axis per call), composite the halo.
 
+#include <cstdint>
+
 #include "fx/GlowPower.h"
 #include "fx/GlowUniforms.h"
 #include "fx/RowExecutor.h"
@@ -16,13 +18,17 @@ namespace kinova::fx {
 void glowExtract(const float* frame, float* seed, const GlowUniforms& u, const RowExecutor& rows,
                  GlowPower power = GlowPower::fast);
 
-// glowExtract, then glowBlur of the seed along the rows into `blurH`, in one pass over the bands.
+// glowExtract, then glowBlur of the seed along the rows into `blurH`, in one pass over the bands; with
+// `zeroRows` as for glowBlur.
 void glowExtractBlurred(const float* frame, float* seed, float* blurH, const GlowUniforms& u, const RowExecutor& rows,
-                        GlowPower power = GlowPower::fast);
+                        GlowPower power = GlowPower::fast, uint8_t* zeroRows = nullptr);
 
 // One axis of the separable Gaussian. Neighbours outside the reduced image add nothing while their
-// weights still count, so the halo fades toward the border.
-void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows);
+// weights still count, so the halo fades toward the border. `zeroRows` (smallHeight flags, or null):
+// the horizontal pass sets a row's flag when its input row is all +0, and the vertical pass then writes
+// +0 without summing where every input row within the radius is flagged; the same bits either way.
+void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical, const RowExecutor& rows,
+              uint8_t* zeroRows = nullptr);
 
 // Halo over the frame: reads `image`, writes `out` (which may be `image` itself: each pixel reads
 // only its own base value). The seed and blur are expanded back by the power softness, raised as

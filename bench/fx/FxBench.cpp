@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "fx/EdgeSampler.h"
-#include "fx/GlowCPU.h"
 #include "fx/PhysicalCPU.h"
 #include "fx/ShockAt.h"
 #include "fx/ShockWarp.h"
@@ -17,7 +16,7 @@ namespace {
 
 using namespace kinova::fx;
 
-// A busy opaque frame: smooth colour ramps with noise, so every pixel is selected by the glow.
+// A busy opaque frame: smooth colour ramps with noise, so every tap reads something.
 std::vector<float> frame(int width, int height)
 {
     std::vector<float> img(static_cast<size_t>(width) * height * 4);
@@ -84,56 +83,6 @@ void BM_ChromaticApply1080(benchmark::State& state) { physicalFromView(state, 0.
 void BM_RadialChromaticApplyTransparent1080(benchmark::State& state)
 {
     physicalFromView(state, 0.45f, 0.1f, edgeTransparent);
-}
-
-void glowAt(benchmark::State& state, int w, int h)
-{
-    Glow g;
-    g.glow = true;
-    g.glowRadius = 0.54;
-    const ThreadedRows rows(static_cast<int>(state.range(0)));
-    // The reduced images kept from frame to frame, as the render action keeps them.
-    std::vector<float> scratch(glowScratchFloats(w, h));
-    runOnFrame(state, w, h, [&](float* px) { glowCPU(px, px, w, h, g, rows, scratch.data()); });
-}
-
-void BM_Glow1080(benchmark::State& state) { glowAt(state, 1920, 1080); }
-
-// A white title block on transparency: most of the frame is outside the selection and the halo.
-void BM_GlowTitle1080(benchmark::State& state)
-{
-    const int w = 1920, h = 1080;
-    std::vector<float> title(static_cast<size_t>(w) * h * 4, 0.0f);
-    for (int y = 440; y < 640; ++y)
-        for (int x = 560; x < 1360; ++x)
-            for (int c = 0; c < 4; ++c) title[(static_cast<size_t>(y) * w + x) * 4 + c] = 1.0f;
-    Glow g;
-    g.glow = true;
-    std::vector<float> img = title;
-    const ThreadedRows rows(static_cast<int>(state.range(0)));
-    std::vector<float> scratch(glowScratchFloats(w, h));
-    for (auto _ : state) {
-        glowCPU(img.data(), img.data(), w, h, g, rows, scratch.data());
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        img = title;
-        state.ResumeTiming();
-    }
-}
-void BM_Glow2160(benchmark::State& state) { glowAt(state, 3840, 2160); }
-
-// The colour powers alone, one thread: the cost per value of the fast path.
-void BM_GlowPowers(benchmark::State& state)
-{
-    std::vector<float> values(4096);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = 0.001f + 2.0f * static_cast<float>(i) / values.size();
-    for (auto _ : state) {
-        glowPowers(values.data(), static_cast<long long>(values.size()), 2.2f, GlowPower::fast);
-        glowPowers(values.data(), static_cast<long long>(values.size()), 1.0f / 2.2f, GlowPower::fast);
-        benchmark::ClobberMemory();
-    }
-    state.counters["ns/value"] = benchmark::Counter(2.0 * values.size() * state.iterations(),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A shock sample a second after the impact: three packets running and the camera shaking.
@@ -240,10 +189,6 @@ BENCHMARK(BM_RadialChromaticApplyTransparent1080)
     ->ArgName("threads")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_Glow1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GlowTitle1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Glow2160)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GlowPowers)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShockWarpPoints)

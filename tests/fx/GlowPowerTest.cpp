@@ -99,6 +99,33 @@ TEST(GlowPower, FastPowersKeepTheSpecialValues)
     }
 }
 
+// Eight values that lie close together take shorter steps than a value on its own (one value goes through
+// the steps for any input); both give the same bits. The groups sweep the whole normal range, so that the
+// groups at the edges of the shorter steps' range, where results near 2^-121 and 2^121 or beyond, are met
+// for every exponent.
+TEST(GlowPower, GroupsOfCloseValuesGetTheBitsOfValuesOnTheirOwn)
+{
+    std::mt19937 gen(11u);
+    std::uniform_real_distribution<float> jitter(-0.02f, 0.02f);
+    for (float y : {1.0f / 2.2f, 2.2f, 0.1f, 0.9f, 1.0f, 1.3f, 5.0f, 10.0f, 57.0f, 999.0f}) {
+        SCOPED_TRACE(y);
+        std::vector<float> grouped;
+        for (float e = -126.0f; e <= 127.5f; e += 0.125f)
+            for (int k = 0; k < 8; ++k)
+                grouped.push_back(std::exp2(std::min(127.9f, std::max(-126.0f, e + jitter(gen)))));
+        const std::vector<float> inputs = grouped;
+        std::vector<float> alone = grouped;
+        glowPowers(grouped.data(), static_cast<long long>(grouped.size()), y, GlowPower::fast);
+        for (float& v : alone) glowPowers(&v, 1, y, GlowPower::fast);
+        for (size_t i = 0; i < grouped.size(); ++i) {
+            uint32_t a, b;
+            std::memcpy(&a, &grouped[i], sizeof a);
+            std::memcpy(&b, &alone[i], sizeof b);
+            ASSERT_EQ(a, b) << "x = " << inputs[i];
+        }
+    }
+}
+
 TEST(GlowPower, SplittingTheValuesIntoCallsChangesNoBit)
 {
     const std::vector<float> inputs = powerInputs();

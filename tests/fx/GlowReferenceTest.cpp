@@ -183,6 +183,20 @@ std::vector<float> busyImage(int w, int h)
     return img;
 }
 
+// Opaque footage: alpha exactly 1 everywhere, colours up to 2, a few black pixels (outside the selection)
+// and a few that are not numbers.
+std::vector<float> opaqueImage(int w, int h)
+{
+    std::vector<float> img = testing::noiseImage(w, h, 5u);
+    for (size_t i = 0; i < img.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) img[i + c] *= 2.0f;
+        img[i + 3] = 1.0f;
+        if (i / 4 % 1499 == 0) img[i] = img[i + 1] = img[i + 2] = 0.0f;
+        if (i / 4 % 10007 == 0) img[i + 1] = std::nanf("");
+    }
+    return img;
+}
+
 std::vector<float> titleImage(int w, int h)
 {
     std::vector<float> img(static_cast<size_t>(w) * h * 4, 0.0f);
@@ -221,6 +235,8 @@ struct Case {
 const Case kCases[] = {
     {"defaults on a busy frame", 701, 297, busyImage, [](Glow&) {}},
     {"defaults on a title", 700, 300, titleImage, [](Glow&) {}},
+    {"defaults on opaque footage", 640, 360, opaqueImage, [](Glow&) {}},
+    {"opaque footage reduced by 3, by green", 1030, 200, opaqueImage, [](Glow& g) { g.glowChannel = 2; }},
     {"title, one block per pixel", 300, 200, titleImage, [](Glow&) {}},
     {"title reduced by 3 with uneven blocks", 1030, 61, titleImage, [](Glow& g) { g.glowRadius = 0.1; }},
     {"title, linear softness, halo alone with alpha", 640, 360, titleImage,
