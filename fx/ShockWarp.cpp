@@ -1,7 +1,9 @@
 #include "fx/ShockWarp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kinova::fx {
 namespace {
@@ -30,6 +32,107 @@ float laneReachOf(float amplitude, float width, float inverseAspect, float reach
 }
 
 bool finiteIn(float v, float limit) { return std::fabs(v) <= limit; }
+
+// What the table's cubics alone may move a warped coordinate by: 2^-23 of an image height.
+constexpr double kTableCubicError = 1.0 / (1 << 23);
+// The cubics' float coefficients and their evaluation in float add at most this to a coordinate (the
+// value times the radius stays below the displacement, under 0.2; a handful of roundings).
+constexpr double kTableFloatError = 1.0 / (1 << 24);
+// Nodes whose sine, cosine and Gaussian come from the C library; between them, rotations and ratios in
+// double, which drift by far less than 2^-40 over this many steps.
+constexpr int kTableReseed = 32;
+
+// h rounded down to at most 11 significant bits, so that i * h is exact in float for every i below 2^13.
+double coarseStep(double h)
+{
+    int e = 0;
+    const double m = std::frexp(h, &e);
+    return std::ldexp(std::floor(std::ldexp(m, 11)), e - 11);
+}
+
+// The summed packets and their slope at the nodes n * h, n = 0 .. count, each packet only within its lane
+// reach (beyond it, less than 2^-30 of a coordinate, as in the evaluated path).
+void tabulatePackets(const PreparedShock& p, double h, int count, double* values, double* slopes)
+{
+    for (int n = 0; n <= count; ++n) values[n] = slopes[n] = 0.0;
+    for (int j = 0; j < p.packets; ++j) {
+        const double front = p.front[j], reach = p.laneReach[j], amplitude = p.wave[j];
+        const double k = p.sineRate[j], q = p.inverseWidth2[j];
+        const int first = std::max(0, static_cast<int>(std::ceil((front - reach) / h)));
+        const int last = std::min(count, static_cast<int>(std::floor((front + reach) / h)));
+        const double turnC = std::cos(k * h), turnS = std::sin(k * h), ratioStep = std::exp(-2.0 * q * h * h);
+        double sine = 0.0, cosine = 0.0, gauss = 0.0, ratio = 0.0;
+        for (int n = first; n <= last; ++n) {
+            const double band = n * h - front;
+            if ((n - first) % kTableReseed == 0) {
+                sine = std::sin(k * band);
+                cosine = std::cos(k * band);
+                gauss = std::exp(-q * band * band);
+                ratio = std::exp(-q * (2.0 * band * h + h * h));
+            }
+            values[n] += amplitude * sine * gauss;
+            slopes[n] += amplitude * gauss * (k * cosine - 2.0 * q * band * sine);
+            const double nextSine = sine * turnC + cosine * turnS;
+            cosine = cosine * turnC - sine * turnS;
+            sine = nextSine;
+            gauss *= ratio;
+            ratio *= ratioStep;
+        }
+    }
+}
+
+// The table of f(r) = D(r) / (r + c), D the summed packets and c = 0.65 width, when its step fits. The
+// Hermite cubic is off f by at most h^4 / 384 max |f''''|. For a packet A sin(5 t / w) exp(-t^2 / w^2),
+// Cauchy's estimate on a circle of radius 0.6375 w bounds its m-th derivative by m! 36.4 |A| / (0.6375 w)^m,
+// and 1 / (r + c) has k-th derivatives at most k! / c^(k+1), so by Leibniz's rule
+// |f''''| <= 24 sum over m of B_m / c^(5-m), B_m the packets' bounds without the m!. A coordinate moves by
+// the radius times f's error (over the aspect for x), and f is 0 beyond the farthest reach.
+void buildTable(PreparedShock& p)
+{
+    const double c = static_cast<double>(0.65f * p.tap.width);
+    if (!(c > 0.0)) return;
+    double bounds[5] = {}, farthest = 0.0;
+    for (int j = 0; j < p.packets; ++j) {
+        if (!(p.laneReach[j] <= 1e3f)) return;
+        const double w = 1.0 / std::sqrt(static_cast<double>(p.inverseWidth2[j]));
+        const double amplitude = std::fabs(static_cast<double>(p.wave[j]));
+        bounds[0] += amplitude;
+        for (int m = 1; m < 5; ++m) bounds[m] += 36.4 * amplitude / std::pow(0.6375 * w, m);
+        farthest = std::max(farthest, static_cast<double>(p.front[j]) + p.laneReach[j]);
+    }
+    double fourth = 0.0;
+    for (int m = 0; m < 5; ++m) fourth += 24.0 * bounds[m] / std::pow(c, 5 - m);
+    const double allowed =
+        kTableCubicError / (std::max(1.0, static_cast<double>(p.inverseAspect)) * std::max(1.0, farthest));
+    double h = fourth > 0.0 ? std::pow(384.0 * allowed / fourth, 0.25) : 1.0;
+    h = coarseStep(std::min(h, std::max(farthest, 1e-3)));
+    const double count = std::ceil(farthest / h);
+    if (!(h > 0.0) || !(count <= PreparedShock::kTableIntervals)) return;
+    const int n = std::max(1, static_cast<int>(count));
+    std::vector<double> nodes(2 * static_cast<size_t>(n + 1));
+    double* values = nodes.data();
+    double* slopes = values + n + 1;
+    tabulatePackets(p, h, n, values, slopes);
+    p.table.assign(4 * static_cast<size_t>(n + 1), 0.0f);
+    for (int i = 0; i <= n; ++i) {
+        const double over = 1.0 / (i * h + c);
+        slopes[i] = (slopes[i] - values[i] * over) * over;
+        values[i] *= over;
+    }
+    for (int i = 0; i < n; ++i) {
+        const double v0 = values[i], v1 = values[i + 1], d0 = slopes[i], d1 = slopes[i + 1];
+        const double rise = (v1 - v0) / h;
+        float* c = p.table.data() + 4 * i;
+        c[0] = static_cast<float>(v0);
+        c[1] = static_cast<float>(d0);
+        c[2] = static_cast<float>((3.0 * rise - 2.0 * d0 - d1) / h);
+        c[3] = static_cast<float>((d0 + d1 - 2.0 * rise) / (h * h));
+    }
+    p.intervals = n;
+    p.step = static_cast<float>(h);
+    p.inverseStep = static_cast<float>(1.0 / h);
+    p.tableBound = static_cast<float>(kTableCubicError + kTableFloatError + p.packets * std::ldexp(1.0, -29));
+}
 
 }  // namespace
 
@@ -61,6 +164,7 @@ PreparedShock prepareShock(const ShockTap& s)
         p.laneReach[p.packets] = tame ? laneReachOf(waves[j], width, p.inverseAspect, p.reach[p.packets]) : inf;
         ++p.packets;
     }
+    buildTable(p);
     return p;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fx/ShockTap.h"
 
@@ -87,6 +88,20 @@ struct PreparedShock {
     // Beyond this distance (never more than `reach`) a packet moves no warped coordinate by more than
     // 2^-30: the batch warp's fast lanes skip it there.
     float laneReach[5] = {};
+    // The summed packets over (radius + 0.65 width) as a function of the radius, cubic on each of
+    // `intervals` steps of `step` from radius 0 (0: no table, the packets are evaluated). step has at most
+    // 11 significant bits, so that radius - i * step is exact in float; the interval past the last holds
+    // zeros. Within its step the cubic c0 + s (c1 + s (c2 + s c3)), s = radius - i * step, is the Hermite
+    // interpolant of the values and slopes at the interval's ends; it moves no warped coordinate by more
+    // than tableBound image heights against the C library's packets (see prepareShock).
+    // Held on the heap, filled once per frame when the frame is prepared: a table of many steps would not
+    // fit the stacks hosts render on.
+    static constexpr int kTableIntervals = 4096;
+    int intervals = 0;
+    float step = 0.0f;
+    float inverseStep = 0.0f;
+    float tableBound = 0.0f;
+    std::vector<float> table;
 };
 
 PreparedShock prepareShock(const ShockTap& s);
@@ -116,9 +131,10 @@ inline ShockPoint shockWarp(float x, float y, const PreparedShock& p)
 }
 
 // How a batch of points is warped: exact calls shockWarp per point (the C library's sine and exponential);
-// fast evaluates the sines and exponentials from polynomials, eight or four points at a time, leaves out
-// packets where they move no coordinate by more than 2^-30 (laneReach), and differs from exact by float
-// rounding only (tests/fx/ShockWarpTest.cpp states and checks the bound).
+// fast, eight or four points at a time, reads the summed packets from the prepared table where there is
+// one (off the exact sum by at most tableBound), and otherwise evaluates the sines and exponentials from
+// polynomials, leaving out packets where they move no coordinate by more than 2^-30 (laneReach), off the
+// exact path by float rounding only (tests/fx/ShockWarpTest.cpp states and checks the bounds).
 enum class ShockMath : int { fast = 0, exact = 1 };
 
 // Warps the n points (xs[i], ys[i]) into (outX[i], outY[i]); the outputs may be the inputs. Points the

@@ -108,6 +108,7 @@ KINOVA_ALWAYS_INLINE Float8 sqrtLanes(Float8 v)
     return out;
 }
 KINOVA_ALWAYS_INLINE bool anyLane(Int8 v) { return wideAnyLane(v); }
+
 #else
 // Other processors (Apple silicon among them) take the four-lane loop with lane-by-lane forms.
 inline Float4 sqrtLanes(Float4 v)
@@ -118,6 +119,45 @@ inline Float4 sqrtLanes(Float4 v)
 
 inline bool anyLane(Int4 v) { return (v[0] | v[1] | v[2] | v[3]) != 0; }
 #endif
+
+// Four cubics' coefficients (four floats in a row each) turned into one vector per coefficient.
+struct Cubic4 {
+    Float4 c0, c1, c2, c3;
+};
+KINOVA_ALWAYS_INLINE Cubic4 transposed(Float4 r0, Float4 r1, Float4 r2, Float4 r3)
+{
+    using detail::shuffleLanes;
+    const Float4 t0 = shuffleLanes<0, 4, 1, 5>(r0, r1), t1 = shuffleLanes<0, 4, 1, 5>(r2, r3);
+    const Float4 t2 = shuffleLanes<2, 6, 3, 7>(r0, r1), t3 = shuffleLanes<2, 6, 3, 7>(r2, r3);
+    return Cubic4{shuffleLanes<0, 1, 4, 5>(t0, t1), shuffleLanes<2, 3, 6, 7>(t0, t1), shuffleLanes<0, 1, 4, 5>(t2, t3),
+                  shuffleLanes<2, 3, 6, 7>(t2, t3)};
+}
+
+// The cubics of each lane's interval, read four floats at a time (the processors' gathers are slower here).
+KINOVA_ALWAYS_INLINE void cubicLanes(const float* table, Int4 index, Float4& c0, Float4& c1, Float4& c2, Float4& c3)
+{
+    using detail::load4;
+    const Cubic4 q = transposed(load4(table + 4 * index[0]), load4(table + 4 * index[1]), load4(table + 4 * index[2]),
+                                load4(table + 4 * index[3]));
+    c0 = q.c0;
+    c1 = q.c1;
+    c2 = q.c2;
+    c3 = q.c3;
+}
+
+KINOVA_ALWAYS_INLINE void cubicLanes(const float* table, Int8 index, Float8& c0, Float8& c1, Float8& c2, Float8& c3)
+{
+    using detail::load4;
+    using detail::shuffleLanes;
+    const Cubic4 lo = transposed(load4(table + 4 * index[0]), load4(table + 4 * index[1]), load4(table + 4 * index[2]),
+                                 load4(table + 4 * index[3]));
+    const Cubic4 hi = transposed(load4(table + 4 * index[4]), load4(table + 4 * index[5]), load4(table + 4 * index[6]),
+                                 load4(table + 4 * index[7]));
+    c0 = shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(lo.c0, hi.c0);
+    c1 = shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(lo.c1, hi.c1);
+    c2 = shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(lo.c2, hi.c2);
+    c3 = shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(lo.c3, hi.c3);
+}
 
 // The start of shockWarp(x, y, PreparedShock) lane by lane, in its operations and order, so that the radius
 // has the same bits. Lanes whose radius is beyond the prepared limit (or NaN) are flagged in `plain` for
@@ -154,17 +194,23 @@ KINOVA_ALWAYS_INLINE void addPacket(const PreparedShock& p, int j, F band, I nea
                           expLanes<F, I>((kept * kept) * -p.inverseWidth2[j]), displacement);
 }
 
-// The end of shockWarp: along the radius by the summed packets.
+// The end of shockWarp from the displacement over (radius + 0.65 width).
 template <typename F, typename I>
-KINOVA_ALWAYS_INLINE void moveLanes(const PreparedShock& p, const CameraLanes<F, I>& c, F displacement, F& ox, F& oy)
+KINOVA_ALWAYS_INLINE void moveByRelative(const PreparedShock& p, const CameraLanes<F, I>& c, F relative, F& ox, F& oy)
 {
     const ShockTap& s = p.tap;
-    const F relative = displacement / (c.radius + 0.65f * s.width);
     // std::min(0.75, std::max(-0.75, relative)), NaN included.
     const F low = detail::select(relative > -0.75f, relative, F{} - 0.75f);
     const F factor = 1.0f - detail::select(low < 0.75f, low, F{} + 0.75f);
     ox = s.centerX + c.a * factor * p.inverseAspect;
     oy = s.centerY + c.b * factor;
+}
+
+// The end of shockWarp: along the radius by the summed packets.
+template <typename F, typename I>
+KINOVA_ALWAYS_INLINE void moveLanes(const PreparedShock& p, const CameraLanes<F, I>& c, F displacement, F& ox, F& oy)
+{
+    moveByRelative<F, I>(p, c, displacement / (c.radius + 0.65f * p.tap.width), ox, oy);
 }
 
 // Two vectors of points at once: a packet is skipped where no lane of either is within its lane reach,
@@ -217,27 +263,91 @@ KINOVA_ALWAYS_INLINE void warpPair(const PreparedShock& p, const float* xs, cons
     }
 }
 
+// The summed packets over (radius + 0.65 width) read from the prepared table: the interval's cubic at s = radius - i
+// step, exact in float (see PreparedShock). Plain multiplies and adds, so both lane widths give the same bits. Radii
+// past the table, and NaN, take the interval of zeros.
 template <typename F, typename I>
+KINOVA_ALWAYS_INLINE F tableLanes(const PreparedShock& p, F radius)
+{
+    const F last = F{} + static_cast<float>(p.intervals);
+    const F u = radius * p.inverseStep;
+    const I index = detail::convertLanes<I>(detail::select(u < last, u, last));
+    const F s = radius - detail::convertLanes<F>(index) * p.step;
+    F c0, c1, c2, c3;
+    cubicLanes(p.table.data(), index, c0, c1, c2, c3);
+    return c0 + s * (c1 + s * (c2 + s * c3));
+}
+
+template <typename F, typename I>
+KINOVA_ALWAYS_INLINE void warpTablePair(const PreparedShock& p, const float* xs, const float* ys, float* outX,
+                                        float* outY, int m)
+{
+    constexpr int L = static_cast<int>(sizeof(F) / sizeof(float));
+    F x0, y0, x1, y1;
+    std::memcpy(&x0, xs, sizeof x0);
+    std::memcpy(&y0, ys, sizeof y0);
+    std::memcpy(&x1, xs + L, sizeof x1);
+    std::memcpy(&y1, ys + L, sizeof y1);
+    const CameraLanes<F, I> c0 = cameraLanes<F, I>(p, x0, y0), c1 = cameraLanes<F, I>(p, x1, y1);
+    F ox, oy;
+    moveByRelative<F, I>(p, c0, tableLanes<F, I>(p, c0.radius), ox, oy);
+    std::memcpy(outX, &ox, sizeof ox);
+    std::memcpy(outY, &oy, sizeof oy);
+    moveByRelative<F, I>(p, c1, tableLanes<F, I>(p, c1.radius), ox, oy);
+    std::memcpy(outX + L, &ox, sizeof ox);
+    std::memcpy(outY + L, &oy, sizeof oy);
+    if (!anyLane(c0.plain | c1.plain)) return;
+    float xa[2 * L], ya[2 * L];
+    int32_t flagged[2 * L];
+    std::memcpy(xa, &x0, sizeof x0);
+    std::memcpy(xa + L, &x1, sizeof x1);
+    std::memcpy(ya, &y0, sizeof y0);
+    std::memcpy(ya + L, &y1, sizeof y1);
+    std::memcpy(flagged, &c0.plain, sizeof c0.plain);
+    std::memcpy(flagged + L, &c1.plain, sizeof c1.plain);
+    for (int k = 0; k < m; ++k) {
+        if (flagged[k]) {
+            const ShockPoint q = shockWarp(xa[k], ya[k], p.tap);
+            outX[k] = q.x;
+            outY[k] = q.y;
+        }
+    }
+}
+
+template <typename F, typename I, bool Table>
+KINOVA_ALWAYS_INLINE void warpStep(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY,
+                                   int m)
+{
+    if (Table)
+        warpTablePair<F, I>(p, xs, ys, outX, outY, m);
+    else
+        warpPair<F, I>(p, xs, ys, outX, outY, m);
+}
+
+template <typename F, typename I, bool Table>
 KINOVA_ALWAYS_INLINE void warpBatch(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY,
                                     int n)
 {
     constexpr int P = 2 * static_cast<int>(sizeof(F) / sizeof(float));
     int i = 0;
-    for (; i + P <= n; i += P) warpPair<F, I>(p, xs + i, ys + i, outX + i, outY + i, P);
+    for (; i + P <= n; i += P) warpStep<F, I, Table>(p, xs + i, ys + i, outX + i, outY + i, P);
     if (i == n) return;
     // The last points padded to a whole pair.
     const size_t m = static_cast<size_t>(n - i);
     float x[P] = {}, y[P] = {}, ox[P], oy[P];
     std::memcpy(x, xs + i, m * sizeof(float));
     std::memcpy(y, ys + i, m * sizeof(float));
-    warpPair<F, I>(p, x, y, ox, oy, static_cast<int>(m));
+    warpStep<F, I, Table>(p, x, y, ox, oy, static_cast<int>(m));
     std::memcpy(outX + i, ox, m * sizeof(float));
     std::memcpy(outY + i, oy, m * sizeof(float));
 }
 
 void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n)
 {
-    warpBatch<Float4, Int4>(p, xs, ys, outX, outY, n);
+    if (p.intervals > 0)
+        warpBatch<Float4, Int4, true>(p, xs, ys, outX, outY, n);
+    else
+        warpBatch<Float4, Int4, false>(p, xs, ys, outX, outY, n);
 }
 
 #if KINOVA_WIDE_REGISTERS
@@ -248,7 +358,10 @@ void warpNarrow(const PreparedShock& p, const float* xs, const float* ys, float*
 __attribute__((target("avx2,fma"), flatten)) void warpWide(const PreparedShock& p, const float* xs, const float* ys,
                                                            float* outX, float* outY, int n)
 {
-    warpBatch<Float8, Int8>(p, xs, ys, outX, outY, n);
+    if (p.intervals > 0)
+        warpBatch<Float8, Int8, true>(p, xs, ys, outX, outY, n);
+    else
+        warpBatch<Float8, Int8, false>(p, xs, ys, outX, outY, n);
 }
 #else
 void warpWide(const PreparedShock& p, const float* xs, const float* ys, float* outX, float* outY, int n)
@@ -279,7 +392,7 @@ void shockWarpPoints(const PreparedShock& p, const float* xs, const float* ys, f
         if (outY != ys) std::memmove(outY, ys, static_cast<size_t>(n) * sizeof(float));
         return;
     }
-    if (math == ShockMath::exact || !fastPathFits(p)) {
+    if (math == ShockMath::exact || (p.intervals == 0 && !fastPathFits(p))) {
         for (int i = 0; i < n; ++i) {
             const ShockPoint q = shockWarp(xs[i], ys[i], p);
             outX[i] = q.x;

@@ -277,6 +277,48 @@ TEST(ShockWarp, FastPointBatchStaysWithinTheStatedToleranceOfTheExactPath)
     EXPECT_TRUE(changed);  // the fast path is used
 }
 
+// Where the prepared record holds a table of the packets, the fast batch is off the exact one by at most
+// the table's bound plus the float rounding both share (a few units in the last place of a coordinate
+// below 2: 2^-21). Dense scans along rays through the centre meet every interval of the table.
+TEST(ShockWarp, TabulatedPacketsStayWithinTheirStatedBoundOfTheExactPath)
+{
+    std::vector<ShockPoint> points = probePoints();
+    for (int ray = 0; ray < 7; ++ray)
+        for (int i = 0; i <= 6000; ++i) {
+            const float t = i / 6000.0f * 1.8f;
+            points.push_back({0.3f + t * std::cos(ray * 0.9f), 0.65f + t * std::sin(ray * 0.9f)});
+        }
+    int tabulated = 0, real = 0;
+    double worstOverBound = 0.0;
+    const std::vector<ShockTap> taps = shockTable();
+    for (size_t k = 0; k < taps.size(); ++k) {
+        const PreparedShock p = prepareShock(taps[k]);
+        const bool fromImpact = k + 3 < taps.size() && p.active && p.packets > 0;
+        real += fromImpact ? 1 : 0;
+        if (p.intervals == 0) continue;
+        tabulated += fromImpact ? 1 : 0;
+        ASSERT_GT(p.tableBound, 0.0f);
+        ASSERT_LE(p.tableBound, 2.5e-7f);  // 2^-23 + 2^-24 and five packets' 2^-29
+        std::vector<float> fx, fy, ex, ey;
+        warpAll(p, points, fx, fy, ShockMath::fast);
+        warpAll(p, points, ex, ey, ShockMath::exact);
+        for (size_t i = 0; i < points.size(); ++i)
+            for (const auto& [fast, exact] : {std::pair{fx[i], ex[i]}, std::pair{fy[i], ey[i]}}) {
+                if (!std::isfinite(exact)) {
+                    ASSERT_TRUE(sameBits(fast, exact)) << k << " " << i;
+                    continue;
+                }
+                const double off = std::fabs(static_cast<double>(fast) - exact);
+                const double bound = p.tableBound + std::ldexp(std::max(1.0, std::fabs(double(exact))), -21);
+                worstOverBound = std::max(worstOverBound, off / bound);
+                ASSERT_LE(off, bound) << k << " " << i;
+            }
+    }
+    // The impact's own samples are tabulated, and the bound is not so loose that nothing comes near it.
+    EXPECT_EQ(tabulated, real);
+    EXPECT_GT(worstOverBound, 0.05);
+}
+
 TEST(ShockWarp, SplittingAPointBatchIntoCallsChangesNoBit)
 {
     const std::vector<ShockPoint> points = probePoints();

@@ -359,15 +359,16 @@ TEST(Resampler, MatchesThePlainComputation)
             }
 }
 
-// With the warp's fast sines and exponentials and the float read positions the sample positions move by
-// float rounding only, so each channel of the frame differs from the exact one by at most kFrameMaxShare
-// of the channel's range over the source (a read's value moves by its neighbours' difference times the
-// position's move, and at the source's edge in transparent mode that difference is the whole value), and
-// by more than kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 2.8e-6 of the
-// range at most.
+// With the warp's tabulated packets (off the exact ones by at most 2.5e-7 of an image height on each warped
+// coordinate) and the float read positions the sample positions move by a few hundred-thousandths of a
+// pixel at most, so each channel of the frame differs from the exact one by at most kFrameMaxShare of the
+// channel's range over the source (a read's value moves by its neighbours' difference times the position's
+// move, and at the source's edge in transparent mode that difference is the whole value), and by more than
+// kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 4.8e-6 of the range at most
+// (2.8e-6 with the packets evaluated).
 TEST(Resampler, FastShockStaysWithinTheStatedToleranceOfTheExactFrame)
 {
-    constexpr double kFrameMaxShare = 4e-6, kFrameLooseShare = 5e-7, kFrameLooseCount = 0.02;
+    constexpr double kFrameMaxShare = 8e-6, kFrameLooseShare = 5e-7, kFrameLooseCount = 0.02;
     const int W = 192, H = 108;
     const Image src = rampImage(W, H);
     double range[4] = {0, 0, 0, 0};  // from 0, which transparent reads mix in, to the largest value
