@@ -145,7 +145,9 @@ KINOVA_ALWAYS_INLINE void cubicLanes(const float* table, Int4 index, Float4& c0,
     c3 = q.c3;
 }
 
-KINOVA_ALWAYS_INLINE void cubicLanes(const float* table, Int8 index, Float8& c0, Float8& c1, Float8& c2, Float8& c3)
+// Unused where the eight-lane loop falls back to the four-lane one.
+[[maybe_unused]] KINOVA_ALWAYS_INLINE void cubicLanes(const float* table, Int8 index, Float8& c0, Float8& c1,
+                                                      Float8& c2, Float8& c3)
 {
     using detail::load4;
     using detail::shuffleLanes;
