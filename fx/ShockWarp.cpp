@@ -35,9 +35,10 @@ bool finiteIn(float v, float limit) { return std::fabs(v) <= limit; }
 
 // What the table's cubics alone may move a warped coordinate by: 2^-23 of an image height.
 constexpr double kTableCubicError = 1.0 / (1 << 23);
-// The cubics' float coefficients and their evaluation in float add at most this to a coordinate (the
-// value times the radius stays below the displacement, under 0.2; a handful of roundings).
-constexpr double kTableFloatError = 1.0 / (1 << 24);
+// The cubics' float coefficients and their evaluation in float add at most this many times the summed
+// amplitudes to a coordinate: each term times the radius stays below the displacement's size, and a
+// coordinate sees eight roundings of half a unit in the last place.
+constexpr double kTableFloatError = 1.0 / (1 << 22);
 // Nodes whose sine, cosine and Gaussian come from the C library; between them, rotations and ratios in
 // double, which drift by far less than 2^-40 over this many steps.
 constexpr int kTableReseed = 32;
@@ -58,8 +59,9 @@ void tabulatePackets(const PreparedShock& p, double h, int count, double* values
     for (int j = 0; j < p.packets; ++j) {
         const double front = p.front[j], reach = p.laneReach[j], amplitude = p.wave[j];
         const double k = p.sineRate[j], q = p.inverseWidth2[j];
-        const int first = std::max(0, static_cast<int>(std::ceil((front - reach) / h)));
-        const int last = std::min(count, static_cast<int>(std::floor((front + reach) / h)));
+        // Limited in double first: a front far outside the table is no integer.
+        const int first = static_cast<int>(std::max(0.0, std::ceil((front - reach) / h)));
+        const int last = static_cast<int>(std::min(static_cast<double>(count), std::floor((front + reach) / h)));
         const double turnC = std::cos(k * h), turnS = std::sin(k * h), ratioStep = std::exp(-2.0 * q * h * h);
         double sine = 0.0, cosine = 0.0, gauss = 0.0, ratio = 0.0;
         for (int n = first; n <= last; ++n) {
@@ -131,7 +133,8 @@ void buildTable(PreparedShock& p)
     p.intervals = n;
     p.step = static_cast<float>(h);
     p.inverseStep = static_cast<float>(1.0 / h);
-    p.tableBound = static_cast<float>(kTableCubicError + kTableFloatError + p.packets * std::ldexp(1.0, -29));
+    p.tableBound =
+        static_cast<float>(kTableCubicError + kTableFloatError * bounds[0] + p.packets * std::ldexp(1.0, -29));
 }
 
 }  // namespace

@@ -132,9 +132,10 @@ inline ShockPoint shockWarp(float x, float y, const PreparedShock& p)
 
 // How a batch of points is warped: exact calls shockWarp per point (the C library's sine and exponential);
 // fast, eight or four points at a time, reads the summed packets from the prepared table where there is
-// one (off the exact sum by at most tableBound), and otherwise evaluates the sines and exponentials from
-// polynomials, leaving out packets where they move no coordinate by more than 2^-30 (laneReach), off the
-// exact path by float rounding only (tests/fx/ShockWarpTest.cpp states and checks the bounds).
+// one (moving no warped coordinate by more than tableBound), and otherwise evaluates the sines and
+// exponentials from polynomials, leaving out packets where they move no coordinate by more than 2^-30
+// (laneReach), off the exact path by float rounding only (tests/fx/ShockWarpTest.cpp states and checks
+// the bounds).
 enum class ShockMath : int { fast = 0, exact = 1 };
 
 // Warps the n points (xs[i], ys[i]) into (outX[i], outY[i]); the outputs may be the inputs. Points the

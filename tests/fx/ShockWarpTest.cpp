@@ -298,7 +298,7 @@ TEST(ShockWarp, TabulatedPacketsStayWithinTheirStatedBoundOfTheExactPath)
         if (p.intervals == 0) continue;
         tabulated += fromImpact ? 1 : 0;
         ASSERT_GT(p.tableBound, 0.0f);
-        ASSERT_LE(p.tableBound, 2.5e-7f);  // 2^-23 + 2^-24 and five packets' 2^-29
+        ASSERT_LE(p.tableBound, 2.5e-7f);  // 2^-23, 2^-22 of the amplitudes and five packets' 2^-29
         std::vector<float> fx, fy, ex, ey;
         warpAll(p, points, fx, fy, ShockMath::fast);
         warpAll(p, points, ex, ey, ShockMath::exact);
