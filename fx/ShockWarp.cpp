@@ -40,8 +40,8 @@ constexpr double kTableCubicError = 1.0 / (1 << 23);
 // coordinate sees eight roundings of half a unit in the last place.
 constexpr double kTableFloatError = 1.0 / (1 << 22);
 // Nodes whose sine, cosine and Gaussian come from the C library; between them, rotations and ratios in
-// double, which drift by far less than 2^-40 over this many steps.
-constexpr int kTableReseed = 32;
+// double, which drift by less than 2^-36 over this many steps (n^2 roundings at most).
+constexpr int kTableReseed = 256;
 
 // h rounded down to at most 11 significant bits, so that i * h is exact in float for every i below 2^13.
 double coarseStep(double h)
@@ -121,14 +121,15 @@ void buildTable(PreparedShock& p)
         slopes[i] = (slopes[i] - values[i] * over) * over;
         values[i] *= over;
     }
+    const double inverse = 1.0 / h;
     for (int i = 0; i < n; ++i) {
         const double v0 = values[i], v1 = values[i + 1], d0 = slopes[i], d1 = slopes[i + 1];
-        const double rise = (v1 - v0) / h;
-        float* c = p.table.data() + 4 * i;
-        c[0] = static_cast<float>(v0);
-        c[1] = static_cast<float>(d0);
-        c[2] = static_cast<float>((3.0 * rise - 2.0 * d0 - d1) / h);
-        c[3] = static_cast<float>((d0 + d1 - 2.0 * rise) / (h * h));
+        const double rise = (v1 - v0) * inverse;
+        float* row = p.table.data() + 4 * i;
+        row[0] = static_cast<float>(v0);
+        row[1] = static_cast<float>(d0);
+        row[2] = static_cast<float>((3.0 * rise - 2.0 * d0 - d1) * inverse);
+        row[3] = static_cast<float>((d0 + d1 - 2.0 * rise) * (inverse * inverse));
     }
     p.intervals = n;
     p.step = static_cast<float>(h);
