@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -130,6 +132,13 @@ void buildTable(PreparedShock& p)
         row[1] = static_cast<float>(d0);
         row[2] = static_cast<float>((3.0 * rise - 2.0 * d0 - d1) * inverse);
         row[3] = static_cast<float>((d0 + d1 - 2.0 * rise) * (inverse * inverse));
+    }
+    for (int i = 0; i <= n; ++i) {
+        uint32_t bits[4];
+        std::memcpy(bits, p.table.data() + 4 * i, sizeof bits);
+        if ((bits[0] | bits[1] | bits[2] | bits[3]) == 0) continue;
+        if (p.lastLive < 0) p.firstLive = i;
+        p.lastLive = i;
     }
     p.intervals = n;
     p.step = static_cast<float>(h);

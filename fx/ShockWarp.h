@@ -101,6 +101,10 @@ struct PreparedShock {
     float step = 0.0f;
     float inverseStep = 0.0f;
     float tableBound = 0.0f;
+    // The intervals [firstLive, lastLive] hold the only coefficients that are not +0: a point outside them
+    // moves by +0 exactly, without reading the table.
+    int firstLive = 0;
+    int lastLive = -1;
     std::vector<float> table;
 };
 

@@ -274,6 +274,8 @@ KINOVA_ALWAYS_INLINE F tableLanes(const PreparedShock& p, F radius)
     const F last = F{} + static_cast<float>(p.intervals);
     const F u = radius * p.inverseStep;
     const I index = detail::convertLanes<I>(detail::select(u < last, u, last));
+    // Every lane in the intervals of zeros: +0, as the cubics of +0 give for every finite s.
+    if (!anyLane((index >= p.firstLive) & (index <= p.lastLive))) return F{};
     const F s = radius - detail::convertLanes<F>(index) * p.step;
     F c0, c1, c2, c3;
     cubicLanes(p.table.data(), index, c0, c1, c2, c3);
