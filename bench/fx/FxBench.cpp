@@ -1,4 +1,4 @@
-// Post effects and the shockwave warp at production sizes. threads:0 uses every hardware thread,
+// The shockwave warp and the tap loop at production sizes. threads:0 uses every hardware thread,
 // threads:1 gives the single-thread cost.
 //   fx_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -8,82 +8,13 @@
 #include <vector>
 
 #include "fx/EdgeSampler.h"
-#include "fx/PhysicalCPU.h"
 #include "fx/ShockAt.h"
 #include "fx/ShockWarp.h"
+#include "support/BenchPictures.h"
 
 namespace {
 
 using namespace kinova::fx;
-
-// A busy opaque frame: smooth colour ramps with noise, so every tap reads something.
-std::vector<float> frame(int width, int height)
-{
-    std::vector<float> img(static_cast<size_t>(width) * height * 4);
-    uint32_t state = 1u;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            const float n = static_cast<float>(state >> 8) / 16777216.0f;
-            float* p = &img[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = 0.8f * x / width + 0.2f * n;
-            p[1] = 0.8f * y / height + 0.2f * (1.0f - n);
-            p[2] = 0.5f * n + 0.25f;
-            p[3] = 1.0f;
-        }
-    return img;
-}
-
-template <typename Effect>
-void runOnFrame(benchmark::State& state, int width, int height, Effect effect)
-{
-    const std::vector<float> original = frame(width, height);
-    std::vector<float> img = original;
-    for (auto _ : state) {
-        effect(img.data());
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        std::memcpy(img.data(), original.data(), img.size() * sizeof(float));
-        state.ResumeTiming();
-    }
-    state.counters["Mpix/s"] =
-        benchmark::Counter(static_cast<double>(width) * height * state.iterations() / 1e6, benchmark::Counter::kIsRate);
-}
-
-// Argument: worker threads, 0 for all hardware threads.
-void physical(benchmark::State& state, float radial, float chromatic)
-{
-    const int w = 1920, h = 1080;
-    const Physical p{0.45f, 0.55f, radial, chromatic};
-    const ThreadedRows rows(static_cast<int>(state.range(0)));
-    runOnFrame(state, w, h, [&](float* px) { physicalCPU(px, w, h, p, edgeExtend, rows); });
-}
-
-void BM_RadialChromatic1080(benchmark::State& state) { physical(state, 0.45f, 0.1f); }
-void BM_Radial1080(benchmark::State& state) { physical(state, 0.45f, 0.0f); }
-void BM_Chromatic1080(benchmark::State& state) { physical(state, 0.0f, 0.1f); }
-
-// The pass reading the frame where it already is (a host image) into the render's buffer: no copy.
-void physicalFromView(benchmark::State& state, float radial, float chromatic, int edgeMode = edgeExtend)
-{
-    const int w = 1920, h = 1080;
-    const std::vector<float> src = frame(w, h);
-    std::vector<float> out(src.size());
-    const Physical p{0.45f, 0.55f, radial, chromatic};
-    const ThreadedRows rows(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        physicalApply(contiguousView(src.data(), w, h), out.data(), p, edgeMode, rows);
-        benchmark::ClobberMemory();
-    }
-}
-
-void BM_RadialChromaticApply1080(benchmark::State& state) { physicalFromView(state, 0.45f, 0.1f); }
-void BM_ChromaticApply1080(benchmark::State& state) { physicalFromView(state, 0.0f, 0.1f); }
-// The effect's default edge mode: samples beyond the frame read transparent.
-void BM_RadialChromaticApplyTransparent1080(benchmark::State& state)
-{
-    physicalFromView(state, 0.45f, 0.1f, edgeTransparent);
-}
 
 // A shock sample a second after the impact: three packets running and the camera shaking.
 ShockTap busyShock()
@@ -147,7 +78,7 @@ template <bool Shocked>
 void BM_TapLoopRow(benchmark::State& state)
 {
     const int w = 1920, h = 1080, taps = 8;
-    const std::vector<float> src = frame(w, h);
+    const std::vector<float> src = kinova::bench::noisyRamps(w, h);
     const ImageView view = contiguousView(src.data(), w, h);
     const PreparedShock prepared = prepareShock(busyShock());
     std::vector<float> row(static_cast<size_t>(w) * 4);
@@ -178,17 +109,6 @@ void BM_TapLoopRow(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RadialChromatic1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Radial1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Chromatic1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RadialChromaticApply1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ChromaticApply1080)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RadialChromaticApplyTransparent1080)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("threads")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ShockWarpRow, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShockWarpPoints)

@@ -17,24 +17,6 @@ namespace {
 using namespace kinova::fx;
 using kinova::bench::Picture;
 
-// A busy opaque frame: smooth colour ramps with noise, so every pixel is selected by the glow.
-std::vector<float> noiseFrame(int width, int height)
-{
-    std::vector<float> img(static_cast<size_t>(width) * height * 4);
-    uint32_t state = 1u;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            const float n = static_cast<float>(state >> 8) / 16777216.0f;
-            float* p = &img[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = 0.8f * x / width + 0.2f * n;
-            p[1] = 0.8f * y / height + 0.2f * (1.0f - n);
-            p[2] = 0.5f * n + 0.25f;
-            p[3] = 1.0f;
-        }
-    return img;
-}
-
 // A white block on transparency.
 std::vector<float> titleBlock(int width, int height)
 {
@@ -85,7 +67,7 @@ void BM_Glow(benchmark::State& state)
 void BM_GlowNoise(benchmark::State& state)
 {
     const int h = static_cast<int>(state.range(1)), w = h * 16 / 9;
-    glowOn(state, noiseFrame(w, h), w, h, frameGlow());
+    glowOn(state, kinova::bench::noisyRamps(w, h), w, h, frameGlow());
 }
 
 // The glow's defaults (radius included) around a white block; argument: threads.

@@ -116,6 +116,25 @@ inline std::vector<float> lowerThird(int width, int height)
     return img;
 }
 
+// A busy opaque frame: smooth colour ramps with noise, so every tap reads something and the glow selects
+// every pixel.
+inline std::vector<float> noisyRamps(int width, int height)
+{
+    std::vector<float> img(static_cast<std::size_t>(width) * height * 4);
+    uint32_t state = 1u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const float n = static_cast<float>(state >> 8) / 16777216.0f;
+            float* p = &img[(static_cast<std::size_t>(y) * width + x) * 4];
+            p[0] = 0.8f * x / width + 0.2f * n;
+            p[1] = 0.8f * y / height + 0.2f * (1.0f - n);
+            p[2] = 0.5f * n + 0.25f;
+            p[3] = 1.0f;
+        }
+    return img;
+}
+
 inline std::vector<float> benchPicture(Picture which, int width, int height)
 {
     return which == Picture::natural ? naturalPicture(width, height) : lowerThird(width, height);
