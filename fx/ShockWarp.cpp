@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 namespace kinova::fx {
 namespace {
@@ -53,48 +52,77 @@ double coarseStep(double h)
     return std::ldexp(std::floor(std::ldexp(m, 11)), e - 11);
 }
 
-// The summed packets and their slope at the nodes n * h, n = 0 .. count, each packet only within its lane
-// reach (beyond it, less than 2^-30 of a coordinate, as in the evaluated path).
-void tabulatePackets(const PreparedShock& p, double h, int count, double* values, double* slopes)
-{
-    for (int n = 0; n <= count; ++n) values[n] = slopes[n] = 0.0;
-    for (int j = 0; j < p.packets; ++j) {
-        const double front = p.front[j], reach = p.laneReach[j], amplitude = p.wave[j];
-        const double k = p.sineRate[j], q = p.inverseWidth2[j];
-        // Limited in double first: a front far outside the table is no integer.
-        const int first = static_cast<int>(std::max(0.0, std::ceil((front - reach) / h)));
-        const int last = static_cast<int>(std::min(static_cast<double>(count), std::floor((front + reach) / h)));
-        const double turnC = std::cos(k * h), turnS = std::sin(k * h), ratioStep = std::exp(-2.0 * q * h * h);
-        double sine = 0.0, cosine = 0.0, gauss = 0.0, ratio = 0.0;
-        for (int n = first; n <= last; ++n) {
-            const double band = n * h - front;
-            if ((n - first) % kTableReseed == 0) {
-                sine = std::sin(k * band);
-                cosine = std::cos(k * band);
-                gauss = std::exp(-q * band * band);
-                ratio = std::exp(-q * (2.0 * band * h + h * h));
-            }
-            values[n] += amplitude * sine * gauss;
-            slopes[n] += amplitude * gauss * (k * cosine - 2.0 * q * band * sine);
-            const double nextSine = sine * turnC + cosine * turnS;
-            cosine = cosine * turnC - sine * turnS;
-            sine = nextSine;
-            gauss *= ratio;
-            ratio *= ratioStep;
+// The summed packets and their slope at the nodes n * h, n = 0, 1, ... in turn, each packet only within
+// its lane reach (beyond it, less than 2^-30 of a coordinate, as in the evaluated path). Node by node,
+// each packet's sine, cosine and Gaussian carried from one node to the next, so that no list of nodes is
+// stored; every node's sum adds the packets in their order.
+class PacketNodes {
+public:
+    PacketNodes(const PreparedShock& p, double h, int count) : packets_(p.packets), h_(h)
+    {
+        for (int j = 0; j < packets_; ++j) {
+            Packet& w = packet_[j];
+            const double reach = p.laneReach[j];
+            w.front = p.front[j];
+            w.amplitude = p.wave[j];
+            w.k = p.sineRate[j];
+            w.q = p.inverseWidth2[j];
+            // Limited in double first: a front far outside the table is no integer.
+            w.first = static_cast<int>(std::max(0.0, std::ceil((w.front - reach) / h)));
+            w.last = static_cast<int>(std::min(static_cast<double>(count), std::floor((w.front + reach) / h)));
+            w.turnC = std::cos(w.k * h);
+            w.turnS = std::sin(w.k * h);
+            w.ratioStep = std::exp(-2.0 * w.q * h * h);
         }
     }
-}
 
-// The table of f(r) = D(r) / (r + c), D the summed packets and c = 0.65 width, when its step fits. The
-// Hermite cubic is off f by at most h^4 / 384 max |f''''|. For a packet A sin(5 t / w) exp(-t^2 / w^2),
-// Cauchy's estimate on a circle of radius 0.6375 w bounds its m-th derivative by m! 36.4 |A| / (0.6375 w)^m,
-// and 1 / (r + c) has k-th derivatives at most k! / c^(k+1), so by Leibniz's rule
-// |f''''| <= 24 sum over m of B_m / c^(5-m), B_m the packets' bounds without the m!. A coordinate moves by
-// the radius times f's error (over the aspect for x), and f is 0 beyond the farthest reach.
-void buildTable(PreparedShock& p)
+    // Node n's value and slope; n runs 0, 1, 2, ... from one call to the next.
+    void next(int n, double& value, double& slope)
+    {
+        value = slope = 0.0;
+        for (int j = 0; j < packets_; ++j) {
+            Packet& w = packet_[j];
+            if (n < w.first || n > w.last) continue;
+            const double band = n * h_ - w.front;
+            if ((n - w.first) % kTableReseed == 0) {
+                w.sine = std::sin(w.k * band);
+                w.cosine = std::cos(w.k * band);
+                w.gauss = std::exp(-w.q * band * band);
+                w.ratio = std::exp(-w.q * (2.0 * band * h_ + h_ * h_));
+            }
+            value += w.amplitude * w.sine * w.gauss;
+            slope += w.amplitude * w.gauss * (w.k * w.cosine - 2.0 * w.q * band * w.sine);
+            const double nextSine = w.sine * w.turnC + w.cosine * w.turnS;
+            w.cosine = w.cosine * w.turnC - w.sine * w.turnS;
+            w.sine = nextSine;
+            w.gauss *= w.ratio;
+            w.ratio *= w.ratioStep;
+        }
+    }
+
+private:
+    struct Packet {
+        double front = 0.0, amplitude = 0.0, k = 0.0, q = 0.0;
+        int first = 0, last = -1;
+        double turnC = 1.0, turnS = 0.0, ratioStep = 1.0;
+        double sine = 0.0, cosine = 0.0, gauss = 0.0, ratio = 0.0;
+    };
+    Packet packet_[5];
+    int packets_;
+    double h_;
+};
+
+// The table of f(r) = D(r) / (r + c), D the summed packets and c = 0.65 width, when its step fits and
+// `storage` has room for it. The Hermite cubic is off f by at most h^4 / 384 max |f''''|. For a packet
+// A sin(5 t / w) exp(-t^2 / w^2), Cauchy's estimate on a circle of radius 0.6375 w bounds its m-th
+// derivative by m! 36.4 |A| / (0.6375 w)^m, and 1 / (r + c) has k-th derivatives at most k! / c^(k+1), so
+// by Leibniz's rule |f''''| <= 24 sum over m of B_m / c^(5-m), B_m the packets' bounds without the m!. A
+// coordinate moves by the radius times f's error (over the aspect for x), and f is 0 beyond the farthest
+// reach.
+void buildTable(PreparedShock& p, float* storage, std::size_t capacity)
 {
     const double c = static_cast<double>(0.65f * p.tap.width);
-    if (!(c > 0.0)) return;
+    if (!storage || !(c > 0.0)) return;
     double bounds[5] = {}, farthest = 0.0;
     for (int j = 0; j < p.packets; ++j) {
         if (!(p.laneReach[j] <= 1e3f)) return;
@@ -113,33 +141,40 @@ void buildTable(PreparedShock& p)
     const double count = std::ceil(farthest / h);
     if (!(h > 0.0) || !(count <= PreparedShock::kTableIntervals)) return;
     const int n = std::max(1, static_cast<int>(count));
-    std::vector<double> nodes(2 * static_cast<size_t>(n + 1));
-    double* values = nodes.data();
-    double* slopes = values + n + 1;
-    tabulatePackets(p, h, n, values, slopes);
-    p.table.assign(4 * static_cast<size_t>(n + 1), 0.0f);
-    for (int i = 0; i <= n; ++i) {
+    if (4 * (static_cast<std::size_t>(n) + 1) > capacity) return;
+    // f and its slope at node i from the packets' sum and its slope there.
+    PacketNodes nodes(p, h, n);
+    const auto node = [&](int i, double& value, double& slope) {
+        nodes.next(i, value, slope);
         const double over = 1.0 / (i * h + c);
-        slopes[i] = (slopes[i] - values[i] * over) * over;
-        values[i] *= over;
-    }
+        slope = (slope - value * over) * over;
+        value *= over;
+    };
     const double inverse = 1.0 / h;
+    double v0 = 0.0, d0 = 0.0;
+    node(0, v0, d0);
     for (int i = 0; i < n; ++i) {
-        const double v0 = values[i], v1 = values[i + 1], d0 = slopes[i], d1 = slopes[i + 1];
+        double v1 = 0.0, d1 = 0.0;
+        node(i + 1, v1, d1);
         const double rise = (v1 - v0) * inverse;
-        float* row = p.table.data() + 4 * i;
+        float* row = storage + 4 * i;
         row[0] = static_cast<float>(v0);
         row[1] = static_cast<float>(d0);
         row[2] = static_cast<float>((3.0 * rise - 2.0 * d0 - d1) * inverse);
         row[3] = static_cast<float>((d0 + d1 - 2.0 * rise) * (inverse * inverse));
+        v0 = v1;
+        d0 = d1;
     }
+    // The interval past the last: storage kept from another frame holds whatever that frame left.
+    std::fill(storage + 4 * n, storage + 4 * (n + 1), 0.0f);
     for (int i = 0; i <= n; ++i) {
         uint32_t bits[4];
-        std::memcpy(bits, p.table.data() + 4 * i, sizeof bits);
+        std::memcpy(bits, storage + 4 * i, sizeof bits);
         if ((bits[0] | bits[1] | bits[2] | bits[3]) == 0) continue;
         if (p.lastLive < 0) p.firstLive = i;
         p.lastLive = i;
     }
+    p.table = storage;
     p.intervals = n;
     p.step = static_cast<float>(h);
     p.inverseStep = static_cast<float>(1.0 / h);
@@ -149,7 +184,7 @@ void buildTable(PreparedShock& p)
 
 }  // namespace
 
-PreparedShock prepareShock(const ShockTap& s)
+PreparedShock prepareShock(const ShockTap& s, float* tableStorage, std::size_t capacity)
 {
     PreparedShock p;
     p.tap = s;
@@ -177,7 +212,7 @@ PreparedShock prepareShock(const ShockTap& s)
         p.laneReach[p.packets] = tame ? laneReachOf(waves[j], width, p.inverseAspect, p.reach[p.packets]) : inf;
         ++p.packets;
     }
-    buildTable(p);
+    buildTable(p, tableStorage, capacity);
     return p;
 }
 

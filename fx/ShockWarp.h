@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstddef>
 
 #include "fx/ShockTap.h"
 
@@ -94,9 +94,10 @@ struct PreparedShock {
     // zeros. Within its step the cubic c0 + s (c1 + s (c2 + s c3)), s = radius - i * step, is the Hermite
     // interpolant of the values and slopes at the interval's ends; it moves no warped coordinate by more
     // than tableBound image heights against the C library's packets (see prepareShock).
-    // Held on the heap, filled once per frame when the frame is prepared: a table of many steps would not
-    // fit the stacks hosts render on.
+    // Written once per frame into storage the caller keeps (a table of many steps would not fit the stacks
+    // hosts render on), 4 (intervals + 1) floats of it: at most kTableFloats.
     static constexpr int kTableIntervals = 4096;
+    static constexpr std::size_t kTableFloats = 4 * (static_cast<std::size_t>(kTableIntervals) + 1);
     int intervals = 0;
     float step = 0.0f;
     float inverseStep = 0.0f;
@@ -105,10 +106,19 @@ struct PreparedShock {
     // moves by +0 exactly, without reading the table.
     int firstLive = 0;
     int lastLive = -1;
-    std::vector<float> table;
+    const float* table = nullptr;
 };
 
-PreparedShock prepareShock(const ShockTap& s);
+// The floats of storage the prepared record's table holds (0 without one).
+inline std::size_t tableFloats(const PreparedShock& p)
+{
+    return p.intervals > 0 ? 4 * (static_cast<std::size_t>(p.intervals) + 1) : 0;
+}
+
+// The tap's constants, with the table written into `tableStorage` (room for `capacity` floats) when it fits
+// there; without room the packets are evaluated. The record points into the storage, which must outlive
+// it and is left alone beyond tableFloats of the result.
+PreparedShock prepareShock(const ShockTap& s, float* tableStorage = nullptr, std::size_t capacity = 0);
 
 // Radii beyond this fall back to the plain warp, so that every skipped packet provably adds zero.
 constexpr float kPreparedRadiusLimit = 1e30f;

@@ -278,7 +278,7 @@ KINOVA_ALWAYS_INLINE F tableLanes(const PreparedShock& p, F radius)
     if (!anyLane((index >= p.firstLive) & (index <= p.lastLive))) return F{};
     const F s = radius - detail::convertLanes<F>(index) * p.step;
     F c0, c1, c2, c3;
-    cubicLanes(p.table.data(), index, c0, c1, c2, c3);
+    cubicLanes(p.table, index, c0, c1, c2, c3);
     return c0 + s * (c1 + s * (c2 + s * c3));
 }
 

@@ -19,17 +19,39 @@
 
 namespace kinova::render {
 
-ResampleFrame prepareResample(const RenderSettings& settings, int width, int height)
+std::size_t resampleTableFloats(const RenderSettings& settings)
+{
+    std::size_t floats = 0;
+    for (int i = 0; i < clampedSamples(settings.samples); ++i)
+        if (!(settings.shocks[i].active < 0.5f)) floats += fx::PreparedShock::kTableFloats;
+    return floats;
+}
+
+ResampleFrame prepareResample(const RenderSettings& settings, int width, int height, float* tables)
 {
     ResampleFrame f;
     f.taps = buildRenderTaps(settings, width, height);
     f.samples = clampedSamples(settings.samples);
     f.edgeMode = settings.edgeMode;
     f.wideLanes = fx::wideRegisters();
+    // The tables one after another, each as long as it needs: every active shock finds room for a whole
+    // table, so the frame's bits never depend on how large the storage is.
+    std::size_t used = 0;
     for (int i = 0; i < f.samples; ++i) {
-        f.shocks[i] = fx::prepareShock(settings.shocks[i]);
+        const bool active = !(settings.shocks[i].active < 0.5f);
+        f.shocks[i] =
+            fx::prepareShock(settings.shocks[i], active ? tables + used : nullptr, fx::PreparedShock::kTableFloats);
+        used += fx::tableFloats(f.shocks[i]);
         f.anyShock = f.anyShock || f.shocks[i].active;
     }
+    return f;
+}
+
+ResampleFrame prepareResample(const RenderSettings& settings, int width, int height)
+{
+    auto own = std::make_shared<std::vector<float>>(resampleTableFloats(settings));
+    ResampleFrame f = prepareResample(settings, width, height, own->data());
+    f.ownTables = std::move(own);
     return f;
 }
 

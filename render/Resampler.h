@@ -1,6 +1,10 @@
 #pragma once
 // The CPU resampler: every output pixel averages the bilinear source reads of the frame's taps.
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 #include "fx/ImageView.h"
 #include "fx/Occupancy.h"
 #include "fx/ShockWarp.h"
@@ -34,9 +38,20 @@ struct ResampleFrame {
     // Where the source holds anything: a tap whose reads over a block of output pixels can only meet zeros
     // there adds nothing and is passed over. Null: every tap reads.
     const fx::Occupancy* sourceCells = nullptr;
+    // The shock tables' storage when the frame holds its own (see prepareResample); shared by copies.
+    std::shared_ptr<const std::vector<float>> ownTables;
 };
 
-// The frame's constants for an output of width x height pixels (the output bounds).
+// The floats of storage the shock tables of a frame with these settings may take: a whole table for every
+// tap whose shock is active.
+std::size_t resampleTableFloats(const RenderSettings& settings);
+
+// The frame's constants for an output of width x height pixels (the output bounds), the shock tables
+// written into `tables`, which must hold resampleTableFloats(settings) floats and outlive the frame's
+// renders: the effect keeps it from render to render, so that preparing a frame allocates nothing.
+ResampleFrame prepareResample(const RenderSettings& settings, int width, int height, float* tables);
+
+// The same frame with the tables in storage of its own, allocated here.
 ResampleFrame prepareResample(const RenderSettings& settings, int width, int height);
 
 // Rows and the width of the strips they are rendered in, together: a strip of a few rows keeps the

@@ -33,19 +33,21 @@ public:
           height_(height),
           settings_(settings),
           src_(sceneSource(source, width, height)),
-          dst_(src_.size())
+          dst_(src_.size()),
+          tables_(resampleTableFloats(settings))
     {
     }
 
     // Renders the whole frame once over the pool's threads, as many as the image processor's band rule
     // gives. Pulled: the taps are prepared once and the threads take slices of one row group in turn, as
-    // the effect's processor does; otherwise each thread prepares the taps and renders its own band.
+    // the effect's processor does, into shock tables kept from frame to frame as the effect keeps them;
+    // otherwise each thread prepares the taps, with tables of their own, and renders its own band.
     void render(BandPool& pool, bool pulled = true, fx::ShockMath math = fx::ShockMath::fast)
     {
         const fx::ImageView source = fx::contiguousView(src_.data(), width_, height_);
         const OutputImage out{dst_.data(), 0, 0, width_, height_, static_cast<std::ptrdiff_t>(width_) * 4};
         if (pulled) {
-            ResampleFrame frame = prepareResample(settings_, width_, height_);
+            ResampleFrame frame = prepareResample(settings_, width_, height_, tables_.data());
             frame.shockMath = math;
             // Where the source holds anything, as the effect maps it before each frame.
             cells_.scan(source, pool);
@@ -73,6 +75,7 @@ private:
     RenderSettings settings_;
     std::vector<float> src_;
     std::vector<float> dst_;
+    std::vector<float> tables_;
 };
 
 }  // namespace kinova::render::bench

@@ -291,8 +291,9 @@ TEST(ShockWarp, TabulatedPacketsStayWithinTheirStatedBoundOfTheExactPath)
     int tabulated = 0, real = 0;
     double worstOverBound = 0.0;
     const std::vector<ShockTap> taps = shockTable();
+    std::vector<float> room(PreparedShock::kTableFloats);
     for (size_t k = 0; k < taps.size(); ++k) {
-        const PreparedShock p = prepareShock(taps[k]);
+        const PreparedShock p = prepareShock(taps[k], room.data(), room.size());
         const bool fromImpact = k + 3 < taps.size() && p.active && p.packets > 0;
         real += fromImpact ? 1 : 0;
         if (p.intervals == 0) continue;
@@ -319,23 +320,65 @@ TEST(ShockWarp, TabulatedPacketsStayWithinTheirStatedBoundOfTheExactPath)
     EXPECT_GT(worstOverBound, 0.05);
 }
 
+// The table goes into the storage it is given and nowhere else, holds nothing of what the storage held
+// before (kept storage carries the last frame's tables), and needs room for all of it: with less, the
+// packets are evaluated.
+TEST(ShockWarp, TheTableIsWrittenIntoTheStorageGivenWhateverItHeld)
+{
+    const std::vector<ShockPoint> points = probePoints();
+    const ShockTap tap = shockTable()[3];
+    std::vector<float> clean(PreparedShock::kTableFloats + 8, 0.0f);
+    const PreparedShock p = prepareShock(tap, clean.data(), PreparedShock::kTableFloats);
+    ASSERT_GT(p.intervals, 0);
+    ASSERT_EQ(p.table, clean.data());
+    const std::size_t used = tableFloats(p);
+    ASSERT_EQ(used, 4 * (static_cast<std::size_t>(p.intervals) + 1));
+    for (std::size_t i = used; i < clean.size(); ++i) ASSERT_EQ(clean[i], 0.0f) << i;
+    std::vector<float> x, y;
+    warpAll(p, points, x, y, ShockMath::fast);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> stale(clean.size());
+    for (std::size_t i = 0; i < stale.size(); ++i) stale[i] = i % 3 ? nan : 1e6f;
+    const PreparedShock q = prepareShock(tap, stale.data(), PreparedShock::kTableFloats);
+    ASSERT_EQ(0, std::memcmp(stale.data(), clean.data(), used * sizeof(float)));
+    for (std::size_t i = used; i < stale.size(); ++i) ASSERT_TRUE(sameBits(stale[i], i % 3 ? nan : 1e6f)) << i;
+    std::vector<float> sx, sy;
+    warpAll(q, points, sx, sy, ShockMath::fast);
+    for (size_t i = 0; i < points.size(); ++i) ASSERT_TRUE(sameBits(sx[i], x[i]) && sameBits(sy[i], y[i])) << i;
+
+    const PreparedShock tight = prepareShock(tap, clean.data(), used - 1);
+    EXPECT_EQ(tight.intervals, 0);
+    EXPECT_EQ(tight.table, nullptr);
+    std::vector<float> ex, ey;
+    warpAll(tight, points, ex, ey, ShockMath::fast);
+    warpAll(prepareShock(tap), points, x, y, ShockMath::fast);
+    for (size_t i = 0; i < points.size(); ++i) ASSERT_TRUE(sameBits(ex[i], x[i]) && sameBits(ey[i], y[i])) << i;
+}
+
+// Calls of any length, in place, on either path (packets evaluated or read from the table).
 TEST(ShockWarp, SplittingAPointBatchIntoCallsChangesNoBit)
 {
     const std::vector<ShockPoint> points = probePoints();
     const std::vector<ShockTap> taps = shockTable();
-    const PreparedShock p = prepareShock(taps[3]);
-    std::vector<float> x, y;
-    warpAll(p, points, x, y, ShockMath::fast);
-    std::vector<float> xs, ys;
-    for (const ShockPoint& q : points) {
-        xs.push_back(q.x);
-        ys.push_back(q.y);
+    std::vector<float> room(PreparedShock::kTableFloats);
+    for (bool table : {false, true}) {
+        SCOPED_TRACE(table);
+        const PreparedShock p = table ? prepareShock(taps[3], room.data(), room.size()) : prepareShock(taps[3]);
+        ASSERT_EQ(p.intervals > 0, table);
+        std::vector<float> x, y;
+        warpAll(p, points, x, y, ShockMath::fast);
+        std::vector<float> xs, ys;
+        for (const ShockPoint& q : points) {
+            xs.push_back(q.x);
+            ys.push_back(q.y);
+        }
+        const int n = static_cast<int>(points.size());
+        // In place, in calls of 1 to 13 points.
+        for (int at = 0, step = 1; at < n; at += step, step = step % 13 + 1)
+            shockWarpPoints(p, xs.data() + at, ys.data() + at, xs.data() + at, ys.data() + at, std::min(step, n - at));
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(sameBits(xs[i], x[i]) && sameBits(ys[i], y[i])) << i;
     }
-    const int n = static_cast<int>(points.size());
-    // In place, in calls of 1 to 13 points.
-    for (int at = 0, step = 1; at < n; at += step, step = step % 13 + 1)
-        shockWarpPoints(p, xs.data() + at, ys.data() + at, xs.data() + at, ys.data() + at, std::min(step, n - at));
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(sameBits(xs[i], x[i]) && sameBits(ys[i], y[i])) << i;
 }
 
 // Beyond its lane reach a packet moves no coordinate by more than 2^-30: amplitude times the Gaussian there,
@@ -365,28 +408,35 @@ TEST(ShockWarp, PacketsAreSkippedOnlyWhereTheyMoveNoCoordinateBy2ToTheMinus30)
 TEST(ShockWarp, OnlyTheLanesTheFastPathCannotTakeGoToTheExactPath)
 {
     const ShockTap tap = shockTable()[3];
-    const PreparedShock p = prepareShock(tap);
-    std::vector<float> xs, ys;
-    for (int i = 0; i < 24; ++i) {
-        xs.push_back(0.2f + 0.03f * i);
-        ys.push_back(0.6f - 0.01f * i);
-    }
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<std::pair<int, ShockPoint>> odd = {{3, {3e35f, 0.5f}}, {12, {0.5f, nan}}, {13, {-2e36f, 4e35f}}};
-    for (const auto& [i, q] : odd) {
-        xs[i] = q.x;
-        ys[i] = q.y;
-    }
-    std::vector<float> x(xs.size()), y(ys.size());
-    shockWarpPoints(p, xs.data(), ys.data(), x.data(), y.data(), static_cast<int>(xs.size()));
-    for (size_t i = 0; i < xs.size(); ++i) {
-        float ox, oy;
-        shockWarpPoints(p, &xs[i], &ys[i], &ox, &oy, 1);
-        EXPECT_TRUE(sameBits(x[i], ox) && sameBits(y[i], oy)) << i;
-    }
-    for (const auto& [i, q] : odd) {
-        const ShockPoint e = shockWarp(q.x, q.y, tap);
-        EXPECT_TRUE(sameBits(x[i], e.x) && sameBits(y[i], e.y)) << i;
+    std::vector<float> room(PreparedShock::kTableFloats);
+    for (bool table : {false, true}) {
+        SCOPED_TRACE(table);
+        const PreparedShock p = table ? prepareShock(tap, room.data(), room.size()) : prepareShock(tap);
+        ASSERT_EQ(p.intervals > 0, table);
+        std::vector<float> xs, ys;
+        for (int i = 0; i < 24; ++i) {
+            xs.push_back(0.2f + 0.03f * i);
+            ys.push_back(0.6f - 0.01f * i);
+        }
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const std::vector<std::pair<int, ShockPoint>> odd = {{3, {3e35f, 0.5f}},
+                                                             {12, {0.5f, nan}},
+                                                             {13, {-2e36f, 4e35f}}};
+        for (const auto& [i, q] : odd) {
+            xs[i] = q.x;
+            ys[i] = q.y;
+        }
+        std::vector<float> x(xs.size()), y(ys.size());
+        shockWarpPoints(p, xs.data(), ys.data(), x.data(), y.data(), static_cast<int>(xs.size()));
+        for (size_t i = 0; i < xs.size(); ++i) {
+            float ox, oy;
+            shockWarpPoints(p, &xs[i], &ys[i], &ox, &oy, 1);
+            EXPECT_TRUE(sameBits(x[i], ox) && sameBits(y[i], oy)) << i;
+        }
+        for (const auto& [i, q] : odd) {
+            const ShockPoint e = shockWarp(q.x, q.y, tap);
+            EXPECT_TRUE(sameBits(x[i], e.x) && sameBits(y[i], e.y)) << i;
+        }
     }
 }
 
