@@ -29,7 +29,7 @@ void copyRows(const OutputImage& image, float* frame, bool toImage)
 }  // namespace
 
 void applyPostEffects(const OutputImage& output, const RenderSettings& settings, const fx::RowExecutor& rows,
-                      PostFrame& kept)
+                      KeptFloats& kept)
 {
     const int w = output.width();
     const int h = output.height();
@@ -43,11 +43,11 @@ void applyPostEffects(const OutputImage& output, const RenderSettings& settings,
     const std::size_t frameFloats = static_cast<std::size_t>(w) * h * 4;
     const std::size_t glowFloats = glow ? fx::glowScratchFloats(w, h) : 0;
     if (!physical && contiguous) {
-        PostFrame::Lease scratch(kept, glowFloats);
+        KeptFloats::Lease scratch(kept, glowFloats);
         fx::glowCPU(pixels, pixels, w, h, settings.glow, rows, scratch.data());
         return;
     }
-    PostFrame::Lease frame(kept, frameFloats + glowFloats);
+    KeptFloats::Lease frame(kept, frameFloats + glowFloats);
     float* glowScratch = frame.data() + frameFloats;
     if (physical) {
         // The radial pass reads the output image itself and writes the contiguous frame, so the frame

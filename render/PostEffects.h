@@ -2,8 +2,8 @@
 // The CPU post effects of a rendered frame: the radial blur and chromatic aberration, then the glow.
 
 #include "fx/RowExecutor.h"
+#include "render/KeptFloats.h"
 #include "render/OutputImage.h"
-#include "render/PostFrame.h"
 #include "render/RenderSettings.h"
 
 namespace kinova::render {
@@ -13,6 +13,6 @@ namespace kinova::render {
 // copy of it in `kept`, which also holds the glow's reduced images, made only when needed. Does nothing
 // for an empty image or with both effects off. std::bad_alloc may leave the output partly written.
 void applyPostEffects(const OutputImage& output, const RenderSettings& settings, const fx::RowExecutor& rows,
-                      PostFrame& kept);
+                      KeptFloats& kept);
 
 }  // namespace kinova::render

@@ -10,7 +10,7 @@
 #include "ofxsImageEffect.h"
 #include "plugin/instance/EffectHandles.h"
 #include "presets/Snapshot.h"
-#include "render/PostFrame.h"
+#include "render/KeptFloats.h"
 
 namespace kinova {
 
@@ -115,7 +115,9 @@ public:
     // One bit per effect property whose stand-in has been logged.
     std::atomic<unsigned> standInsLogged{0};
     // The frame the CPU post effects work on, kept between renders.
-    render::PostFrame postFrame;
+    render::KeptFloats postFrame;
+    // The CPU resampler's per-tap tables of the shock warp, kept between renders.
+    render::KeptFloats shockTables;
 
 private:
     EffectHandles handles_;

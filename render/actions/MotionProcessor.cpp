@@ -37,7 +37,8 @@ void MotionProcessor::preProcess()
 {
     if (!_dstImg) return;
     const OfxRectI ob = _dstImg->getBounds();
-    frame_ = prepareResample(settings, ob.x2 - ob.x1, ob.y2 - ob.y1);
+    tablesLease_.emplace(shockTables_, resampleTableFloats(settings));
+    frame_ = prepareResample(settings, ob.x2 - ob.x1, ob.y2 - ob.y1, tablesLease_->data());
     if (sourceImage) {
         const OfxRectI sb = sourceImage->getBounds();
         sourceCells_.scan(fx::hostView(sourceImage->getPixelData(), sb.x1, sb.y1, sb.x2, sb.y2,

@@ -5,6 +5,7 @@
 
 #include "ofxsImageEffect.h"
 #include "ofxsProcessing.H"
+#include "render/KeptFloats.h"
 #include "render/RenderSettings.h"
 #include "render/Resampler.h"
 #include "render/RowSlices.h"
@@ -13,7 +14,11 @@ namespace kinova::render {
 
 class MotionProcessor : public OFX::ImageProcessor {
 public:
-    explicit MotionProcessor(OFX::ImageEffect& effect) : OFX::ImageProcessor(effect) {}
+    // `shockTables`: the instance's storage for the frame's shock tables, leased while the processor lives.
+    MotionProcessor(OFX::ImageEffect& effect, KeptFloats& shockTables)
+        : OFX::ImageProcessor(effect), shockTables_(shockTables)
+    {
+    }
     ~MotionProcessor() override = default;
 
     // The GPU APIs this effect does not use answer by doing nothing.
@@ -21,7 +26,8 @@ public:
     void processImagesCUDA() override {}
     // The whole frame on the host's Metal queue; the source must have the output's bounds there.
     void processImagesMetal() override;
-    // The frame's tap constants and where the source holds anything, once for all threads.
+    // The frame's tap constants and where the source holds anything, once for all threads; the shock
+    // tables in the leased storage.
     void preProcess() override;
     // The image processor's threads, as many as its band rule gives, pull slices of a few rows of the
     // render window in turn until none is left, so that they finish together however the cost of the
@@ -34,6 +40,9 @@ public:
     RenderSettings settings;
 
 private:
+    KeptFloats& shockTables_;
+    // Declared before the frame that points into it.
+    std::optional<KeptFloats::Lease> tablesLease_;
     ResampleFrame frame_;
     fx::Occupancy sourceCells_;
     std::optional<RowSlices> slices_;

@@ -73,7 +73,7 @@ void KinovaPlugin::render(const OFX::RenderArguments& args)
                                        h);
 
         stage = "processor";
-        MotionProcessor processor(*this);
+        MotionProcessor processor(*this, shockTables);
         processor.setDstImg(dst.get());
         processor.setRenderWindow(args.renderWindow);
         processor.setGPURenderArgs(args);

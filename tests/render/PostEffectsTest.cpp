@@ -82,7 +82,7 @@ TEST(PostEffects, EveryLayoutGivesTheReferenceBitForBit)
                 ASSERT_NE(std::memcmp(reference.data(), original.data(), original.size() * 4), 0);
             }
 
-            PostFrame kept;
+            KeptFloats kept;
             for (std::ptrdiff_t stride : {std::ptrdiff_t{W * 4}, std::ptrdiff_t{W * 4 + 12}, -std::ptrdiff_t{W * 4},
                                           -std::ptrdiff_t{W * 4 + 4}}) {
                 SCOPED_TRACE(testing::Message()
@@ -103,7 +103,7 @@ TEST(PostEffects, EveryLayoutGivesTheReferenceBitForBit)
 TEST(PostEffects, AnEmptyImageIsLeftAlone)
 {
     const fx::SerialRows serial;
-    PostFrame kept;
+    KeptFloats kept;
     float pixel[4] = {1.0f, 2.0f, 3.0f, 4.0f};
     applyPostEffects(OutputImage{pixel, 0, 0, 0, 1, 0}, withEffects(true, true), serial, kept);
     applyPostEffects(OutputImage{pixel, 0, 0, 1, 0, 4}, withEffects(true, true), serial, kept);

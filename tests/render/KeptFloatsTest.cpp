@@ -1,4 +1,4 @@
-#include "render/PostFrame.h"
+#include "render/KeptFloats.h"
 
 #include <gtest/gtest.h>
 
@@ -7,44 +7,43 @@
 namespace kinova::render {
 namespace {
 
-// A render after another reuses the kept storage, growing it when a larger frame needs more.
-// One render after another reuses the kept frame: a smaller frame gets the same storage with what the
-// last render left in it, and a frame grown once stays grown, so later renders allocate nothing.
-TEST(PostFrame, KeptFromLeaseToLease)
+// One render after another reuses the kept storage: a render that needs less gets the same storage with
+// what the last render left in it, and storage grown once stays grown, so later renders allocate nothing.
+TEST(KeptFloats, KeptFromLeaseToLease)
 {
-    PostFrame kept;
+    KeptFloats kept;
     float* first = nullptr;
     {
-        PostFrame::Lease a(kept, 64);
+        KeptFloats::Lease a(kept, 64);
         first = a.data();
         for (int i = 0; i < 64; ++i) a.data()[i] = static_cast<float>(i);
     }
     {
-        PostFrame::Lease b(kept, 32);
+        KeptFloats::Lease b(kept, 32);
         EXPECT_EQ(b.data(), first);
         EXPECT_EQ(b.data()[31], 31.0f);
     }
     constexpr std::size_t kLarge = 1u << 20;
     float* grown = nullptr;
     {
-        PostFrame::Lease c(kept, kLarge);
+        KeptFloats::Lease c(kept, kLarge);
         grown = c.data();
         c.data()[kLarge - 1] = 7.0f;
     }
     for (std::size_t floats : {std::size_t{16}, kLarge}) {
-        PostFrame::Lease d(kept, floats);
+        KeptFloats::Lease d(kept, floats);
         EXPECT_EQ(d.data(), grown) << floats;
     }
-    PostFrame::Lease e(kept, kLarge);
+    KeptFloats::Lease e(kept, kLarge);
     EXPECT_EQ(e.data()[kLarge - 1], 7.0f);
 }
 
 // Two renders of one instance at once (a host rendering frames in parallel) never share storage.
-TEST(PostFrame, ALeaseTakenWhileAnotherLivesHasStorageOfItsOwn)
+TEST(KeptFloats, ALeaseTakenWhileAnotherLivesHasStorageOfItsOwn)
 {
-    PostFrame kept;
-    PostFrame::Lease a(kept, 16);
-    PostFrame::Lease b(kept, 16);
+    KeptFloats kept;
+    KeptFloats::Lease a(kept, 16);
+    KeptFloats::Lease b(kept, 16);
     ASSERT_NE(a.data(), b.data());
     for (int i = 0; i < 16; ++i) {
         a.data()[i] = 1.0f;
