@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "BlockMoments.h"
 #include "Images.h"
@@ -359,17 +360,28 @@ TEST(Resampler, MatchesThePlainComputation)
             }
 }
 
-// With the warp's tabulated packets (off the exact ones by at most 2.5e-7 of an image height on each warped
-// coordinate) and the float read positions the sample positions move by a few hundred-thousandths of a
-// pixel at most, so each channel of the frame differs from the exact one by at most kFrameMaxShare of the
-// channel's range over the source (a read's value moves by its neighbours' difference times the position's
-// move, and at the source's edge in transparent mode that difference is the whole value), and by more than
-// kFrameLooseShare for at most kFrameLooseCount of the channels. Measured: 4.8e-6 of the range at most
-// (2.8e-6 with the packets evaluated).
+// With the warp's fast sines and exponentials and the float read positions the sample positions move by
+// float rounding only, so each channel of the frame differs from the exact one by at most
+// kFrameRoundingShare of the channel's range over the source (a read's value moves by its neighbours'
+// difference times the position's move, and at the source's edge in transparent mode that difference is
+// the whole value), and by more than kFrameLooseShare for at most kFrameLooseCount of the channels.
+// The warp's tables move a warped point by at most 2.5e-7 image heights more (along its radius; a
+// height is H pixels of the output for the output warp, of the source for the source warp), and a tap
+// at scale 0.8 reads 1 / 0.8 source pixels per output pixel: a read moves by at most kTableMove source
+// pixels more, its moves in x and in y summing to at most sqrt(2) times that. Each of the three taps
+// weighs a third and may read across the source's edge, so a channel moves by at most sqrt(2) kTableMove
+// of its range more (4.8e-5). Inside the source the ramp changes by at most 1 / 107 of a range per source pixel (red,
+// 1000 a row over 107192; blue, 1 a row over 108), so there the tables add at most 4.5e-7; extend and
+// mirror meet no jump of a whole value at the edges either, so there every channel stays within
+// kFrameLooseShare (the rounding) and that. Measured: 4.8e-6 of the range at most in transparent mode,
+// 2.2e-7 in the others (2.8e-6 with the packets evaluated).
 TEST(Resampler, FastShockStaysWithinTheStatedToleranceOfTheExactFrame)
 {
-    constexpr double kFrameMaxShare = 8e-6, kFrameLooseShare = 5e-7, kFrameLooseCount = 0.02;
-    const int W = 192, H = 108;
+    constexpr int W = 192, H = 108;
+    constexpr double kFrameRoundingShare = 4e-6, kFrameLooseShare = 5e-7, kFrameLooseCount = 0.02;
+    constexpr double kTableMove = 2.5e-7 * H / 0.8;
+    constexpr double kFrameMaxShare = kFrameRoundingShare + 1.4142135623730951 * kTableMove;
+    constexpr double kSmoothMaxShare = kFrameLooseShare + 1.4142135623730951 * kTableMove * 1000.0 / 107192.0;
     const Image src = rampImage(W, H);
     double range[4] = {0, 0, 0, 0};  // from 0, which transparent reads mix in, to the largest value
     for (size_t i = 0; i < src.pixels.size(); ++i)
@@ -402,7 +414,7 @@ TEST(Resampler, FastShockStaysWithinTheStatedToleranceOfTheExactFrame)
                     worst = std::max(worst, share);
                     loose += share > kFrameLooseShare ? 1 : 0;
                 }
-                EXPECT_LE(worst, kFrameMaxShare);
+                EXPECT_LE(worst, mode == fx::edgeTransparent ? kFrameMaxShare : kSmoothMaxShare);
                 EXPECT_LE(double(loose) / double(fast.pixels.size()), kFrameLooseCount);
             }
     EXPECT_TRUE(changed);  // the fast path is used
@@ -444,6 +456,54 @@ TEST(Resampler, MatchesThePlainComputationOverManyPoses)
             }
     EXPECT_TRUE(changed);  // the fast reads are used
     RecordProperty("largestShareOfTheBound", std::to_string(worst));
+}
+
+// The shock tables go into the storage the caller keeps (nothing of the frame's own), within the floats
+// asked for, and storage that holds another frame's tables gives the bits of fresh storage for each tap.
+TEST(Resampler, ShockTablesLiveInTheStorageGivenWhateverItHeld)
+{
+    const int W = 160, H = 90;
+    const Image src = rampImage(W, H);
+    fx::Shock shock;
+    shock.shockEnabled = true;
+    shock.shockTail = 0.5;
+    const auto settingsAt = [&](double t, int target) {
+        shock.shockTarget = target;
+        RenderSettings s = settingsWith({}, fx::edgeTransparent);
+        s.samples = 4;
+        for (int i = 0; i < 4; ++i) {
+            TapPose p = restPose();
+            p.x = 0.5 + 0.02 * i;
+            p.angle = 3.0 * i;
+            s.poses[i] = p;
+            if (i != 1) s.shocks[i] = fx::shockAt(t + 0.02 * i, 0.0, 0.45, 0.55, W, H, shock);
+        }
+        return s;
+    };
+    const RenderSettings first = settingsAt(0.1, 0), second = settingsAt(0.4, 1);
+    ASSERT_EQ(second.shocks[1].active, 0.0f);
+    std::vector<float> kept(resampleTableFloats(first) + resampleTableFloats(second), 0.0f);
+    prepareResample(first, W, H, kept.data());
+    const ResampleFrame f = prepareResample(second, W, H, kept.data());
+    EXPECT_EQ(f.ownTables, nullptr);
+    int tabulated = 0;
+    for (int i = 0; i < f.samples; ++i) {
+        const fx::PreparedShock& p = f.shocks[i];
+        if (p.intervals == 0) continue;
+        ++tabulated;
+        EXPECT_GE(p.table, kept.data());
+        EXPECT_LE(p.table + fx::tableFloats(p), kept.data() + resampleTableFloats(second));
+    }
+    EXPECT_EQ(tabulated, 3);
+    // Against each tap's table in fresh storage of its own.
+    ResampleFrame apart = f;
+    std::vector<std::vector<float>> own(kMaxTaps, std::vector<float>(fx::PreparedShock::kTableFloats));
+    for (int i = 0; i < f.samples; ++i)
+        apart.shocks[i] = fx::prepareShock(second.shocks[i], own[i].data(), own[i].size());
+    Image reused(W, H, 0, 0, -7.0f), fresh(W, H, 0, 0, -7.0f);
+    resampleWindow(f, src.view(), reused.output(), {0, 0, W, H}, [] { return false; });
+    resampleWindow(apart, src.view(), fresh.output(), {0, 0, W, H}, [] { return false; });
+    ASSERT_EQ(0, std::memcmp(fresh.pixels.data(), reused.pixels.data(), fresh.pixels.size() * sizeof(float)));
 }
 
 // A pixel's value depends on the pixel and the frame alone: rendering the frame in windows that start at
