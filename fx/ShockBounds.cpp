@@ -49,6 +49,16 @@ double nearestRadius(const double* a, const double* b, int n)
     return n >= 3 && (left || right) ? 0.0 : nearest;
 }
 
+// (x, y) in the shock's camera frame, in double: shaken, rolled and zoomed about the centre.
+void cameraFrame(const PreparedShock& p, double x, double y, double& a, double& b)
+{
+    const ShockTap& s = p.tap;
+    const double px = (x - s.centerX) * s.aspect - s.shakeX;
+    const double py = y - s.centerY - s.shakeY;
+    a = (p.cs * px + p.sn * py) * p.inverseZoom;
+    b = (-p.sn * px + p.cs * py) * p.inverseZoom;
+}
+
 void include(WarpBox& box, double x, double y)
 {
     box.x1 = std::min(box.x1, x);
@@ -73,10 +83,7 @@ bool shockWarpBox(const PreparedShock& p, const double* xs, const double* ys, in
         double a[4], b[4];
         double farthest2 = 0.0;
         for (int k = 0; k < n; ++k) {
-            const double px = (xs[k] - s.centerX) * s.aspect - s.shakeX;
-            const double py = ys[k] - s.centerY - s.shakeY;
-            a[k] = (p.cs * px + p.sn * py) * p.inverseZoom;
-            b[k] = (-p.sn * px + p.cs * py) * p.inverseZoom;
+            cameraFrame(p, xs[k], ys[k], a[k], b[k]);
             farthest2 = std::max(farthest2, a[k] * a[k] + b[k] * b[k]);
         }
         const double nearest = nearestRadius(a, b, n);
@@ -118,6 +125,20 @@ bool shockWarpBox(const PreparedShock& p, const double* xs, const double* ys, in
     box.y2 += slack;
     // min and max pass over a NaN: the corners are checked one by one.
     return std::isfinite(box.x1 + box.x2 + box.y1 + box.y2) && finiteCorners;
+}
+
+void shockBoxPoint(const PreparedShock& p, double x, double y, double& ox, double& oy)
+{
+    if (!p.active) {
+        ox = x;
+        oy = y;
+        return;
+    }
+    double a = 0.0, b = 0.0;
+    cameraFrame(p, x, y, a, b);
+    // The box's vertices at a factor of 1 (between 1 - relative and 1 + relative), in the same operations.
+    ox = p.tap.centerX + a * 1.0 * p.inverseAspect;
+    oy = p.tap.centerY + b * 1.0;
 }
 
 }  // namespace kinova::fx

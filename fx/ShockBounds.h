@@ -15,4 +15,9 @@ struct WarpBox {
 // rounding; false when nothing finite can be said.
 bool shockWarpBox(const PreparedShock& p, const double* xs, const double* ys, int n, WarpBox& box);
 
+// A point that the box of every polygon with the vertex (x, y) holds: the vertex taken into the shock's
+// camera frame and back without a move along its radius (the box spans the moves either way). Far cheaper
+// than the box: where a read at this point may meet something, a read in the box may too.
+void shockBoxPoint(const PreparedShock& p, double x, double y, double& ox, double& oy);
+
 }  // namespace kinova::fx

@@ -96,13 +96,21 @@ bool readsNothing(const RenderTap& T, const fx::PreparedShock& S, const fx::Occu
     double xs[4] = {u0, u1, u1, u0}, ys[4] = {v0, v0, v1, v1};
     const bool warpOutput = S.active && S.tap.sourceSpace < 0.5f, warpSource = S.active && S.tap.sourceSpace > 0.5f;
     fx::WarpBox box;
+    // A read at a point the warped box holds first: where it may meet something, so may the block's reads,
+    // and the box is not worth working out (as on most blocks of an opaque picture).
+    double px = 0.0, py = 0.0;
     if (warpOutput) {
+        fx::shockBoxPoint(S, xs[0], ys[0], px, py);
+        affine(px, py, px, py);
+        if (!cells.readsOnlyZeros(edgeMode, px, px, py, py)) return false;
         if (!fx::shockWarpBox(S, xs, ys, 4, box)) return false;
         const double bx[4] = {box.x1, box.x2, box.x2, box.x1}, by[4] = {box.y1, box.y1, box.y2, box.y2};
         for (int k = 0; k < 4; ++k) affine(bx[k], by[k], xs[k], ys[k]);
     } else {
         for (int k = 0; k < 4; ++k) affine(xs[k], ys[k], xs[k], ys[k]);
         if (warpSource) {
+            fx::shockBoxPoint(S, xs[0], ys[0], px, py);
+            if (!cells.readsOnlyZeros(edgeMode, px, px, py, py)) return false;
             if (!fx::shockWarpBox(S, xs, ys, 4, box)) return false;
             return cells.readsOnlyZeros(edgeMode, box.x1, box.x2, box.y1, box.y2);
         }

@@ -11,9 +11,9 @@
 namespace kinova::fx {
 namespace {
 
-// Every point of a segment or a quadrilateral, warped fast or exactly, lies in its box: over the life
-// of an impact, with and without a tail, blocks short and long, near the centre (which a block may hold)
-// and far from it.
+// Every point of a segment or a quadrilateral, warped fast (the packets evaluated or read from the table)
+// or exactly, lies in its box, and so does each vertex's probe point: over the life of an impact, with and
+// without a tail, blocks short and long, near the centre (which a block may hold) and far from it.
 TEST(ShockBounds, TheBoxHoldsEveryWarpedPoint)
 {
     Shock shock;
@@ -21,12 +21,15 @@ TEST(ShockBounds, TheBoxHoldsEveryWarpedPoint)
     shock.shockForce = 200.0;
     shock.shockWave = 200.0;
     shock.shockCamera = 120.0;
-    int tight = 0, blocks = 0;
+    int tight = 0, blocks = 0, tabulated = 0;
+    std::vector<float> room(PreparedShock::kTableFloats);
     for (double tail : {0.0, 0.7})
         for (double t = 0.01; t < 2.4; t += 0.07) {
             shock.shockTail = tail;
-            const PreparedShock p = prepareShock(shockAt(t, 0.0, 0.45, 0.55, 1920, 1080, shock));
+            const ShockTap tap = shockAt(t, 0.0, 0.45, 0.55, 1920, 1080, shock);
+            const PreparedShock p = prepareShock(tap), table = prepareShock(tap, room.data(), room.size());
             if (!p.active) continue;
+            tabulated += table.intervals > 0 ? 1 : 0;
             // Blocks over a grid, and squares around the impact centre, where points move the most.
             std::vector<std::vector<double>> corners;
             for (double y = -0.4; y < 1.4; y += 0.09)
@@ -47,6 +50,11 @@ TEST(ShockBounds, TheBoxHoldsEveryWarpedPoint)
                     WarpBox box;
                     ASSERT_TRUE(shockWarpBox(p, xs, ys, n, box));
                     ++blocks;
+                    for (int k = 0; k < n; ++k) {
+                        double qx = 0.0, qy = 0.0;
+                        shockBoxPoint(p, xs[k], ys[k], qx, qy);
+                        ASSERT_TRUE(qx >= box.x1 && qx <= box.x2 && qy >= box.y1 && qy <= box.y2) << "t " << t;
+                    }
                     tight += box.y2 - box.y1 < 0.2 + (height > 0.0 ? height : 0.0) ? 1 : 0;
                     constexpr int k = 17;
                     std::vector<float> px, py;
@@ -60,12 +68,13 @@ TEST(ShockBounds, TheBoxHoldsEveryWarpedPoint)
                             py.push_back(static_cast<float>(ay + (by - ay) * r));
                         }
                     const int m = static_cast<int>(px.size());
-                    std::vector<float> fx(m), fy(m), ex(m), ey(m);
+                    std::vector<float> fx(m), fy(m), tx(m), ty(m), ex(m), ey(m);
                     shockWarpPoints(p, px.data(), py.data(), fx.data(), fy.data(), m, ShockMath::fast);
+                    shockWarpPoints(table, px.data(), py.data(), tx.data(), ty.data(), m, ShockMath::fast);
                     shockWarpPoints(p, px.data(), py.data(), ex.data(), ey.data(), m, ShockMath::exact);
                     for (int i = 0; i < m; ++i)
-                        for (float wx : {fx[i], ex[i]})
-                            for (float wy : {fy[i], ey[i]}) {
+                        for (float wx : {fx[i], tx[i], ex[i]})
+                            for (float wy : {fy[i], ty[i], ey[i]}) {
                                 ASSERT_TRUE(wx >= box.x1 && wx <= box.x2 && wy >= box.y1 && wy <= box.y2)
                                     << "t " << t << " at " << px[i] << ", " << py[i] << " to " << wx << ", " << wy
                                     << " outside " << box.x1 << ".." << box.x2 << " x " << box.y1 << ".." << box.y2;
@@ -75,6 +84,7 @@ TEST(ShockBounds, TheBoxHoldsEveryWarpedPoint)
         }
     // Small blocks far from the fronts get boxes not much larger than themselves.
     EXPECT_GT(tight, blocks / 2);
+    EXPECT_GT(tabulated, 0);
 }
 
 TEST(ShockBounds, AnInactiveShockLeavesTheBlocksBoxAndNothingFiniteFailsIt)
