@@ -145,20 +145,25 @@ KINOVA_ALWAYS_INLINE void cubicLanes(const float* table, Int4 index, Float4& c0,
     c3 = q.c3;
 }
 
-// Unused where the eight-lane loop falls back to the four-lane one.
+// Unused where the eight-lane loop falls back to the four-lane one. Lanes k and k + 4 share a register's
+// halves from the start, so one transpose within the halves gives all eight lanes.
 [[maybe_unused]] KINOVA_ALWAYS_INLINE void cubicLanes(const float* table, Int8 index, Float8& c0, Float8& c1,
                                                       Float8& c2, Float8& c3)
 {
     using detail::load4;
     using detail::shuffleLanes;
-    const Cubic4 lo = transposed(load4(table + 4 * index[0]), load4(table + 4 * index[1]), load4(table + 4 * index[2]),
-                                 load4(table + 4 * index[3]));
-    const Cubic4 hi = transposed(load4(table + 4 * index[4]), load4(table + 4 * index[5]), load4(table + 4 * index[6]),
-                                 load4(table + 4 * index[7]));
-    c0 = shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(lo.c0, hi.c0);
-    c1 = shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(lo.c1, hi.c1);
-    c2 = shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(lo.c2, hi.c2);
-    c3 = shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(lo.c3, hi.c3);
+    const auto rows = [&](int k) {
+        return shuffleLanes<0, 1, 2, 3, 4, 5, 6, 7>(load4(table + 4 * index[k]), load4(table + 4 * index[k + 4]));
+    };
+    const Float8 r0 = rows(0), r1 = rows(1), r2 = rows(2), r3 = rows(3);
+    const Float8 t0 = shuffleLanes<0, 8, 1, 9, 4, 12, 5, 13>(r0, r1),
+                 t1 = shuffleLanes<0, 8, 1, 9, 4, 12, 5, 13>(r2, r3);
+    const Float8 t2 = shuffleLanes<2, 10, 3, 11, 6, 14, 7, 15>(r0, r1);
+    const Float8 t3 = shuffleLanes<2, 10, 3, 11, 6, 14, 7, 15>(r2, r3);
+    c0 = shuffleLanes<0, 1, 8, 9, 4, 5, 12, 13>(t0, t1);
+    c1 = shuffleLanes<2, 3, 10, 11, 6, 7, 14, 15>(t0, t1);
+    c2 = shuffleLanes<0, 1, 8, 9, 4, 5, 12, 13>(t2, t3);
+    c3 = shuffleLanes<2, 3, 10, 11, 6, 7, 14, 15>(t2, t3);
 }
 
 // The start of shockWarp(x, y, PreparedShock) lane by lane, in its operations and order, so that the radius
