@@ -49,7 +49,6 @@ struct UninitialisedAllocator : std::allocator<T> {
 };
 
 using FloatPixels = std::vector<float, UninitialisedAllocator<float>>;
-using PixelBytes = std::vector<unsigned char, UninitialisedAllocator<unsigned char>>;
 
 struct ImageBuffer {
     OfxRectI bounds{0, 0, 0, 0};

@@ -261,7 +261,7 @@ OfxStatus Instance::fetchImage(Clip& clip, double time, OfxPropertySetHandle* ou
     // Through Metal the image data is a buffer object: the emulated one wraps the same pixels.
     // Otherwise the data is the first pixel of the bounds, the rows keeping the picture's stride.
     if (metal) {
-        image->metalBuffer = gpu::emulatedBuffer(pixels->data(), pixels->bytes.size(), &emulatedGpu().device);
+        image->metalBuffer = gpu::emulatedBuffer(pixels->data(), pixels->byteCount, &emulatedGpu().device);
         p.setPointer(kOfxImagePropData, &image->metalBuffer);
     } else {
         p.setPointer(kOfxImagePropData,

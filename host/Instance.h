@@ -223,7 +223,9 @@ private:
                             bool* metalEnabled);
     OfxRectD sourceRegion(double time) const;
     // The render action; *renderId is the render's number when it ran on this instance, 0 otherwise.
-    RenderOutcome render(double time, const RenderRequest& request, unsigned long* renderId);
+    // `keepOutput`: the output pixels stay the spare output, for a frame that may be repeated from them;
+    // otherwise float RGBA output without padding becomes the outcome's image without a copy.
+    RenderOutcome render(double time, const RenderRequest& request, unsigned long* renderId, bool keepOutput);
     RenderOutcome identityFrame(const IdentityAnswer& identity, const OfxRectI& bounds, const RenderRequest& request);
     // True when the output may be repeated from frame to frame.
     bool outputIsStill() const;
@@ -258,8 +260,9 @@ private:
     std::mutex renderMutex_;
     std::shared_ptr<PixelData> output_;       // the output of the render under way
     const RenderRequest* request_ = nullptr;  // the request of the render under way
-    // The last render's output pixels, painted over by the next render of the same format: a
-    // frame's worth of fresh memory costs more than the render of a simple effect.
+    // The last render's output pixels when they were not handed to the outcome, painted over by the next
+    // render of the same format: a frame's worth of fresh memory costs more than the render of a simple
+    // effect.
     std::shared_ptr<PixelData> spareOutput_;
     unsigned long renders_ = 0;  // renders made on this instance, under renderMutex_
     double outputTime_ = 0;

@@ -68,9 +68,12 @@ void Instance::addRenderArguments(PropertySet& in, double time, OfxRectI window,
     in.setPluginReadOnly(true);
 }
 
-RenderOutcome Instance::render(double time, const RenderRequest& request) { return render(time, request, nullptr); }
+RenderOutcome Instance::render(double time, const RenderRequest& request)
+{
+    return render(time, request, nullptr, false);
+}
 
-RenderOutcome Instance::render(double time, const RenderRequest& request, unsigned long* renderId)
+RenderOutcome Instance::render(double time, const RenderRequest& request, unsigned long* renderId, bool keepOutput)
 {
     if (renderId) *renderId = 0;
     if (host().options().renderOnCopies && !renderingOnCopy()) return renderOnCopy(*this, time, request);
@@ -106,7 +109,11 @@ RenderOutcome Instance::render(double time, const RenderRequest& request, unsign
     if (outcome.leakedImages)
         diagnostics().note("render at " + ParamValue(time).toString() + " left " +
                            std::to_string(outcome.leakedImages) + " image(s) unreleased");
-    outcome.image = toImageBuffer(*pixels);
+    // Nothing else holds the pixels now: unless they are kept for repeats, a float RGBA output passes to
+    // the outcome as it is, and the next render takes other kept memory.
+    outcome.image =
+        !keepOutput && pixels.use_count() == 1 ? takeImageBuffer(std::move(*pixels)) : toImageBuffer(*pixels);
+    if (pixels->storage.empty()) pixels.reset();  // handed over
     spareOutput_ = std::move(pixels);
     ++renders_;
     if (renderId) *renderId = renders_;
@@ -271,7 +278,7 @@ RenderOutcome Instance::renderFrame(double time, const RenderRequest& request)
     }
     planned.inputFrames = needed.ranges;
     unsigned long renderId = 0;
-    RenderOutcome r = render(time, planned, &renderId);
+    RenderOutcome r = render(time, planned, &renderId, still);
     kept_.valid = still && r.status == kOfxStatOK;
     kept_.outcome = RenderOutcome{};
     kept_.image = ImageBuffer{};

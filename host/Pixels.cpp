@@ -44,7 +44,8 @@ PixelData allocate(OfxRectI bounds, const std::string& depth, const std::string&
     p.rowBytes = (bounds.x2 - bounds.x1) * p.pixelBytes + std::max(padding, 0);
     // The pixels are written by the caller; the padding is zero here, as it would be in fresh memory
     // (the block may have held an earlier image).
-    p.bytes.resize(static_cast<std::size_t>(p.rowBytes) * (bounds.y2 - bounds.y1));
+    p.byteCount = static_cast<std::size_t>(p.rowBytes) * (bounds.y2 - bounds.y1);
+    p.storage.resize((p.byteCount + sizeof(float) - 1) / sizeof(float));
     const int rowPixels = (bounds.x2 - bounds.x1) * p.pixelBytes;
     if (p.rowBytes > rowPixels)
         for (int y = bounds.y1; y < bounds.y2; ++y) std::memset(p.row(y) + rowPixels, 0, p.rowBytes - rowPixels);
@@ -179,6 +180,18 @@ ImageBuffer toImageBuffer(const PixelData& p)
                 get(p, row + (x - p.bounds.x1) * p.pixelBytes, image.at(x, y));
         }
     });
+    return image;
+}
+
+ImageBuffer takeImageBuffer(PixelData&& p)
+{
+    const bool floatRgba = p.channels == 4 && p.channelBytes == 4;
+    if (!floatRgba || p.rowBytes != (p.bounds.x2 - p.bounds.x1) * 16) return toImageBuffer(p);
+    ImageBuffer image;
+    image.bounds = p.bounds;
+    image.pixels = std::move(p.storage);
+    p.storage.clear();
+    p.byteCount = 0;
     return image;
 }
 

@@ -23,11 +23,15 @@ struct PixelData {
     int channelBytes = 0;  // 1, 2 or 4
     int pixelBytes = 0;
     int rowBytes = 0;
-    PixelBytes bytes;  // rows and their padding, every byte written when made
+    // Rows and their padding, every byte written when made, held as floats so that float RGBA without
+    // padding can become an ImageBuffer without a copy (takeImageBuffer).
+    FloatPixels storage;
+    std::size_t byteCount = 0;
 
-    void* data() { return bytes.data(); }
-    unsigned char* row(int y) { return bytes.data() + static_cast<long>(y - bounds.y1) * rowBytes; }
-    const unsigned char* row(int y) const { return bytes.data() + static_cast<long>(y - bounds.y1) * rowBytes; }
+    unsigned char* data() { return reinterpret_cast<unsigned char*>(storage.data()); }
+    const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(storage.data()); }
+    unsigned char* row(int y) { return data() + static_cast<long>(y - bounds.y1) * rowBytes; }
+    const unsigned char* row(int y) const { return data() + static_cast<long>(y - bounds.y1) * rowBytes; }
 };
 
 // Pixels of the given format filled with one colour; padding bytes follow each row.
@@ -38,6 +42,9 @@ void fillPixels(PixelData& pixels, const float fill[4]);
 PixelData toPixels(const ImageBuffer& image, const std::string& depth, const std::string& components, int padding);
 // Back to float RGBA: RGB gets alpha 1, an alpha image black colour; integers scale to 0..1.
 ImageBuffer toImageBuffer(const PixelData& pixels);
+// toImageBuffer, taking the memory of float RGBA pixels without row padding instead of copying it (the
+// pixel data is left empty then).
+ImageBuffer takeImageBuffer(PixelData&& pixels);
 // The pixel at absolute (x, y), inside the bounds, as toImageBuffer reads it.
 void readPixel(const PixelData& pixels, int x, int y, float rgba[4]);
 // Every pixel as it reads back once stored in that depth and those components: what toImageBuffer of

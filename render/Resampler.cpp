@@ -588,9 +588,16 @@ template <int Mode>
 void blockForMode(const ResampleFrame& f, const fx::ImageView& src, const OutputImage& out, int y1, int y2, int x1,
                   int x2)
 {
-    TapMask blank[kResampleStripColumns / kChunk] = {};
+    // Taps of opacity exactly 0 add nothing: x * 0 is +-0, and a sum that starts at +0 is never -0, so
+    // adding +-0 changes no bit. (A non-finite read times 0 is a NaN, which sends the pixel to the
+    // well-behaved read, whose reads are finite: there too the tap adds +-0.)
+    TapMask unseen = 0;
+    for (int i = 0; i < f.samples; ++i)
+        if (f.taps[static_cast<size_t>(i)].opacity == 0.0f) unseen |= 1u << i;
+    TapMask blank[kResampleStripColumns / kChunk];
+    for (TapMask& b : blank) b = unseen;
     if (f.sourceCells) {
-        const TapMask whole = blankTaps(f, out, x1, x2, y1, y2, 0);
+        const TapMask whole = blankTaps(f, out, x1, x2, y1, y2, unseen);
         const TapMask all = f.samples >= 32 ? ~0u : (1u << f.samples) - 1u;
         for (int x = x1, c = 0; x < x2; x += kChunk, ++c)
             blank[c] = x2 - x1 <= kChunk || whole == all

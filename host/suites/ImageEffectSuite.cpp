@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "host/Clip.h"
 #include "host/Diagnostics.h"
@@ -92,6 +93,10 @@ OfxStatus clipGetImage(OfxImageClipHandle clip, OfxTime time, const OfxRectD*, O
     }
     try {
         return instance->fetchImage(*c, time, image);
+    } catch (const std::bad_alloc&) {
+        // Not "no image here", which a plug-in may render as transparent: it must stop, as the standard asks.
+        c->owner().diagnostics().note("clipGetImage('" + c->name() + "') failed: out of memory");
+        return kOfxStatErrMemory;
     } catch (const std::exception& e) {
         c->owner().diagnostics().note("clipGetImage('" + c->name() + "') failed: " + e.what());
         return kOfxStatFailed;

@@ -79,7 +79,7 @@ TEST(PixelBlocks, RowPaddingOfReusedMemoryReadsZero)
         const void* dirty = dirtyBlockFor(bounds, padding);
         const PixelData p = blank ? blankPixels(bounds, kOfxBitDepthFloat, kOfxImageComponentRGBA, padding, fill)
                                   : toPixels(picture, kOfxBitDepthFloat, kOfxImageComponentRGBA, padding);
-        ASSERT_EQ(static_cast<const void*>(p.bytes.data()), dirty) << "the dirty block was reused";
+        ASSERT_EQ(static_cast<const void*>(p.data()), dirty) << "the dirty block was reused";
         for (int y = 0; y < 256; ++y) {
             const unsigned char* row = p.row(y);
             for (int k = 0; k < padding; ++k) ASSERT_EQ(row[16 * 256 + k], 0) << "row " << y << " byte " << k;
@@ -188,6 +188,29 @@ TEST_F(KeptFrames, AnOutputHoldsTheFillWhereThePluginHasNotWrittenWhateverItsMem
     ASSERT_EQ(r.status, kOfxStatOK);
     for (int y = 0; y < frame.y2; ++y)
         for (int x : {0, 160, 319}) ASSERT_FLOAT_EQ(r.image.at(x, y)[1], y < 40 ? 1.0f : -1.0f) << x << "," << y;
+}
+
+TEST_F(KeptFrames, EveryOutcomeKeepsItsOwnPixelsWhileLaterFramesRender)
+{
+    instance.setSourceProvider("Source", [&](double t) {
+        return std::make_shared<const ImageBuffer>(frame, float(t) * 0.1f, 0.5f, 0.25f, 1.0f);
+    });
+    // Float RGBA without padding hands its pixels to the outcome; padded rows are copied out.
+    for (int padding : {0, 16}) {
+        instance.setRowPadding("Output", padding);
+        std::vector<RenderOutcome> kept;
+        for (int f = 0; f < 4; ++f) {
+            kept.push_back(f % 2 ? instance.renderFrame(f) : instance.render(f));
+            ASSERT_EQ(kept.back().status, kOfxStatOK) << "padding " << padding << ", frame " << f;
+        }
+        for (int f = 0; f < 4; ++f)
+            for (int y : {0, 120, 239})
+                for (int x : {0, 160, 319}) {
+                    const float* px = kept[f].image.at(x, y);
+                    ASSERT_FLOAT_EQ(px[0], float(f) * 0.1f) << "padding " << padding << ", frame " << f;
+                    ASSERT_FLOAT_EQ(px[2], 0.25f) << "padding " << padding << ", frame " << f;
+                }
+    }
 }
 
 TEST(SharedConversions, InstancesConvertingOnePictureAlikeShareOneCopy)

@@ -326,12 +326,15 @@ TEST(Resampler, MatchesThePlainComputation)
         const char* name;
         bool turned;  // rotation and shear: every pixel reads its own source row
         bool shocks;
-        double y;  // 1.3: part of the block above the frame
+        double y;     // 1.3: part of the block above the frame
+        bool hidden;  // one tap at opacity 0, which still counts in the average
     } variants[] = {
-        {"turned with shockwaves", true, true, 0.5},
-        {"level", false, false, 0.5},
-        {"level, partly above the frame", false, false, 1.3},
-        {"level with shockwaves", false, true, 0.5},
+        {"turned with shockwaves", true, true, 0.5, false},
+        {"level", false, false, 0.5, false},
+        {"level, partly above the frame", false, false, 1.3, false},
+        {"level with shockwaves", false, true, 0.5, false},
+        {"turned, a tap hidden", true, false, 0.5, true},
+        {"level with shockwaves, a tap hidden", false, true, 0.5, true},
     };
     for (const Variant& variant : variants)
         for (int target : {0, 1})
@@ -348,7 +351,7 @@ TEST(Resampler, MatchesThePlainComputation)
                     p.scale = 0.9;
                     p.strain = {0.1, variant.turned ? 0.05 * i : 0.0};
                     p.pivot = {0.01, -0.02};
-                    p.opacity = 0.7 + 0.1 * i;
+                    p.opacity = variant.hidden && i == 1 ? 0.0 : 0.7 + 0.1 * i;
                     s.poses[i] = p;
                     if (variant.shocks) s.shocks[i] = fx::shockAt(0.3 + 0.01 * i, 0.0, 0.55, 0.45, W, H, shock);
                 }
@@ -358,6 +361,36 @@ TEST(Resampler, MatchesThePlainComputation)
                 if (!variant.shocks)
                     expectWithinReadBound(render(s, src, W, H), reference(s, src, W, H), readBound(s, src, W, H));
             }
+}
+
+// A tap at opacity 0 adds nothing, even where it reads values that are not finite: the frame is the
+// plain computation with that tap reading finite values, every other tap reading only finite ones.
+TEST(Resampler, AHiddenTapAddsNothingWhateverItReads)
+{
+    const int W = 64, H = 40;
+    Image src = rampImage(W, H);
+    // The left quarter, which only the hidden tap reads.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < 12; ++x) src.at(x, y)[(x + y) % 4] = (x + y) % 2 ? NAN : -INFINITY;
+    Image finite = rampImage(W, H);
+    for (bool turned : {false, true})
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(::testing::Message() << (turned ? "turned" : "level") << ", mode " << mode);
+            RenderSettings s = settingsWith({}, mode);
+            s.samples = 4;  // a count whose inverse is exact: the fast frame's average takes the same bits
+            for (int i = 0; i < 4; ++i) {
+                TapPose p = restPose();
+                // The others show the source's middle, enlarged; the hidden tap its left part.
+                p.x = i == 1 ? 0.8 : 0.5 + 0.01 * i;
+                p.scale = i == 1 ? 1.0 : 2.2;
+                p.angle = turned ? 5.0 * i : 0.0;
+                p.opacity = i == 1 ? 0.0 : 0.5 + 0.1 * i;
+                s.poses[i] = p;
+            }
+            const Image want = reference(s, finite, W, H);
+            expectSame(render(s, src, W, H, 0, 0, fx::ShockMath::exact), want);
+            if (!turned) expectSame(render(s, src, W, H), want);
+        }
 }
 
 // With the warp's fast sines and exponentials and the float read positions the sample positions move by
