@@ -220,6 +220,30 @@ KINOVA_ALWAYS_INLINE void moveLanes(const PreparedShock& p, const CameraLanes<F,
     moveByRelative<F, I>(p, c, displacement / (c.radius + 0.65f * p.tap.width), ox, oy);
 }
 
+// Rare: the flagged lanes of a pair's first m points again on the exact path, from the inputs (the outputs may
+// have overwritten them), through memory so that the common path keeps its registers.
+template <typename F, typename I>
+KINOVA_ALWAYS_INLINE void warpFlaggedExactly(const PreparedShock& p, F x0, F y0, F x1, F y1, I plain0, I plain1,
+                                             float* outX, float* outY, int m)
+{
+    constexpr int L = static_cast<int>(sizeof(F) / sizeof(float));
+    float xa[2 * L], ya[2 * L];
+    int32_t flagged[2 * L];
+    std::memcpy(xa, &x0, sizeof x0);
+    std::memcpy(xa + L, &x1, sizeof x1);
+    std::memcpy(ya, &y0, sizeof y0);
+    std::memcpy(ya + L, &y1, sizeof y1);
+    std::memcpy(flagged, &plain0, sizeof plain0);
+    std::memcpy(flagged + L, &plain1, sizeof plain1);
+    for (int k = 0; k < m; ++k) {
+        if (flagged[k]) {
+            const ShockPoint q = shockWarp(xa[k], ya[k], p.tap);
+            outX[k] = q.x;
+            outY[k] = q.y;
+        }
+    }
+}
+
 // Two vectors of points at once: a packet is skipped where no lane of either is within its lane reach,
 // and the two vectors' packets interleave, so the processor overlaps their long chains of dependent
 // operations (a fifth less time per point than one vector at a time). Lanes are independent: a packet
@@ -250,24 +274,7 @@ KINOVA_ALWAYS_INLINE void warpPair(const PreparedShock& p, const float* xs, cons
     moveLanes<F, I>(p, c1, d1, ox, oy);
     std::memcpy(outX + L, &ox, sizeof ox);
     std::memcpy(outY + L, &oy, sizeof oy);
-    if (!anyLane(c0.plain | c1.plain)) return;
-    // Rare: the flagged lanes of the first m again on the exact path, from the inputs kept in x and y (the
-    // outputs may have overwritten them), through memory so that the common path keeps its registers.
-    float xa[2 * L], ya[2 * L];
-    int32_t flagged[2 * L];
-    std::memcpy(xa, &x0, sizeof x0);
-    std::memcpy(xa + L, &x1, sizeof x1);
-    std::memcpy(ya, &y0, sizeof y0);
-    std::memcpy(ya + L, &y1, sizeof y1);
-    std::memcpy(flagged, &c0.plain, sizeof c0.plain);
-    std::memcpy(flagged + L, &c1.plain, sizeof c1.plain);
-    for (int k = 0; k < m; ++k) {
-        if (flagged[k]) {
-            const ShockPoint q = shockWarp(xa[k], ya[k], p.tap);
-            outX[k] = q.x;
-            outY[k] = q.y;
-        }
-    }
+    if (anyLane(c0.plain | c1.plain)) warpFlaggedExactly<F, I>(p, x0, y0, x1, y1, c0.plain, c1.plain, outX, outY, m);
 }
 
 // The summed packets over (radius + 0.65 width) read from the prepared table: the interval's cubic at s = radius - i
@@ -305,22 +312,7 @@ KINOVA_ALWAYS_INLINE void warpTablePair(const PreparedShock& p, const float* xs,
     moveByRelative<F, I>(p, c1, tableLanes<F, I>(p, c1.radius), ox, oy);
     std::memcpy(outX + L, &ox, sizeof ox);
     std::memcpy(outY + L, &oy, sizeof oy);
-    if (!anyLane(c0.plain | c1.plain)) return;
-    float xa[2 * L], ya[2 * L];
-    int32_t flagged[2 * L];
-    std::memcpy(xa, &x0, sizeof x0);
-    std::memcpy(xa + L, &x1, sizeof x1);
-    std::memcpy(ya, &y0, sizeof y0);
-    std::memcpy(ya + L, &y1, sizeof y1);
-    std::memcpy(flagged, &c0.plain, sizeof c0.plain);
-    std::memcpy(flagged + L, &c1.plain, sizeof c1.plain);
-    for (int k = 0; k < m; ++k) {
-        if (flagged[k]) {
-            const ShockPoint q = shockWarp(xa[k], ya[k], p.tap);
-            outX[k] = q.x;
-            outY[k] = q.y;
-        }
-    }
+    if (anyLane(c0.plain | c1.plain)) warpFlaggedExactly<F, I>(p, x0, y0, x1, y1, c0.plain, c1.plain, outX, outY, m);
 }
 
 template <typename F, typename I, bool Table>

@@ -2,47 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "CountedAllocations.h"
 #include "engine/Evaluate.h"
 #include "engine/creative/CreativeEvaluate.h"
 #include "engine/creative/PresetStyle.h"
 #include "engine/creative/Resolve.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace kinova::creative {
 namespace {
 
 TEST(Allocation, CounterSeesAnAllocation)
 {
-    const long before = allocations.load();
+    const long before = kinova::testing::allocationsSoFar();
     // Kept in a volatile so that the compiler cannot elide the pair (clang does at -O2).
     double* volatile p = new double(1.0);
-    EXPECT_EQ(allocations.load() - before, 1);
+    EXPECT_EQ(kinova::testing::allocationsSoFar() - before, 1);
     delete p;
 }
 
@@ -61,14 +35,15 @@ TEST(Allocation, ResolveAndEvaluateAllocateNothing)
             c.pathEnabled = preset % 2 == 1;
             c.anticipation = true;
 
-            const long before = allocations.load();
+            const long before = kinova::testing::allocationsSoFar();
             const Plan plan = resolve(c, 4.0, 25.0, 1920.0, 1080.0);
             double sink = 0.0;
             for (double t : {0.0, 0.3, 1.0, 3.7}) {
                 sink += kinova::evaluate(t * 25.0, 0.0, 100.0, 25.0, plan.controls).x;
                 sink += evaluate(t, 4.0, 25.0, 1920.0, 1080.0, c).y;
             }
-            EXPECT_EQ(allocations.load() - before, 0) << "preset " << preset << " material " << material;
+            EXPECT_EQ(kinova::testing::allocationsSoFar() - before, 0)
+                << "preset " << preset << " material " << material;
             EXPECT_TRUE(sink == sink);
         }
     }

@@ -3,37 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "CountedAllocations.h"
 #include "Images.h"
 #include "fx/ShockAt.h"
 #include "render/KeptFloats.h"
 #include "render/Resampler.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace kinova::render {
 namespace {
@@ -73,19 +47,19 @@ TEST(ResampleAllocation, AFrameOverTheKeptTablesAllocatesNothing)
         KeptFloats::Lease first(kept, resampleTableFloats(settings[0]));
     }
     for (const RenderSettings& s : settings) {
-        const long before = allocations.load();
+        const long before = kinova::testing::allocationsSoFar();
         {
             KeptFloats::Lease tables(kept, resampleTableFloats(s));
             const ResampleFrame f = prepareResample(s, W, H, tables.data());
             EXPECT_GT(f.shocks[0].intervals, 0);
             resampleWindow(f, src.view(), o, {0, 0, W, H}, [] { return false; });
         }
-        EXPECT_EQ(allocations.load() - before, 0) << "target " << s.shocks[0].sourceSpace;
+        EXPECT_EQ(kinova::testing::allocationsSoFar() - before, 0) << "target " << s.shocks[0].sourceSpace;
     }
     // The counter sees a frame that holds its own tables.
-    const long before = allocations.load();
+    const long before = kinova::testing::allocationsSoFar();
     const ResampleFrame own = prepareResample(settings[0], W, H);
-    EXPECT_GT(allocations.load() - before, 0);
+    EXPECT_GT(kinova::testing::allocationsSoFar() - before, 0);
     EXPECT_NE(own.ownTables, nullptr);
 }
 
