@@ -209,8 +209,6 @@ inline TameRange tameRange(float y)
 #pragma GCC diagnostic pop
 #endif
 
-inline Float4 fastPow4(Float4 x, float y) { return fastPowLanes<Float4, Int4>(x, y); }
-
 }  // namespace detail
 
 // Raises each of the n floats of `values` (each >= 0 or NaN) to the power y in place: the C library's
@@ -222,7 +220,7 @@ void glowPowers(float* values, long long n, float y, GlowPower power);
 namespace detail {
 
 // The processors' forms of the fast path: plain lanes, eight lanes (AVX2) with the same bits, and the
-// fused forms, eight lanes (AVX2 and FMA) or sixteen (AVX-512F) with the same bits as each other.
+// fused forms, eight lanes (AVX2 and FMA) or sixteen (AVX-512) with the same bits as each other.
 enum class PowerLanes : int { plain = 0, wide = 1, fused = 2, fused16 = 3 };
 
 // Whether this processor runs `lanes`, and the fast path (0 < y <= 1000) on it; glowPowers takes the
