@@ -83,10 +83,10 @@ inline float highHalf(float y)
 }
 
 // x^y from the bit pattern of a normal x and its unbiased exponent e, 0 < y <= 1000. `Fused` evaluates
-// the two polynomials with fused multiply-adds in pairs of terms (code built for them only): fewer and
-// shorter steps, different last bits, the same bound. `Tame` for lanes whose result has a binary exponent
-// within [-121, 121] (see tameRange): the scale by 2^n then needs no clamp and one factor, and since
-// every factor is an exact power of two with normal products, the bits are those of the full steps.
+// the two polynomials with fused multiply-adds in pairs of terms (code built for them only), the
+// logarithm's one degree shorter: fewer and shorter steps, different last bits, the same bound. `Tame` for lanes whose
+// result has a binary exponent within [-121, 121] (see tameRange): the scale by 2^n then needs no clamp and one factor,
+// and since every factor is an exact power of two with normal products, the bits are those of the full steps.
 template <typename F, typename I, bool Fused, bool Tame = false>
 KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
 {
@@ -101,11 +101,13 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
     F p;
     if constexpr (Fused) {
         const F z2 = z * z;
-        const F p03 = powerMulAdd(powerMulAdd(f, -1.6668057665e-1f, 2.0000714765e-1f), z,
-                                  powerMulAdd(f, -2.4999993993e-1f, 3.3333331174e-1f));
-        const F p47 = powerMulAdd(powerMulAdd(f, -1.1514610310e-1f, 1.1676998740e-1f), z,
-                                  powerMulAdd(f, -1.2420140846e-1f, 1.4249322787e-1f));
-        p = powerMulAdd(z2 * z2, F{} + 7.0376836292e-2f, powerMulAdd(p47, z2, p03));
+        // One term fewer than the plain steps, fitted for it (weighted by f^3, the error of log(m) stays
+        // below 2e-9): the measured errors against powf are those of the plain steps.
+        const F p03 = powerMulAdd(powerMulAdd(f, -1.6618340280e-1f, 2.0003327681e-1f), z,
+                                  powerMulAdd(f, -2.5001037088e-1f, 3.3333295263e-1f));
+        const F p47 = powerMulAdd(powerMulAdd(f, -7.8855532992e-2f, 1.2996600255e-1f), z,
+                                  powerMulAdd(f, -1.3167983408e-1f, 1.4162451458e-1f));
+        p = powerMulAdd(p47, z2, p03);
     } else {
         p = 7.0376836292e-2f * f - 1.1514610310e-1f;
         p = p * f + 1.1676998740e-1f;
