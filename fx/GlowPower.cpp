@@ -155,18 +155,23 @@ __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,fma"))) void fused16Po
     lastPowers<detail::Float16, detail::Int16, true>(values + done, n - done, y);
 }
 
-bool sixteenLanes()
-{
-    static const bool wide = wideWithFusedMultiplyAdd() && __builtin_cpu_supports("avx512f") &&
-                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vl");
-    return wide;
-}
 #endif
 
 }  // namespace
 
 namespace detail {
+
+bool sixteenLanes()
+{
+#if KINOVA_WIDE_REGISTERS
+    static const bool wide = wideWithFusedMultiplyAdd() && __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vl");
+    return wide;
+#else
+    return false;
+#endif
+}
 
 bool powerLanesRun(PowerLanes lanes)
 {
@@ -174,12 +179,7 @@ bool powerLanesRun(PowerLanes lanes)
     case PowerLanes::plain: return true;
     case PowerLanes::wide: return wideRegisters();
     case PowerLanes::fused: return wideWithFusedMultiplyAdd();
-    case PowerLanes::fused16:
-#if KINOVA_WIDE_REGISTERS
-        return sixteenLanes();
-#else
-        return false;
-#endif
+    case PowerLanes::fused16: return sixteenLanes();
     }
     return false;
 }
@@ -211,7 +211,7 @@ void glowPowers(float* values, long long n, float y, GlowPower power)
         return;
     }
 #if KINOVA_WIDE_REGISTERS
-    if (sixteenLanes()) {
+    if (detail::sixteenLanes()) {
         fused16Powers(values, n, y);
         return;
     }

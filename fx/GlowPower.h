@@ -225,6 +225,10 @@ namespace detail {
 // fused forms, eight lanes (AVX2 and FMA) or sixteen (AVX-512) with the same bits as each other.
 enum class PowerLanes : int { plain = 0, wide = 1, fused = 2, fused16 = 3 };
 
+// True on processors with the 512-bit registers the sixteen-lane forms are built for (AVX-512 F, DQ, BW and
+// VL, with FMA), asked once per process.
+bool sixteenLanes();
+
 // Whether this processor runs `lanes`, and the fast path (0 < y <= 1000) on it; glowPowers takes the
 // last form the processor runs.
 bool powerLanesRun(PowerLanes lanes);
