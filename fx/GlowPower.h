@@ -25,6 +25,42 @@ namespace detail {
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
+#if KINOVA_WIDE_REGISTERS
+// Sixteen lanes, for processors with 512-bit registers (AVX-512 F, DQ, BW and VL, which come with FMA): the fused
+// steps of the eight-lane form per lane, so the same bits as it.
+typedef float Float16 __attribute__((vector_size(64)));
+typedef int32_t Int16 __attribute__((vector_size(64)));
+typedef uint32_t UInt16 __attribute__((vector_size(64)));
+
+// Built for 512-bit registers, so only inlined into code built for them; lanes through references as
+// for fusedMulAdd.
+__attribute__((target("avx512f"))) inline void fusedMulAdd16(Float16& out, const Float16& a, const Float16& b,
+                                                             const Float16& c)
+{
+    out = (Float16)_mm512_fmadd_ps((__m512)a, (__m512)b, (__m512)c);
+}
+#endif
+
+// mulAdd of Lanes.h, and fused for sixteen lanes as well.
+template <typename F>
+KINOVA_ALWAYS_INLINE F powerMulAdd(F a, F b, F c)
+{
+    return mulAdd(a, b, c);
+}
+#if KINOVA_WIDE_REGISTERS
+KINOVA_ALWAYS_INLINE Float16 powerMulAdd(Float16 a, Float16 b, Float16 c)
+{
+    Float16 out;
+    fusedMulAdd16(out, a, b, c);
+    return out;
+}
+#endif
+template <typename F>
+KINOVA_ALWAYS_INLINE F powerMulAdd(F a, float b, float c)
+{
+    return powerMulAdd(a, F{} + b, F{} + c);
+}
+
 // True when the fast path may be used for the exponent y: positive and at most 1000.
 inline bool fastPowerExponent(float y) { return y > 0.0f && y <= 1000.0f; }
 
@@ -47,10 +83,10 @@ inline float highHalf(float y)
 }
 
 // x^y from the bit pattern of a normal x and its unbiased exponent e, 0 < y <= 1000. `Fused` evaluates
-// the two polynomials with fused multiply-adds in pairs of terms (code built for them only): fewer and
-// shorter steps, different last bits, the same bound. `Tame` for lanes whose result has a binary exponent
-// within [-121, 121] (see tameRange): the scale by 2^n then needs no clamp and one factor, and since
-// every factor is an exact power of two with normal products, the bits are those of the full steps.
+// the two polynomials with fused multiply-adds in pairs of terms (code built for them only), the
+// logarithm's one degree shorter: fewer and shorter steps, different last bits, the same bound. `Tame` for lanes whose
+// result has a binary exponent within [-121, 121] (see tameRange): the scale by 2^n then needs no clamp and one factor,
+// and since every factor is an exact power of two with normal products, the bits are those of the full steps.
 template <typename F, typename I, bool Fused, bool Tame = false>
 KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
 {
@@ -65,11 +101,13 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
     F p;
     if constexpr (Fused) {
         const F z2 = z * z;
-        const F p03 =
-            mulAdd(mulAdd(f, -1.6668057665e-1f, 2.0000714765e-1f), z, mulAdd(f, -2.4999993993e-1f, 3.3333331174e-1f));
-        const F p47 =
-            mulAdd(mulAdd(f, -1.1514610310e-1f, 1.1676998740e-1f), z, mulAdd(f, -1.2420140846e-1f, 1.4249322787e-1f));
-        p = mulAdd(z2 * z2, F{} + 7.0376836292e-2f, mulAdd(p47, z2, p03));
+        // One term fewer than the plain steps, fitted for it (weighted by f^3, the error of log(m) stays
+        // below 2e-9): the measured errors against powf are those of the plain steps.
+        const F p03 = powerMulAdd(powerMulAdd(f, -1.6618340280e-1f, 2.0003327681e-1f), z,
+                                  powerMulAdd(f, -2.5001037088e-1f, 3.3333295263e-1f));
+        const F p47 = powerMulAdd(powerMulAdd(f, -7.8855532992e-2f, 1.2996600255e-1f), z,
+                                  powerMulAdd(f, -1.3167983408e-1f, 1.4162451458e-1f));
+        p = powerMulAdd(p47, z2, p03);
     } else {
         p = 7.0376836292e-2f * f - 1.1514610310e-1f;
         p = p * f + 1.1676998740e-1f;
@@ -101,9 +139,10 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
     F q;
     if constexpr (Fused) {
         const F r2 = r * r;
-        const F q03 = mulAdd(mulAdd(r, 9.618437357674640e-3f, 5.550332471162809e-2f), r2,
-                             mulAdd(r, 2.402264791363012e-1f, 6.931472028550421e-1f));
-        q = mulAdd(mulAdd(mulAdd(r, 1.535336188319500e-4f, 1.339887440266574e-3f), r2 * r2, q03), r, one);
+        const F q03 = powerMulAdd(powerMulAdd(r, 9.618437357674640e-3f, 5.550332471162809e-2f), r2,
+                                  powerMulAdd(r, 2.402264791363012e-1f, 6.931472028550421e-1f));
+        q = powerMulAdd(powerMulAdd(powerMulAdd(r, 1.535336188319500e-4f, 1.339887440266574e-3f), r2 * r2, q03), r,
+                        one);
     } else {
         q = 1.535336188319500e-4f * r + 1.339887440266574e-3f;
         q = q * r + 9.618437357674640e-3f;
@@ -172,8 +211,6 @@ inline TameRange tameRange(float y)
 #pragma GCC diagnostic pop
 #endif
 
-inline Float4 fastPow4(Float4 x, float y) { return fastPowLanes<Float4, Int4>(x, y); }
-
 }  // namespace detail
 
 // Raises each of the n floats of `values` (each >= 0 or NaN) to the power y in place: the C library's
@@ -181,5 +218,22 @@ inline Float4 fastPow4(Float4 x, float y) { return fastPowLanes<Float4, Int4>(x,
 // processors that have it). Each result depends on its own value only, so the split of an image into
 // calls changes no bit.
 void glowPowers(float* values, long long n, float y, GlowPower power);
+
+namespace detail {
+
+// The processors' forms of the fast path: plain lanes, eight lanes (AVX2) with the same bits, and the
+// fused forms, eight lanes (AVX2 and FMA) or sixteen (AVX-512) with the same bits as each other.
+enum class PowerLanes : int { plain = 0, wide = 1, fused = 2, fused16 = 3 };
+
+// True on processors with the 512-bit registers the sixteen-lane forms are built for (AVX-512 F, DQ, BW and
+// VL, with FMA), asked once per process.
+bool sixteenLanes();
+
+// Whether this processor runs `lanes`, and the fast path (0 < y <= 1000) on it; glowPowers takes the
+// last form the processor runs.
+bool powerLanesRun(PowerLanes lanes);
+void fastPowersOn(PowerLanes lanes, float* values, long long n, float y);
+
+}  // namespace detail
 
 }  // namespace kinova::fx

@@ -506,7 +506,10 @@ KINOVA_ALWAYS_INLINE void compressLanes(CompositeBatch& b, int lanes, bool selec
             any |= keep;
             for (int c = 0; c < 3; ++c) {
                 const V q = ones ? loadLanes<V>(sample[c] + j) : loadLanes<V>(sample[c] + j) / alpha;
-                storeLanes(b.powers + (3 * s + c) * lanes + j, detail::select(keep, maxLanes(q, zero), zero));
+                // The choice against +0 as a mask of the bits, which compilers keep in vectors at every width
+                // (a choice of a choice on comparisons can end up lane by lane).
+                storeLanes(b.powers + (3 * s + c) * lanes + j,
+                           detail::sameBits<V>(detail::sameBits<I>(maxLanes(q, zero)) & keep));
             }
         }
         selected[s] = false;
@@ -719,10 +722,26 @@ __attribute__((target("avx2"))) void compositeRowsWide(const float* image, float
 {
     compositeBody<detail::Float8, detail::Int8>(image, out, seed, blurred, u, power, begin, end);
 }
+
+// Sixteen lanes on processors with 512-bit registers: per lane the same operations again (no fused
+// multiply-adds either), so the same bits.
+__attribute__((target("avx512f,avx512dq,avx512bw,avx512vl"))) void compositeRows16(const float* image, float* out,
+                                                                                   const float* seed,
+                                                                                   const float* blurred,
+                                                                                   const GlowUniforms& u,
+                                                                                   GlowPower power, int begin, int end)
+{
+    compositeBody<detail::Float16, detail::Int16>(image, out, seed, blurred, u, power, begin, end);
+}
 #else
 void extractRowsWide(const float* frame, float* seed, const GlowUniforms& u, GlowPower power, int begin, int end)
 {
     extractRows(frame, seed, u, power, begin, end);
+}
+void compositeRows16(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
+                     GlowPower power, int begin, int end)
+{
+    compositeRows(image, out, seed, blurred, u, power, begin, end);
 }
 void compositeRowsWide(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
                        GlowPower power, int begin, int end)
@@ -816,18 +835,46 @@ void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical,
                  [&](int begin, int end) { blurBand(in, out, u, k, vertical, zeroRows, wide, begin, end); });
 }
 
+namespace detail {
+
+bool compositeLanesRun(CompositeLanes lanes)
+{
+    switch (lanes) {
+    case CompositeLanes::plain: return true;
+    case CompositeLanes::wide: return wideRegisters();
+    case CompositeLanes::sixteen: return sixteenLanes();
+    }
+    return false;
+}
+
+void glowCompositeOn(CompositeLanes lanes, const float* image, float* out, const float* seed, const float* blurred,
+                     const GlowUniforms& u, const RowExecutor& rows, GlowPower power)
+{
+    if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
+    rows.forRows(u.height, bandsFor(static_cast<long long>(u.width) * u.height, kPixelsPerBand),
+                 [&](int begin, int end) {
+                     switch (lanes) {
+                     case CompositeLanes::sixteen:
+                         compositeRows16(image, out, seed, blurred, u, power, begin, end);
+                         return;
+                     case CompositeLanes::wide:
+                         compositeRowsWide(image, out, seed, blurred, u, power, begin, end);
+                         return;
+                     case CompositeLanes::plain: compositeRows(image, out, seed, blurred, u, power, begin, end); return;
+                     }
+                 });
+}
+
+}  // namespace detail
+
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
                    const RowExecutor& rows, GlowPower power)
 {
-    if (u.width <= 0 || u.height <= 0 || u.smallWidth <= 0 || u.smallHeight <= 0) return;
-    const bool wide = wideRegisters();
-    rows.forRows(u.height, bandsFor(static_cast<long long>(u.width) * u.height, kPixelsPerBand),
-                 [&](int begin, int end) {
-                     if (wide)
-                         compositeRowsWide(image, out, seed, blurred, u, power, begin, end);
-                     else
-                         compositeRows(image, out, seed, blurred, u, power, begin, end);
-                 });
+    using detail::CompositeLanes;
+    const CompositeLanes lanes = detail::sixteenLanes() ? CompositeLanes::sixteen
+                                 : wideRegisters()      ? CompositeLanes::wide
+                                                        : CompositeLanes::plain;
+    detail::glowCompositeOn(lanes, image, out, seed, blurred, u, rows, power);
 }
 
 }  // namespace kinova::fx

@@ -36,4 +36,16 @@ void glowBlur(const float* in, float* out, const GlowUniforms& u, bool vertical,
 void glowComposite(const float* image, float* out, const float* seed, const float* blurred, const GlowUniforms& u,
                    const RowExecutor& rows, GlowPower power = GlowPower::fast);
 
+namespace detail {
+
+// The processors' forms of the composite, all with the same bits: plain lanes, eight lanes (AVX2) and
+// sixteen (AVX-512). Whether this processor runs `lanes`, and glowComposite on it; glowComposite takes the
+// last form the processor runs.
+enum class CompositeLanes : int { plain = 0, wide = 1, sixteen = 2 };
+bool compositeLanesRun(CompositeLanes lanes);
+void glowCompositeOn(CompositeLanes lanes, const float* image, float* out, const float* seed, const float* blurred,
+                     const GlowUniforms& u, const RowExecutor& rows, GlowPower power);
+
+}  // namespace detail
+
 }  // namespace kinova::fx

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "TestImages.h"
@@ -124,6 +125,47 @@ TEST(GlowPower, GroupsOfCloseValuesGetTheBitsOfValuesOnTheirOwn)
             ASSERT_EQ(a, b) << "x = " << inputs[i];
         }
     }
+}
+
+// Every form of the fast path this processor runs: within the stated tolerance of powf, and bit for bit
+// the form it must agree with (eight-lane with plain lanes, sixteen-lane fused with eight-lane fused),
+// whatever the count of values (whole groups, a last partial group, or both).
+TEST(GlowPower, EveryProcessorFormKeepsTheBitsOfItsPartner)
+{
+    using detail::PowerLanes;
+    // Any values, and colours as frames hold them (all within the range of the shortest steps).
+    std::vector<float> any = powerInputs(), colours;
+    any.resize(100003);
+    std::mt19937 gen(5u);
+    for (int k = 0; k < 100003; ++k) colours.push_back(std::uniform_real_distribution<float>(0.01f, 4.0f)(gen));
+    const std::pair<PowerLanes, PowerLanes> partners[] = {{PowerLanes::wide, PowerLanes::plain},
+                                                          {PowerLanes::fused16, PowerLanes::fused}};
+    for (const std::vector<float>* set : {&any, &colours})
+        for (float y : {1.0f / 2.2f, 2.2f, 0.1f, 10.0f, 999.0f})
+            for (long long count : {100003LL, 16LL, 13LL, 7LL, 1LL}) {
+                const std::vector<float>& inputs = *set;
+                SCOPED_TRACE(::testing::Message()
+                             << (set == &any ? "any" : "colours") << ", y " << y << ", " << count << " values");
+                std::vector<float> exact(inputs.begin(), inputs.begin() + count);
+                glowPowers(exact.data(), count, y, GlowPower::exact);
+                for (const auto& [form, partner] : partners) {
+                    if (!detail::powerLanesRun(form)) continue;
+                    std::vector<float> a(inputs.begin(), inputs.begin() + count), b = a;
+                    detail::fastPowersOn(form, a.data(), count, y);
+                    detail::fastPowersOn(partner, b.data(), count, y);
+                    for (long long i = 0; i < count; ++i) {
+                        uint32_t bitsA, bitsB;
+                        std::memcpy(&bitsA, &a[i], sizeof bitsA);
+                        std::memcpy(&bitsB, &b[i], sizeof bitsB);
+                        ASSERT_EQ(bitsA, bitsB) << "form " << static_cast<int>(form) << ", x = " << inputs[i];
+                        const double e = exact[i];
+                        // The tolerance is stated for the glow's exponents, up to 10.
+                        if (y <= 10.0f && e >= std::numeric_limits<float>::min() && !std::isinf(e)) {
+                            ASSERT_LE(std::fabs(a[i] - e) / e, kPowerMaxRelative) << "x = " << inputs[i];
+                        }
+                    }
+                }
+            }
 }
 
 TEST(GlowPower, SplittingTheValuesIntoCallsChangesNoBit)

@@ -313,6 +313,36 @@ TEST(GlowReference, EveryStageGivesTheBitsOfThePlainAlgorithm)
         }
 }
 
+// Every form of the composite this processor runs (plain lanes, eight, sixteen) gives the bits of the plain
+// algorithm, as glowCPU does with the form it takes.
+TEST(GlowReference, EveryProcessorFormOfTheCompositeGivesTheSameBits)
+{
+    using detail::CompositeLanes;
+    const ThreadedRows threaded(3);
+    for (const Case& c : kCases)
+        for (GlowPower mode : {GlowPower::fast, GlowPower::exact}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == GlowPower::fast ? ", fast powers" : ", exact powers"));
+            Glow g;
+            g.glow = true;
+            c.set(g);
+            const std::vector<float> frame = c.image(c.width, c.height);
+            const std::vector<float> expected = referenceGlow(frame, c.width, c.height, g, mode);
+            const GlowUniforms u = glowUniforms(c.width, c.height, g);
+            const size_t reduced = static_cast<size_t>(u.smallWidth) * u.smallHeight * 4;
+            std::vector<float> seed(reduced), blurH(reduced), blurred(reduced);
+            glowExtractBlurred(frame.data(), seed.data(), blurH.data(), u, threaded, mode);
+            glowBlur(blurH.data(), blurred.data(), u, true, threaded);
+            for (CompositeLanes lanes : {CompositeLanes::plain, CompositeLanes::wide, CompositeLanes::sixteen}) {
+                if (!detail::compositeLanesRun(lanes)) continue;
+                SCOPED_TRACE(static_cast<int>(lanes));
+                std::vector<float> out(frame.size(), -1.0f);
+                detail::glowCompositeOn(lanes, frame.data(), out.data(), seed.data(), blurred.data(), u, threaded,
+                                        mode);
+                EXPECT_EQ(std::memcmp(out.data(), expected.data(), expected.size() * sizeof(float)), 0);
+            }
+        }
+}
+
 // The stages take any reduced size their uniforms give: here a reduced row wider than the 512 of the
 // frame sizes, one seed pixel per frame pixel.
 TEST(GlowReference, ExtractTakesReducedRowsWiderThan512)
