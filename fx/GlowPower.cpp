@@ -161,25 +161,13 @@ __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,fma"))) void fused16Po
 
 namespace detail {
 
-bool sixteenLanes()
-{
-#if KINOVA_WIDE_REGISTERS
-    static const bool wide = wideWithFusedMultiplyAdd() && __builtin_cpu_supports("avx512f") &&
-                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vl");
-    return wide;
-#else
-    return false;
-#endif
-}
-
 bool powerLanesRun(PowerLanes lanes)
 {
     switch (lanes) {
     case PowerLanes::plain: return true;
     case PowerLanes::wide: return wideRegisters();
     case PowerLanes::fused: return wideWithFusedMultiplyAdd();
-    case PowerLanes::fused16: return sixteenLanes();
+    case PowerLanes::fused16: return sixteenLaneRegisters();
     }
     return false;
 }
@@ -211,7 +199,7 @@ void glowPowers(float* values, long long n, float y, GlowPower power)
         return;
     }
 #if KINOVA_WIDE_REGISTERS
-    if (detail::sixteenLanes()) {
+    if (sixteenLaneRegisters()) {
         fused16Powers(values, n, y);
         return;
     }

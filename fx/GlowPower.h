@@ -26,12 +26,7 @@ namespace detail {
 #endif
 
 #if KINOVA_WIDE_REGISTERS
-// Sixteen lanes, for processors with 512-bit registers (AVX-512 F, DQ, BW and VL, which come with FMA): the fused
-// steps of the eight-lane form per lane, so the same bits as it.
-typedef float Float16 __attribute__((vector_size(64)));
-typedef int32_t Int16 __attribute__((vector_size(64)));
-typedef uint32_t UInt16 __attribute__((vector_size(64)));
-
+// Sixteen lanes take the fused steps of the eight-lane form per lane, so the same bits as it.
 // Built for 512-bit registers, so only inlined into code built for them; lanes through references as
 // for fusedMulAdd.
 __attribute__((target("avx512f"))) inline void fusedMulAdd16(Float16& out, const Float16& a, const Float16& b,
@@ -224,10 +219,6 @@ namespace detail {
 // The processors' forms of the fast path: plain lanes, eight lanes (AVX2) with the same bits, and the
 // fused forms, eight lanes (AVX2 and FMA) or sixteen (AVX-512) with the same bits as each other.
 enum class PowerLanes : int { plain = 0, wide = 1, fused = 2, fused16 = 3 };
-
-// True on processors with the 512-bit registers the sixteen-lane forms are built for (AVX-512 F, DQ, BW and
-// VL, with FMA), asked once per process.
-bool sixteenLanes();
 
 // Whether this processor runs `lanes`, and the fast path (0 < y <= 1000) on it; glowPowers takes the
 // last form the processor runs.

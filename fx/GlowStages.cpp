@@ -842,7 +842,7 @@ bool compositeLanesRun(CompositeLanes lanes)
     switch (lanes) {
     case CompositeLanes::plain: return true;
     case CompositeLanes::wide: return wideRegisters();
-    case CompositeLanes::sixteen: return sixteenLanes();
+    case CompositeLanes::sixteen: return sixteenLaneRegisters();
     }
     return false;
 }
@@ -871,7 +871,7 @@ void glowComposite(const float* image, float* out, const float* seed, const floa
                    const RowExecutor& rows, GlowPower power)
 {
     using detail::CompositeLanes;
-    const CompositeLanes lanes = detail::sixteenLanes() ? CompositeLanes::sixteen
+    const CompositeLanes lanes = sixteenLaneRegisters() ? CompositeLanes::sixteen
                                  : wideRegisters()      ? CompositeLanes::wide
                                                         : CompositeLanes::plain;
     detail::glowCompositeOn(lanes, image, out, seed, blurred, u, rows, power);

@@ -18,7 +18,7 @@
 #define KINOVA_VECTOR_LANES 0
 #endif
 
-// Paths built for x86-64 wide registers (AVX2, with or without FMA), chosen at run time.
+// Paths built for x86-64 wide registers (AVX2, with or without FMA, and AVX-512), chosen at run time.
 #if KINOVA_VECTOR_LANES && defined(__x86_64__)
 #define KINOVA_WIDE_REGISTERS 1
 #include <immintrin.h>
@@ -50,6 +50,12 @@ typedef uint32_t UInt4 __attribute__((vector_size(16)));
 typedef float Float8 __attribute__((vector_size(32)));
 typedef int32_t Int8 __attribute__((vector_size(32)));
 typedef uint32_t UInt8 __attribute__((vector_size(32)));
+#if KINOVA_WIDE_REGISTERS
+// Sixteen lanes, only ever inlined into code built for 512-bit registers (see sixteenLaneRegisters).
+typedef float Float16 __attribute__((vector_size(64)));
+typedef int32_t Int16 __attribute__((vector_size(64)));
+typedef uint32_t UInt16 __attribute__((vector_size(64)));
+#endif
 
 template <typename T, int N>
 struct LaneType;

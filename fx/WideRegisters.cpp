@@ -24,4 +24,16 @@ bool wideWithFusedMultiplyAdd()
 #endif
 }
 
+bool sixteenLaneRegisters()
+{
+#if KINOVA_WIDE_REGISTERS
+    static const bool wide = wideWithFusedMultiplyAdd() && __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vl");
+    return wide;
+#else
+    return false;
+#endif
+}
+
 }  // namespace kinova::fx

@@ -1,5 +1,6 @@
 #pragma once
-// Whether the processor runs the code built for wide (eight-float) registers, asked once per process.
+// Whether the processor runs the code built for wide (eight- and sixteen-float) registers, asked once per
+// process.
 
 namespace kinova::fx {
 
@@ -10,5 +11,9 @@ bool wideRegisters();
 // True when wideRegisters() and the processor has fused multiply-adds (FMA): paths built for both round
 // differently from the generic ones, within the bound their tests state.
 bool wideWithFusedMultiplyAdd();
+
+// True when wideWithFusedMultiplyAdd() and the processor has 512-bit registers (AVX-512 F, DQ, BW and VL):
+// the sixteen-lane paths give the bits of the eight-lane fused ones.
+bool sixteenLaneRegisters();
 
 }  // namespace kinova::fx
