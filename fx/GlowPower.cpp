@@ -21,15 +21,15 @@ using detail::Float8;
 using detail::Int8;
 
 // True when every lane of the mask is true.
-KINOVA_ALWAYS_INLINE bool allLanes(Int4 m) { return (m[0] & m[1] & m[2] & m[3]) != 0; }
-KINOVA_ALWAYS_INLINE bool allLanes(Int8 m)
+[[maybe_unused]] KINOVA_ALWAYS_INLINE bool allLanes(Int4 m) { return (m[0] & m[1] & m[2] & m[3]) != 0; }
+[[maybe_unused]] KINOVA_ALWAYS_INLINE bool allLanes(Int8 m)
 {
     const Int8 all = m & detail::shuffleLanes<4, 5, 6, 7, 0, 1, 2, 3>(m, m);
     const Int8 pairs = all & detail::shuffleLanes<2, 3, 0, 1, 6, 7, 4, 5>(all, all);
     return (pairs[0] & pairs[1]) != 0;
 }
 #if KINOVA_WIDE_REGISTERS
-KINOVA_ALWAYS_INLINE bool allLanes(detail::Int16 m)
+[[maybe_unused]] KINOVA_ALWAYS_INLINE bool allLanes(detail::Int16 m)
 {
     Int8 halves[2];
     std::memcpy(halves, &m, sizeof halves);
