@@ -187,6 +187,39 @@ TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit)
             }
 }
 
+// Opaque footage: alphas of exactly 1, where the reads that can only meet such alphas take them as 1.
+// A translucent patch partway to the centre is met by some scales of a tile and not by the larger and
+// smaller ones; a transparent band along the bottom is met by the reads near it; a lone pixel of alpha
+// just above 1 and one of alpha 0.5 sit among opaque ones.
+TEST(PhysicalCPU, OpaqueFramesMatchThePlainPerPixelPassBitForBit)
+{
+    const int w = 230, h = 120;
+    std::vector<float> opaque = noiseImage(w, h, 29u);
+    for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 1.0f;
+    std::vector<float> patched = opaque;
+    for (int y = 50; y < 70; ++y)
+        for (int x = 150; x < 170; ++x) patched[(static_cast<size_t>(y) * w + x) * 4 + 3] = 0.75f;
+    for (int y = 100; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) patched[(static_cast<size_t>(y) * w + x) * 4 + c] = 0.0f;
+    patched[(static_cast<size_t>(20) * w + 40) * 4 + 3] = 1.0000001f;
+    patched[(static_cast<size_t>(80) * w + 200) * 4 + 3] = 0.5f;
+    const Physical cases[] = {{0.5f, 0.5f, 0.45f, 0.1f},
+                              {0.35f, 0.5f, 0.45f, 0.04f},
+                              {0.52f, 0.45f, 0.0f, 0.12f},
+                              {1.2f, 0.6f, 0.3f, 0.15f}};
+    for (const std::vector<float>* frame : {&opaque, &patched})
+        for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
+            for (const Physical& p : cases) {
+                std::vector<float> img = *frame;
+                physicalCPU(img.data(), w, h, p, mode, SerialRows());
+                const std::vector<float> expected = reference(*frame, w, h, p, mode);
+                ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
+                    << (frame == &opaque ? "opaque" : "patched") << ", mode " << mode << " centre " << p.centerX << ", "
+                    << p.centerY;
+            }
+}
+
 // Frames narrower than a tile, with the blue reads (scale up to 1.15) leaving them on both sides and the
 // centre off the frame: every tile row mixes edge columns on its left and right around the inner ones.
 TEST(PhysicalCPU, NarrowFramesReadingPastBothSidesMatchThePlainPass)
