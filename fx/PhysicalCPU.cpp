@@ -207,12 +207,28 @@ int slotOf(const RowMixCache& cache, const float* mix) { return mix == cache.mix
 
 // Per-tile tables: the vertical half of each read per tile row and scale, the sums, and the row
 // mixes of the current group of scales.
+// With the colours split, a group's kind mixes every source row it reads over the tile once, in the
+// order of the rows, when they are at most kSpanRows: then no read looks its rows up.
+constexpr int kSpanRows = kTileH + 8;
+constexpr int kNoRow = -1;
+
+struct SpanMixes {
+    alignas(32) float mix[kGroup][kSpanRows][2 * kTileW];  // per scale of the group: colour, then alpha
+    alignas(32) float most[kGroup][kTileH][kTileW];        // the largest alpha of the kinds so far
+};
+
+// The mixes of a row outside the source.
+alignas(32) constexpr float kZeroMixes[2 * kTileW] = {};
+
 struct TileScratch {
     EdgeRow rows[kTileH][16][3];
+    // The rows' indices from the source's first row, or kNoRow for one outside it: top, then bottom.
+    int rowIndex[kTileH][16][3][2];
     // Per tile row the sums of every column: four channels side by side, or with the colours split one
     // plane of kTileW after the other in the order red, green, blue, alpha.
     alignas(32) float acc[kTileH][kTileW * 4];
     RowMixCache cache[kGroup][3];  // per scale of a group, per kind
+    SpanMixes spans;
 };
 
 // The planes of the split-colour sums.
@@ -446,18 +462,158 @@ struct AlphaSums {
     float tile = 0.0f;
 };
 
+// One kind's vertical mixes of a tile row added to its colour's sums, scale after scale, and with
+// ReadAlpha its alphas kept as the largest so far of the kinds (std::max in the kinds' order).
+template <int G, bool Wide, bool ReadAlpha>
+KINOVA_ALWAYS_INLINE void addKindRow(float* sum, float* const* most, const float* const* top,
+                                     const float* const* bottom, const float* ty, const float* weight, int cols,
+                                     bool first, bool firstKind)
+{
+    int c = 0;
+    if (Wide) {
+        for (; c + 8 <= cols; c += 8) {
+            Float8 v = first ? Float8{} : load8(sum + c);
+            for (int g = 0; g < G; ++g) v += weight[g] * mix8(top[g] + c, bottom[g] + c, ty[g]);
+            std::memcpy(sum + c, &v, sizeof v);
+            if (ReadAlpha) {
+                for (int g = 0; g < G; ++g) {
+                    const Float8 a = mix8(top[g] + kAlphaAt + c, bottom[g] + kAlphaAt + c, ty[g]);
+                    const Float8 m = firstKind ? a : detail::select(load8(most[g] + c) < a, a, load8(most[g] + c));
+                    std::memcpy(most[g] + c, &m, sizeof m);
+                }
+            }
+        }
+    }
+    for (; c < cols; ++c) {
+        float v = first ? 0.0f : sum[c];
+        for (int g = 0; g < G; ++g) {
+            const float t = top[g][c], u = bottom[g][c];
+            v += weight[g] * (t + (u - t) * ty[g]);
+        }
+        sum[c] = v;
+        if (ReadAlpha) {
+            for (int g = 0; g < G; ++g) {
+                const float t = top[g][kAlphaAt + c], u = bottom[g][kAlphaAt + c];
+                const float a = t + (u - t) * ty[g];
+                most[g][c] = firstKind ? a : std::max(most[g][c], a);
+            }
+        }
+    }
+}
+
+// accumulateGroup for the split colours, each kind's source rows mixed once over the tile; false,
+// having done nothing, when a kind's rows span more than kSpanRows.
+template <int Mode, int G, bool Wide, int Work>
+KINOVA_ALWAYS_INLINE bool accumulateSpans(TileScratch& k, const ImageView& src, const Samples& s,
+                                          const Columns& columns, int x0, int cols, int rows, const int* scales,
+                                          bool first, bool alphaFirst, float alphaStart)
+{
+    constexpr bool readAlpha = Work == alphaRead;
+    int lowest[G][3], highest[G][3];
+    float weight[G];
+    for (int g = 0; g < G; ++g) {
+        weight[g] = s.weight[scales[g]];
+        for (int j = 0; j < 3; ++j) {
+            int lo = 0, hi = -1;
+            for (int r = 0; r < rows; ++r)
+                for (int h = 0; h < 2; ++h) {
+                    const int y = k.rowIndex[r][scales[g]][j][h];
+                    if (y == kNoRow) continue;
+                    if (hi < lo) lo = hi = y;
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
+                }
+            if (hi - lo + 1 > kSpanRows) return false;
+            lowest[g][j] = lo;
+            highest[g][j] = hi;
+        }
+    }
+    // Red, green, blue: the order in which the largest of their alphas is taken.
+    constexpr int kOrder[3] = {1, 0, 2};
+    for (int o = 0; o < 3; ++o) {
+        const int j = kOrder[o];
+        const int channel = kChannelOfKind[j];
+        for (int g = 0; g < G; ++g) {
+            const int ij = scales[g] * 3 + j;
+            const EdgeColumn* cs = columns.at(ij, x0);
+            const float* tx = columns.txAt(ij, x0);
+            const Interior in = columns.innerOf(ij, x0);
+            for (int y = lowest[g][j]; y <= highest[g][j]; ++y) {
+                float* mix = k.spans.mix[g][y - lowest[g][j]];
+                const float* row = src.pixel(src.x1, src.y1 + y);
+                switch (channel) {
+                case 0: mixRow<Mode, Wide, 0, readAlpha>(mix, row, cs, tx, cols, in); break;
+                case 1: mixRow<Mode, Wide, 1, readAlpha>(mix, row, cs, tx, cols, in); break;
+                default: mixRow<Mode, Wide, 2, readAlpha>(mix, row, cs, tx, cols, in); break;
+                }
+            }
+        }
+        for (int r = 0; r < rows; ++r) {
+            const float* top[G];
+            const float* bottom[G];
+            float* most[G];
+            float ty[G];
+            for (int g = 0; g < G; ++g) {
+                const int* at = k.rowIndex[r][scales[g]][j];
+                top[g] = at[0] == kNoRow ? kZeroMixes : k.spans.mix[g][at[0] - lowest[g][j]];
+                bottom[g] = at[1] == kNoRow ? kZeroMixes : k.spans.mix[g][at[1] - lowest[g][j]];
+                ty[g] = k.rows[r][scales[g]][j].ty;
+                most[g] = k.spans.most[g][r];
+            }
+            addKindRow<G, Wide, readAlpha>(k.acc[r] + channel * kTileW, most, top, bottom, ty, weight, cols, first,
+                                           o == 0);
+        }
+    }
+    if (Work == alphaNone) return true;
+    for (int r = 0; r < rows; ++r) {
+        float* sum = k.acc[r] + kSumA;
+        int c = 0;
+        if (Wide) {
+            for (; c + 8 <= cols; c += 8) {
+                Float8 v = alphaFirst ? Float8{} + alphaStart : load8(sum + c);
+                for (int g = 0; g < G; ++g) {
+                    if (readAlpha) {
+                        v += weight[g] * load8(k.spans.most[g][r] + c);
+                    } else {
+                        v += weight[g];
+                    }
+                }
+                std::memcpy(sum + c, &v, sizeof v);
+            }
+        }
+        for (; c < cols; ++c) {
+            float v = alphaFirst ? alphaStart : sum[c];
+            for (int g = 0; g < G; ++g) v += readAlpha ? weight[g] * k.spans.most[g][r][c] : weight[g];
+            sum[c] = v;
+        }
+    }
+    return true;
+}
+
+template <int Mode, int G, bool Wide, int Work>
+KINOVA_ALWAYS_INLINE void accumulateAny(TileScratch& k, const ImageView& src, const Samples& s, const Columns& columns,
+                                        int x0, int cols, int rows, const int* scales, bool first, bool alphaFirst,
+                                        float alphaStart)
+{
+    if (s.kinds == 3 &&
+        accumulateSpans<Mode, G, Wide, Work>(k, src, s, columns, x0, cols, rows, scales, first, alphaFirst, alphaStart))
+        return;
+    accumulateGroup<Mode, G, Wide, Work>(k, s, columns, x0, cols, rows, scales, first, alphaFirst, alphaStart);
+}
+
 template <int Mode, int G, bool Wide>
-KINOVA_ALWAYS_INLINE void addGroup(TileScratch& k, const Samples& s, const Columns& columns, int x0, int cols, int rows,
-                                   const int* scales, bool opaque, bool first, AlphaSums& alpha)
+KINOVA_ALWAYS_INLINE void addGroup(TileScratch& k, const ImageView& src, const Samples& s, const Columns& columns,
+                                   int x0, int cols, int rows, const int* scales, bool opaque, bool first,
+                                   AlphaSums& alpha)
 {
     if (s.kinds != 3 || !opaque) {
-        accumulateGroup<Mode, G, Wide, alphaRead>(k, s, columns, x0, cols, rows, scales, first, !alpha.perPixel,
-                                                  alpha.tile);
+        accumulateAny<Mode, G, Wide, alphaRead>(k, src, s, columns, x0, cols, rows, scales, first, !alpha.perPixel,
+                                                alpha.tile);
         alpha.perPixel = true;
     } else if (alpha.perPixel) {
-        accumulateGroup<Mode, G, Wide, alphaWeights>(k, s, columns, x0, cols, rows, scales, first, false, 0.0f);
+        accumulateAny<Mode, G, Wide, alphaWeights>(k, src, s, columns, x0, cols, rows, scales, first, false, 0.0f);
     } else {
-        accumulateGroup<Mode, G, Wide, alphaNone>(k, s, columns, x0, cols, rows, scales, first, false, 0.0f);
+        accumulateAny<Mode, G, Wide, alphaNone>(k, src, s, columns, x0, cols, rows, scales, first, false, 0.0f);
         for (int g = 0; g < G; ++g) alpha.tile += s.weight[scales[g]];  // the samples' w x 1, in order
     }
 }
@@ -514,6 +670,12 @@ int scalesReading(const Occupancy& cells, int edgeMode, const Physical& p, const
     return count;
 }
 
+// Which row of the source a row of EdgeRow is, from its first.
+inline int rowIndexOf(const ImageView& src, const float* row)
+{
+    return row ? static_cast<int>((row - src.pixel(src.x1, src.y1)) / src.rowStride) : kNoRow;
+}
+
 template <int Mode, bool Wide>
 KINOVA_ALWAYS_INLINE void physicalRows(const ImageView& src, float* out, const Physical& p, const Samples& s,
                                        const Columns& columns, const Occupancy& cells, TileScratch& k, int begin,
@@ -531,7 +693,12 @@ KINOVA_ALWAYS_INLINE void physicalRows(const ImageView& src, float* out, const P
         for (int r = 0; r < rows; ++r) {
             const float dy = (static_cast<float>(y0 + r) + 0.5f) / static_cast<float>(height) - cy;
             for (int i = 0; i < n; ++i)
-                for (int j = 0; j < kinds; ++j) k.rows[r][i][j] = edgeRowAt<Mode>(src, cy + dy * s.scale[i][j]);
+                for (int j = 0; j < kinds; ++j) {
+                    const EdgeRow row = edgeRowAt<Mode>(src, cy + dy * s.scale[i][j]);
+                    k.rows[r][i][j] = row;
+                    k.rowIndex[r][i][j][0] = rowIndexOf(src, row.top);
+                    k.rowIndex[r][i][j][1] = rowIndexOf(src, row.bottom);
+                }
         }
         for (int x0 = xBegin; x0 < xEnd; x0 += kTileW) {
             const int cols = std::min(kTileW, xEnd - x0);
@@ -551,11 +718,11 @@ KINOVA_ALWAYS_INLINE void physicalRows(const ImageView& src, float* out, const P
             AlphaSums alpha;
             int g = 0;
             for (; g + kGroup <= count; g += kGroup)
-                addGroup<Mode, kGroup, Wide>(k, s, columns, x0, cols, rows, scales + g,
+                addGroup<Mode, kGroup, Wide>(k, src, s, columns, x0, cols, rows, scales + g,
                                              std::all_of(opaque + g, opaque + g + kGroup, [](bool o) { return o; }),
                                              g == 0, alpha);
             for (; g < count; ++g)
-                addGroup<Mode, 1, Wide>(k, s, columns, x0, cols, rows, scales + g, opaque[g], g == 0, alpha);
+                addGroup<Mode, 1, Wide>(k, src, s, columns, x0, cols, rows, scales + g, opaque[g], g == 0, alpha);
             for (int r = 0; r < rows; ++r) {
                 float* dst = out + (static_cast<std::ptrdiff_t>(y0 + r) * width + x0) * 4;
                 const float* acc = k.acc[r];

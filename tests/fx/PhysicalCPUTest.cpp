@@ -170,11 +170,9 @@ TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit)
         for (int x = 60; x < 90; ++x) std::memcpy(&sparseFrame[(y * w + x) * 4], pixelAt(busy, w, x, y), 16);
     std::memcpy(&sparseFrame[(76 * w + 149) * 4], pixelAt(busy, w, 3, 3), 16);  // the bottom right corner
     const std::vector<float>& sparse = sparseFrame;
-    const Physical cases[] = {{0.5f, 0.5f, 0.45f, 0.1f},
-                              {0.2f, 0.9f, 0.3f, 0.0f},
-                              {1.3f, -0.2f, 0.45f, 0.15f},
-                              {0.6f, 0.4f, 0.0f, 0.12f},
-                              {0.5f, 0.5f, 0.05f, 0.0f}};
+    const Physical cases[] = {
+        {0.5f, 0.5f, 0.45f, 0.1f}, {0.2f, 0.9f, 0.3f, 0.0f},  {1.3f, -0.2f, 0.45f, 0.15f}, {0.6f, 0.4f, 0.0f, 0.12f},
+        {0.5f, 0.5f, 0.05f, 0.0f}, {0.45f, 0.55f, 0.2f, 0.7f}};  // blue read 1.7 times as far: tall row spans
     for (const std::vector<float>* frame : {&busy, &sparse})
         for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
             for (const Physical& p : cases) {
