@@ -244,16 +244,20 @@ TEST(PhysicalCPU, NarrowFramesReadingPastBothSidesMatchThePlainPass)
 TEST(PhysicalCPU, ThreadedBandsMatchASingleThreadBitForBit)
 {
     const int w = 97, h = 83;  // rows that do not split evenly
-    const std::vector<float> original = noiseImage(w, h, 7u);
-    for (int mode : {edgeTransparent, edgeExtend, edgeMirror}) {
-        for (const Physical& p : {Physical{0.3f, 0.7f, 0.45f, 0.1f}, Physical{0.5f, 0.5f, 0.0f, 0.15f}}) {
-            std::vector<float> serial = original, threaded = original;
-            physicalCPU(serial.data(), w, h, p, mode, SerialRows());
-            physicalCPU(threaded.data(), w, h, p, mode, ThreadedRows(7));
-            ASSERT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(float)), 0) << mode;
-            ASSERT_NE(std::memcmp(serial.data(), original.data(), serial.size() * sizeof(float)), 0);
+    const std::vector<float> busy = noiseImage(w, h, 7u);
+    std::vector<float> opaqueFrame = busy;  // where whole tiles read only alphas of 1
+    for (size_t i = 3; i < opaqueFrame.size(); i += 4) opaqueFrame[i] = 1.0f;
+    const std::vector<float>& opaque = opaqueFrame;
+    for (const std::vector<float>* original : {&busy, &opaque})
+        for (int mode : {edgeTransparent, edgeExtend, edgeMirror}) {
+            for (const Physical& p : {Physical{0.3f, 0.7f, 0.45f, 0.1f}, Physical{0.5f, 0.5f, 0.0f, 0.15f}}) {
+                std::vector<float> serial = *original, threaded = *original;
+                physicalCPU(serial.data(), w, h, p, mode, SerialRows());
+                physicalCPU(threaded.data(), w, h, p, mode, ThreadedRows(7));
+                ASSERT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(float)), 0) << mode;
+                ASSERT_NE(std::memcmp(serial.data(), original->data(), serial.size() * sizeof(float)), 0);
+            }
         }
-    }
 }
 
 TEST(PhysicalCPU, ApplyReadsAHostImageDirectly)
