@@ -205,8 +205,6 @@ KINOVA_ALWAYS_INLINE const float* rowMixes(RowMixCache& cache, const float* row,
 
 int slotOf(const RowMixCache& cache, const float* mix) { return mix == cache.mix[0] ? 0 : 1; }
 
-// Per-tile tables: the vertical half of each read per tile row and scale, the sums, and the row
-// mixes of the current group of scales.
 // With the colours split, a group's kind mixes every source row it reads over the tile once, in the
 // order of the rows, when they are at most kSpanRows: then no read looks its rows up.
 constexpr int kSpanRows = kTileH + 8;
@@ -220,6 +218,8 @@ struct SpanMixes {
 // The mixes of a row outside the source.
 alignas(32) constexpr float kZeroMixes[2 * kTileW] = {};
 
+// Per-tile tables: the vertical half of each read per tile row and scale, the sums, and the row
+// mixes of the current group of scales.
 struct TileScratch {
     EdgeRow rows[kTileH][16][3];
     // The rows' indices from the source's first row, or kNoRow for one outside it: top, then bottom.
