@@ -311,7 +311,7 @@ void fillColumns(const ImageView& src, const Physical& p, const Samples& s, Colu
                 interiorOf(out.at(ij, t * kTileW), std::min(kTileW, width - t * kTileW));
 }
 
-// Scratch blocks handed from band to band (about 48 KB each: on the heap, since host worker threads
+// Scratch blocks handed from band to band (about 86 KB each: on the heap, since host worker threads
 // may have small stacks, and kept so that each is allocated and first touched only once per call).
 class ScratchPool {
 public:
