@@ -15,8 +15,9 @@ public:
     static constexpr int kCell = 16;
 
     // Marks the cells of `view` holding a pixel with any channel other than +0 or -0 (NaN included).
-    // An empty view has no cells and holds nothing. Runs over `rows`.
-    void scan(const ImageView& view, const RowExecutor& rows);
+    // With `opacity`, also the cells whose every pixel has an alpha of exactly 1 (which reads all of
+    // every such cell). An empty view has no cells and holds nothing. Runs over `rows`.
+    void scan(const ImageView& view, const RowExecutor& rows, bool opacity = false);
 
     // True when a pixel with x1 <= x <= x2 and y1 <= y <= y2 (inclusive, clipped to the bounds) may hold
     // anything. A rectangle outside the bounds holds nothing.
@@ -27,13 +28,24 @@ public:
     // -0. A range that is not finite never qualifies.
     bool readsOnlyZeros(int edgeMode, double qxLow, double qxHigh, double qyLow, double qyHigh) const;
 
+    // True when the scan looked for opacity and every such read can only meet pixels whose alpha is
+    // exactly 1 (in the transparent mode, with all four neighbours inside the bounds), so that each
+    // read's alpha is exactly 1. A range that is not finite never qualifies.
+    bool readsOnlyOpaque(int edgeMode, double qxLow, double qxHigh, double qyLow, double qyHigh) const;
+
 private:
+    // Marked cells of `sums` over the cells of the pixels x1..x2, y1..y2, which lie inside the bounds.
+    int countIn(const std::vector<int>& sums, int x1, int y1, int x2, int y2) const;
+
     ImageView bounds_;
     int columns_ = 0;
     int rows_ = 0;
     // Summed counts of held cells: entry (i, j) counts the cells above row i and left of column j.
     std::vector<int> sums_;
     std::vector<unsigned char> held_;
+    // The same for cells of alpha exactly 1, empty when the scan did not look for them.
+    std::vector<int> opaqueSums_;
+    std::vector<unsigned char> opaque_;
 };
 
 }  // namespace kinova::fx

@@ -170,11 +170,9 @@ TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit)
         for (int x = 60; x < 90; ++x) std::memcpy(&sparseFrame[(y * w + x) * 4], pixelAt(busy, w, x, y), 16);
     std::memcpy(&sparseFrame[(76 * w + 149) * 4], pixelAt(busy, w, 3, 3), 16);  // the bottom right corner
     const std::vector<float>& sparse = sparseFrame;
-    const Physical cases[] = {{0.5f, 0.5f, 0.45f, 0.1f},
-                              {0.2f, 0.9f, 0.3f, 0.0f},
-                              {1.3f, -0.2f, 0.45f, 0.15f},
-                              {0.6f, 0.4f, 0.0f, 0.12f},
-                              {0.5f, 0.5f, 0.05f, 0.0f}};
+    const Physical cases[] = {
+        {0.5f, 0.5f, 0.45f, 0.1f}, {0.2f, 0.9f, 0.3f, 0.0f},  {1.3f, -0.2f, 0.45f, 0.15f}, {0.6f, 0.4f, 0.0f, 0.12f},
+        {0.5f, 0.5f, 0.05f, 0.0f}, {0.45f, 0.55f, 0.2f, 0.7f}};  // blue read 1.7 times as far: tall row spans
     for (const std::vector<float>* frame : {&busy, &sparse})
         for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
             for (const Physical& p : cases) {
@@ -183,6 +181,39 @@ TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit)
                 const std::vector<float> expected = reference(*frame, w, h, p, mode);
                 ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
                     << (frame == &busy ? "busy" : "sparse") << ", mode " << mode << " centre " << p.centerX << ", "
+                    << p.centerY;
+            }
+}
+
+// Opaque footage: alphas of exactly 1, where the reads that can only meet such alphas take them as 1.
+// A translucent patch partway to the centre is met by some scales of a tile and not by the larger and
+// smaller ones; a transparent band along the bottom is met by the reads near it; a lone pixel of alpha
+// just above 1 and one of alpha 0.5 sit among opaque ones.
+TEST(PhysicalCPU, OpaqueFramesMatchThePlainPerPixelPassBitForBit)
+{
+    const int w = 230, h = 120;
+    std::vector<float> opaque = noiseImage(w, h, 29u);
+    for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 1.0f;
+    std::vector<float> patched = opaque;
+    for (int y = 50; y < 70; ++y)
+        for (int x = 150; x < 170; ++x) patched[(static_cast<size_t>(y) * w + x) * 4 + 3] = 0.75f;
+    for (int y = 100; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) patched[(static_cast<size_t>(y) * w + x) * 4 + c] = 0.0f;
+    patched[(static_cast<size_t>(20) * w + 40) * 4 + 3] = 1.0000001f;
+    patched[(static_cast<size_t>(80) * w + 200) * 4 + 3] = 0.5f;
+    const Physical cases[] = {{0.5f, 0.5f, 0.45f, 0.1f},
+                              {0.35f, 0.5f, 0.45f, 0.04f},
+                              {0.52f, 0.45f, 0.0f, 0.12f},
+                              {1.2f, 0.6f, 0.3f, 0.15f}};
+    for (const std::vector<float>* frame : {&opaque, &patched})
+        for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
+            for (const Physical& p : cases) {
+                std::vector<float> img = *frame;
+                physicalCPU(img.data(), w, h, p, mode, SerialRows());
+                const std::vector<float> expected = reference(*frame, w, h, p, mode);
+                ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
+                    << (frame == &opaque ? "opaque" : "patched") << ", mode " << mode << " centre " << p.centerX << ", "
                     << p.centerY;
             }
 }
@@ -213,16 +244,20 @@ TEST(PhysicalCPU, NarrowFramesReadingPastBothSidesMatchThePlainPass)
 TEST(PhysicalCPU, ThreadedBandsMatchASingleThreadBitForBit)
 {
     const int w = 97, h = 83;  // rows that do not split evenly
-    const std::vector<float> original = noiseImage(w, h, 7u);
-    for (int mode : {edgeTransparent, edgeExtend, edgeMirror}) {
-        for (const Physical& p : {Physical{0.3f, 0.7f, 0.45f, 0.1f}, Physical{0.5f, 0.5f, 0.0f, 0.15f}}) {
-            std::vector<float> serial = original, threaded = original;
-            physicalCPU(serial.data(), w, h, p, mode, SerialRows());
-            physicalCPU(threaded.data(), w, h, p, mode, ThreadedRows(7));
-            ASSERT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(float)), 0) << mode;
-            ASSERT_NE(std::memcmp(serial.data(), original.data(), serial.size() * sizeof(float)), 0);
+    const std::vector<float> busy = noiseImage(w, h, 7u);
+    std::vector<float> opaqueFrame = busy;  // where whole tiles read only alphas of 1
+    for (size_t i = 3; i < opaqueFrame.size(); i += 4) opaqueFrame[i] = 1.0f;
+    const std::vector<float>& opaque = opaqueFrame;
+    for (const std::vector<float>* original : {&busy, &opaque})
+        for (int mode : {edgeTransparent, edgeExtend, edgeMirror}) {
+            for (const Physical& p : {Physical{0.3f, 0.7f, 0.45f, 0.1f}, Physical{0.5f, 0.5f, 0.0f, 0.15f}}) {
+                std::vector<float> serial = *original, threaded = *original;
+                physicalCPU(serial.data(), w, h, p, mode, SerialRows());
+                physicalCPU(threaded.data(), w, h, p, mode, ThreadedRows(7));
+                ASSERT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(float)), 0) << mode;
+                ASSERT_NE(std::memcmp(serial.data(), original->data(), serial.size() * sizeof(float)), 0);
+            }
         }
-    }
 }
 
 TEST(PhysicalCPU, ApplyReadsAHostImageDirectly)
