@@ -159,6 +159,21 @@ std::vector<float> reference(const std::vector<float>& frame, int w, int h, cons
     return out;
 }
 
+// The pass over `frame` in every edge mode and case, bit for bit the plain per-pixel pass.
+template <size_t N>
+void expectThePlainPassBitForBit(const char* name, const std::vector<float>& frame, int w, int h,
+                                 const Physical (&cases)[N])
+{
+    for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
+        for (const Physical& p : cases) {
+            std::vector<float> img = frame;
+            physicalCPU(img.data(), w, h, p, mode, SerialRows());
+            const std::vector<float> expected = reference(frame, w, h, p, mode);
+            ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
+                << name << ", mode " << mode << " centre " << p.centerX << ", " << p.centerY;
+        }
+}
+
 // Over busy frames and over a frame that is transparent but for a block and a pixel on its edge, where
 // the tiles whose samples can only read zeros are passed over.
 TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit)
@@ -173,16 +188,8 @@ TEST(PhysicalCPU, MatchesThePlainPerPixelPassBitForBit)
     const Physical cases[] = {
         {0.5f, 0.5f, 0.45f, 0.1f}, {0.2f, 0.9f, 0.3f, 0.0f},  {1.3f, -0.2f, 0.45f, 0.15f}, {0.6f, 0.4f, 0.0f, 0.12f},
         {0.5f, 0.5f, 0.05f, 0.0f}, {0.45f, 0.55f, 0.2f, 0.7f}};  // blue read 1.7 times as far: tall row spans
-    for (const std::vector<float>* frame : {&busy, &sparse})
-        for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
-            for (const Physical& p : cases) {
-                std::vector<float> img = *frame;
-                physicalCPU(img.data(), w, h, p, mode, SerialRows());
-                const std::vector<float> expected = reference(*frame, w, h, p, mode);
-                ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
-                    << (frame == &busy ? "busy" : "sparse") << ", mode " << mode << " centre " << p.centerX << ", "
-                    << p.centerY;
-            }
+    for (const auto& [name, frame] : {std::pair{"busy", &busy}, std::pair{"sparse", &sparse}})
+        expectThePlainPassBitForBit(name, *frame, w, h, cases);
 }
 
 // Opaque footage: alphas of exactly 1, where the reads that can only meet such alphas take them as 1.
@@ -206,16 +213,8 @@ TEST(PhysicalCPU, OpaqueFramesMatchThePlainPerPixelPassBitForBit)
                               {0.35f, 0.5f, 0.45f, 0.04f},
                               {0.52f, 0.45f, 0.0f, 0.12f},
                               {1.2f, 0.6f, 0.3f, 0.15f}};
-    for (const std::vector<float>* frame : {&opaque, &patched})
-        for (int mode : {edgeTransparent, edgeExtend, edgeMirror})
-            for (const Physical& p : cases) {
-                std::vector<float> img = *frame;
-                physicalCPU(img.data(), w, h, p, mode, SerialRows());
-                const std::vector<float> expected = reference(*frame, w, h, p, mode);
-                ASSERT_EQ(std::memcmp(img.data(), expected.data(), img.size() * sizeof(float)), 0)
-                    << (frame == &opaque ? "opaque" : "patched") << ", mode " << mode << " centre " << p.centerX << ", "
-                    << p.centerY;
-            }
+    for (const auto& [name, frame] : {std::pair{"opaque", &opaque}, std::pair{"patched", &patched}})
+        expectThePlainPassBitForBit(name, *frame, w, h, cases);
 }
 
 // Frames narrower than a tile, with the blue reads (scale up to 1.15) leaving them on both sides and the
