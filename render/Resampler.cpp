@@ -394,6 +394,11 @@ KINOVA_ALWAYS_INLINE void rowKernel(const ResampleFrame& f, const fx::ImageView&
     // lie inside the source), and the fractions between the neighbours.
     int32_t columns[kLanes], rows[kLanes];
     float txs[kLanes], tys[kLanes];
+    // The same for two linear taps read in one pass.
+    struct Located {
+        int32_t columns[kLanes], rows[kLanes];
+        float txs[kLanes], tys[kLanes];
+    } located[2];
     Sum4 sums[kLanes];
     const int lead = ((xBegin - out.x1) % kGroup + kGroup) % kGroup;
     for (int x0 = xBegin; x0 < xEnd; x0 += kChunk) {
@@ -438,25 +443,46 @@ KINOVA_ALWAYS_INLINE void rowKernel(const ResampleFrame& f, const fx::ImageView&
             if (r.linear) {
                 // Turned or sheared, unwarped: the reads step linearly along the row, so each group's first
                 // position comes from the double formula and the rest from float steps.
-                for (int g = 0; g < groups; ++g) {
-                    const int j = g * kGroup;
-                    const double dx = us[j] - r.cx;
-                    const double fx = X1 + (0.5 + r.m00 * dx + r.m01dy) * SW - 0.5;
-                    const double fy = Y1 + (0.5 + r.m10 * dx + r.m11dy) * SH - 0.5;
-                    locateLinearGroup<F, I>(static_cast<float>(fx), r.stepX, static_cast<float>(fy), r.stepY, bounds,
-                                            columns + j, rows + j, txs + j, tys + j);
-                }
-                for (int j = j1; j < j2; ++j) {
-                    if (rows[j] >= 0) {
-                        const float* p = readAt(src, rows[j], columns[j]);
-                        sums[j] += mixAt(p, p + src.rowStride, txs[j], tys[j]) * opacity;
-                    } else {
-                        const double dx = us[j] - r.cx;
-                        const fx::Rgba c =
-                            fx::bilinearAt<Mode>(src, 0.5 + r.m00 * dx + r.m01dy, 0.5 + r.m10 * dx + r.m11dy);
-                        sums[j] += Sum4{c.r, c.g, c.b, c.a} * opacity;
+                const auto locate = [&](const RowTap& t, Located& at) {
+                    for (int g = 0; g < groups; ++g) {
+                        const int j = g * kGroup;
+                        const double dx = us[j] - t.cx;
+                        const double fx = X1 + (0.5 + t.m00 * dx + t.m01dy) * SW - 0.5;
+                        const double fy = Y1 + (0.5 + t.m10 * dx + t.m11dy) * SH - 0.5;
+                        locateLinearGroup<F, I>(static_cast<float>(fx), t.stepX, static_cast<float>(fy), t.stepY,
+                                                bounds, at.columns + j, at.rows + j, at.txs + j, at.tys + j);
                     }
+                };
+                const auto read = [&](const RowTap& t, const Located& at, int j) {
+                    if (at.rows[j] >= 0) {
+                        const float* p = readAt(src, at.rows[j], at.columns[j]);
+                        return mixAt(p, p + src.rowStride, at.txs[j], at.tys[j]);
+                    }
+                    const double dx = us[j] - t.cx;
+                    const fx::Rgba c =
+                        fx::bilinearAt<Mode>(src, 0.5 + t.m00 * dx + t.m01dy, 0.5 + t.m10 * dx + t.m11dy);
+                    return Sum4{c.r, c.g, c.b, c.a};
+                };
+                // With the next tap that reads linear too, both are read in one pass: each pixel adds the
+                // first's read and then the second's, as one tap after the other does (the same bits), and
+                // its sum is loaded and stored once.
+                int k = i + 1;
+                while (k < n && (passed >> k & 1u)) ++k;
+                locate(r, located[0]);
+                if (k < n && taps[k].linear) {
+                    const RowTap& r2 = taps[k];
+                    const Sum4 opacity2 = {r2.opacity, r2.opacity, r2.opacity, r2.opacity};
+                    locate(r2, located[1]);
+                    for (int j = j1; j < j2; ++j) {
+                        Sum4 sum = sums[j];
+                        sum += read(r, located[0], j) * opacity;
+                        sum += read(r2, located[1], j) * opacity2;
+                        sums[j] = sum;
+                    }
+                    i = k;
+                    continue;
                 }
+                for (int j = j1; j < j2; ++j) sums[j] += read(r, located[0], j) * opacity;
                 continue;
             }
             if (Shock && r.warpOutput) {
