@@ -37,17 +37,6 @@ using detail::Int8;
 }
 #endif
 
-template <typename I>
-struct UnsignedLanes {
-    using type = typename detail::LaneType<uint32_t, static_cast<int>(sizeof(I) / sizeof(int32_t))>::type;
-};
-#if KINOVA_WIDE_REGISTERS
-template <>
-struct UnsignedLanes<detail::Int16> {
-    using type = detail::UInt16;
-};
-#endif
-
 // The floats from `low` to `high` (both positive), as bit patterns: those of the floats in between, and
 // of no other value (negative values, infinities or NaN), lie within [low, low + span] taken unsigned.
 struct BitRange {
@@ -66,7 +55,7 @@ inline BitRange bitRange(float low, float high)
 template <typename F, typename I>
 KINOVA_ALWAYS_INLINE I lanesWithin(F v, BitRange r)
 {
-    using U = typename UnsignedLanes<I>::type;
+    using U = typename detail::LaneType<uint32_t, static_cast<int>(sizeof(I) / sizeof(int32_t))>::type;
     return detail::sameBits<I>(detail::sameBits<U>(v) - r.low <= r.span);
 }
 

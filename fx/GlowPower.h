@@ -25,37 +25,6 @@ namespace detail {
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
-#if KINOVA_WIDE_REGISTERS
-// Sixteen lanes take the fused steps of the eight-lane form per lane, so the same bits as it.
-// Built for 512-bit registers, so only inlined into code built for them; lanes through references as
-// for fusedMulAdd.
-__attribute__((target("avx512f"))) inline void fusedMulAdd16(Float16& out, const Float16& a, const Float16& b,
-                                                             const Float16& c)
-{
-    out = (Float16)_mm512_fmadd_ps((__m512)a, (__m512)b, (__m512)c);
-}
-#endif
-
-// mulAdd of Lanes.h, and fused for sixteen lanes as well.
-template <typename F>
-KINOVA_ALWAYS_INLINE F powerMulAdd(F a, F b, F c)
-{
-    return mulAdd(a, b, c);
-}
-#if KINOVA_WIDE_REGISTERS
-KINOVA_ALWAYS_INLINE Float16 powerMulAdd(Float16 a, Float16 b, Float16 c)
-{
-    Float16 out;
-    fusedMulAdd16(out, a, b, c);
-    return out;
-}
-#endif
-template <typename F>
-KINOVA_ALWAYS_INLINE F powerMulAdd(F a, float b, float c)
-{
-    return powerMulAdd(a, F{} + b, F{} + c);
-}
-
 // True when the fast path may be used for the exponent y: positive and at most 1000.
 inline bool fastPowerExponent(float y) { return y > 0.0f && y <= 1000.0f; }
 
@@ -98,11 +67,11 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
         const F z2 = z * z;
         // One term fewer than the plain steps, fitted for it (weighted by f^3, the error of log(m) stays
         // below 2e-9): the measured errors against powf are those of the plain steps.
-        const F p03 = powerMulAdd(powerMulAdd(f, -1.6618340280e-1f, 2.0003327681e-1f), z,
-                                  powerMulAdd(f, -2.5001037088e-1f, 3.3333295263e-1f));
-        const F p47 = powerMulAdd(powerMulAdd(f, -7.8855532992e-2f, 1.2996600255e-1f), z,
-                                  powerMulAdd(f, -1.3167983408e-1f, 1.4162451458e-1f));
-        p = powerMulAdd(p47, z2, p03);
+        const F p03 =
+            mulAdd(mulAdd(f, -1.6618340280e-1f, 2.0003327681e-1f), z, mulAdd(f, -2.5001037088e-1f, 3.3333295263e-1f));
+        const F p47 =
+            mulAdd(mulAdd(f, -7.8855532992e-2f, 1.2996600255e-1f), z, mulAdd(f, -1.3167983408e-1f, 1.4162451458e-1f));
+        p = mulAdd(p47, z2, p03);
     } else {
         p = 7.0376836292e-2f * f - 1.1514610310e-1f;
         p = p * f + 1.1676998740e-1f;
@@ -134,10 +103,9 @@ KINOVA_ALWAYS_INLINE F powOfNormal(I bits, I e, float y)
     F q;
     if constexpr (Fused) {
         const F r2 = r * r;
-        const F q03 = powerMulAdd(powerMulAdd(r, 9.618437357674640e-3f, 5.550332471162809e-2f), r2,
-                                  powerMulAdd(r, 2.402264791363012e-1f, 6.931472028550421e-1f));
-        q = powerMulAdd(powerMulAdd(powerMulAdd(r, 1.535336188319500e-4f, 1.339887440266574e-3f), r2 * r2, q03), r,
-                        one);
+        const F q03 = mulAdd(mulAdd(r, 9.618437357674640e-3f, 5.550332471162809e-2f), r2,
+                             mulAdd(r, 2.402264791363012e-1f, 6.931472028550421e-1f));
+        q = mulAdd(mulAdd(mulAdd(r, 1.535336188319500e-4f, 1.339887440266574e-3f), r2 * r2, q03), r, one);
     } else {
         q = 1.535336188319500e-4f * r + 1.339887440266574e-3f;
         q = q * r + 9.618437357674640e-3f;

@@ -83,6 +83,20 @@ template <>
 struct LaneType<uint32_t, 8> {
     using type = UInt8;
 };
+#if KINOVA_WIDE_REGISTERS
+template <>
+struct LaneType<float, 16> {
+    using type = Float16;
+};
+template <>
+struct LaneType<int32_t, 16> {
+    using type = Int16;
+};
+template <>
+struct LaneType<uint32_t, 16> {
+    using type = UInt16;
+};
+#endif
 
 template <typename V>
 using LaneOf = std::remove_cv_t<std::remove_reference_t<decltype(V{}[0])>>;
@@ -335,8 +349,8 @@ KINOVA_ALWAYS_INLINE I shiftedLeft(I v, int n)
     return sameBits<I>(sameBits<U>(v) << n);
 }
 
-// a * b + c: fused on the eight-lane form of code built for wide registers (processors with fused
-// multiply-adds), two roundings otherwise. The two forms differ in the last bits.
+// a * b + c: fused on the eight- and sixteen-lane forms of code built for wide registers (processors with
+// fused multiply-adds), two roundings otherwise. The two forms differ in the last bits.
 KINOVA_ALWAYS_INLINE Float4 mulAdd(Float4 a, Float4 b, Float4 c) { return a * b + c; }
 #if KINOVA_WIDE_REGISTERS
 // Built for fused multiply-adds, so only inlined into code built for them. Its lanes go through
@@ -350,6 +364,18 @@ __attribute__((target("avx2,fma"))) inline void fusedMulAdd(Float8& out, const F
 KINOVA_ALWAYS_INLINE Float8 mulAdd(Float8 a, Float8 b, Float8 c)
 {
     Float8 out;
+    fusedMulAdd(out, a, b, c);
+    return out;
+}
+// Sixteen lanes, for code built for 512-bit registers: the fused steps of the eight-lane form per lane.
+__attribute__((target("avx512f"))) inline void fusedMulAdd(Float16& out, const Float16& a, const Float16& b,
+                                                           const Float16& c)
+{
+    out = (Float16)_mm512_fmadd_ps((__m512)a, (__m512)b, (__m512)c);
+}
+KINOVA_ALWAYS_INLINE Float16 mulAdd(Float16 a, Float16 b, Float16 c)
+{
+    Float16 out;
     fusedMulAdd(out, a, b, c);
     return out;
 }
